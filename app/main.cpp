@@ -1,0 +1,60 @@
+// Pairplotter: reads a file of number pairs twice and draws them on the
+// 640 x 480, 16-colour screen of a stand-in PC, shown on this host as the
+// settings say.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/settings.hpp"
+#include "driver/run_sequence.hpp"
+#include "host/atomic_file.hpp"
+#include "host/console_echo.hpp"
+#include "host/none_presenter.hpp"
+#include "host/screen_dump.hpp"
+#include "platform/host_files.hpp"
+#include "platform/pc.hpp"
+
+namespace pairplot {
+namespace {
+
+void warn(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+void writeScreenDump(const Settings& settings, const VideoBios& video) {
+  if (!settings.screenPath) return;
+  const std::string text = renderTextScreen(video);
+  const std::string failure = writeFileAtomically(
+      *settings.screenPath,
+      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  if (!failure.empty()) warn("pairplot: cannot write " + *settings.screenPath + ": " + failure);
+}
+
+int runPairplot(const std::vector<std::string>& arguments) {
+  Environment environment = Environment::fromProcess();
+  Settings settings = readSettings(environment);
+  for (const std::string& line : settings.warnings) warn(line);
+  if (settings.display != DisplayChoice::none && settings.display != DisplayChoice::automatic) {
+    warn("pairplot: this display is not available in this build; showing nothing (none)");
+  }
+
+  NoneKeySource keys;
+  HostDosFiles files;
+  Pc pc(noneDisplayStart(), keys, files, std::move(environment),
+        ProgramSegment::fromArguments(arguments));
+  ConsoleEcho echo(stderr);
+  pc.video.addObserver(echo);
+  files.onBlockRead([&pc] { pc.video.announceBusy(); });
+
+  Program program(pc);
+  const int status = program.run();
+  echo.finish();
+  writeScreenDump(settings, pc.video);
+  return status;
+}
+
+}  // namespace
+}  // namespace pairplot
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return pairplot::runPairplot(arguments);
+}

@@ -1,0 +1,51 @@
+#include "app/settings.hpp"
+
+#include <array>
+#include <utility>
+
+namespace pairplot {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, DisplayChoice>, 8> displayNames{{
+    {"auto", DisplayChoice::automatic},
+    {"terminal", DisplayChoice::terminal},
+    {"kitty", DisplayChoice::kitty},
+    {"sixel", DisplayChoice::sixel},
+    {"iterm2", DisplayChoice::iterm2},
+    {"symbols", DisplayChoice::symbols},
+    {"window", DisplayChoice::window},
+    {"none", DisplayChoice::none},
+}};
+
+std::optional<std::string> nonEmpty(const Environment& environment, std::string_view name) {
+  const auto value = environment.get(name);
+  if (!value || value->empty()) return std::nullopt;
+  return std::string(*value);
+}
+
+}  // namespace
+
+Settings readSettings(const Environment& environment) {
+  Settings settings;
+  settings.snapshotPath = nonEmpty(environment, "PAIRPLOT_SNAPSHOT");
+  settings.screenPath = nonEmpty(environment, "PAIRPLOT_SCREEN");
+  if (const auto display = nonEmpty(environment, "PAIRPLOT_DISPLAY")) {
+    bool known = false;
+    for (const auto& [name, choice] : displayNames) {
+      if (*display == name) {
+        settings.display = choice;
+        known = true;
+      }
+    }
+    if (!known) {
+      settings.display = DisplayChoice::none;
+      settings.warnings.push_back("pairplot: PAIRPLOT_DISPLAY=" + *display +
+                                  " is not one of auto, terminal, kitty, sixel, iterm2, symbols, "
+                                  "window, none; showing nothing (none)");
+    }
+  }
+  return settings;
+}
+
+}  // namespace pairplot

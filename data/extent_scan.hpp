@@ -1,0 +1,35 @@
+#pragma once
+// The first pass: every line's pair widens the extents; a bad line is
+// reported once with "Error in data".
+#include "data/data_file.hpp"
+#include "data/pair_extraction.hpp"
+#include "driver/console.hpp"
+
+namespace pairplot {
+
+struct Extents {
+  float xMin, xMax, yMin, yMax;
+};
+
+inline constexpr Extents initialExtents{32767.0f, -32766.0f, 32767.0f, -32766.0f};
+
+void widenExtents(Extents& extents, const DataPair& pair);
+
+class ExtentScan {
+ public:
+  ExtentScan(DataFileAccess& file, Console& console, ErrorState& errors)
+      : file_(&file), console_(&console), errors_(&errors) {}
+
+  // Reads the open data file to its end; fills `extents`, updates `currentPair`.
+  void scanExtents(Extents& extents, DataPair& currentPair);
+  void reportDataError();
+  bool dataErrorShown() const { return dataErrorShown_; }
+
+ private:
+  DataFileAccess* file_;
+  Console* console_;
+  ErrorState* errors_;
+  bool dataErrorShown_ = false;
+};
+
+}  // namespace pairplot

@@ -1,0 +1,1 @@
+#include "data/number_text.hpp"

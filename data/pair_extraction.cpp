@@ -1,0 +1,1 @@
+#include "data/pair_extraction.hpp"

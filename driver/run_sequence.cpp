@@ -1,0 +1,132 @@
+#include "driver/run_sequence.hpp"
+
+#include <string>
+
+#include "driver/command_line.hpp"
+#include "graph/plot_rendering.hpp"
+
+namespace pairplot {
+
+namespace {
+// Leaves the run; unwinds to Program::run.
+struct RunEnded {};
+}  // namespace
+
+Program::Program(Pc& pc)
+    : pc_(&pc),
+      console_(pc.video),
+      file_(pc.files, pc.keyboard, errors_),
+      surface_(pc.video, console_, errors_, pc.environment),
+      scan_(file_, console_, errors_) {}
+
+int Program::run() {
+  console_.openConsole();
+  try {
+    try {
+      runSequence();
+      endRun();
+    } catch (const RaisedError& raised) {
+      if (!raised.toHandler) reportError();
+      runHandler();
+    }
+  } catch (const RaisedError&) {
+    // An error inside a handler never re-enters one.
+    try {
+      reportError();
+    } catch (const RunEnded&) {
+    }
+  } catch (const RunEnded&) {
+  }
+  return 0;
+}
+
+void Program::startRun() {
+  errors_ = ErrorState{};
+  currentPair_ = DataPair{};
+  extents_ = Extents{};
+}
+
+void Program::runSequence() {
+  startRun();
+  const Text tail = commandTail(pc_->segment);
+  if (needsUsage(errors_, tail)) {
+    showUsage(console_);
+    endRun();
+  }
+  armTrap(TrapHandler::notFoundHandler);
+  file_.openDataFile(tail);
+  disarmTrap();
+  scan_.scanExtents(extents_, currentPair_);
+  file_.closeAllFiles();
+  surface_.setDisplayMode(12);
+  armTrap(TrapHandler::badFormatHandler);
+  renderPlot(surface_, file_, tail, extents_, currentPair_);
+}
+
+void Program::armTrap(TrapHandler handler) { errors_.trapHandler = handler; }
+
+void Program::disarmTrap() {
+  errors_.trapHandler = TrapHandler::none;
+  if (errors_.handling) reportError();
+}
+
+void Program::runHandler() {
+  switch (errors_.trapHandler) {
+    case TrapHandler::notFoundHandler:
+      notFoundHandler();
+    case TrapHandler::badFormatHandler:
+      badFormatHandler();
+    case TrapHandler::none:
+      break;
+  }
+  reportError();
+}
+
+void Program::notFoundHandler() {
+  console_.printLine(programTitle);
+  console_.printLine("");
+  console_.printLine("Error - File not found");
+  endRun();
+}
+
+void Program::badFormatHandler() {
+  surface_.setDisplayMode(0);
+  console_.printLine(programTitle);
+  console_.printLine("");
+  console_.printLine("Error - File format is invalid");
+  console_.printLine("Type PAIRPLT /? for more information");
+  endRun();
+}
+
+void Program::restoreDisplay() {
+  console_.showCursor();
+  pc_->video.setCursorShape(console_.screen().startCursorShape);
+  if (console_.screen().currentMode != console_.screen().startMode) {
+    pc_->video.setMode(console_.screen().startMode);
+    console_.startModeRestored();
+  }
+}
+
+void Program::reportError() {
+  restoreDisplay();
+  console_.screen().attribute = normalAttribute;
+  console_.endLine();
+  std::string report = "Error " + std::to_string(errors_.errorNumber);
+  if (errors_.codePosition != 0) {
+    report += " at pgm-ctr: " + std::to_string(errors_.codePosition);
+  }
+  console_.printText(report);
+  endRun();
+}
+
+void Program::endRun() {
+  try {
+    file_.closeAllFiles();
+  } catch (const RaisedError&) {
+    // A failure to close is ignored at the end.
+  }
+  restoreDisplay();
+  throw RunEnded{};
+}
+
+}  // namespace pairplot

@@ -1,0 +1,49 @@
+#pragma once
+// The frame of the whole run: the one fixed sequence of steps, the two error
+// traps with their screens, the standard error report and the end step.
+#include "data/data_file.hpp"
+#include "data/extent_scan.hpp"
+#include "data/pair_extraction.hpp"
+#include "driver/console.hpp"
+#include "driver/errors.hpp"
+#include "graph/graphics_surface.hpp"
+#include "platform/pc.hpp"
+
+namespace pairplot {
+
+class Program {
+ public:
+  explicit Program(Pc& pc);
+
+  // Runs the program from its start to its end and returns the exit status,
+  // which is 0 whichever way the run ends.
+  int run();
+
+  const ErrorState& errors() const { return errors_; }
+  const Console& console() const { return console_; }
+  const Extents& extents() const { return extents_; }
+  const DataPair& currentPair() const { return currentPair_; }
+
+ private:
+  void startRun();
+  void runSequence();
+  void armTrap(TrapHandler handler);
+  void disarmTrap();
+  void runHandler();
+  [[noreturn]] void notFoundHandler();
+  [[noreturn]] void badFormatHandler();
+  [[noreturn]] void reportError();
+  [[noreturn]] void endRun();
+  void restoreDisplay();
+
+  Pc* pc_;
+  ErrorState errors_;
+  Console console_;
+  DataFileAccess file_;
+  DataPair currentPair_{};
+  Extents extents_{};
+  GraphicsSurface surface_;
+  ExtentScan scan_;
+};
+
+}  // namespace pairplot

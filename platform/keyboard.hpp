@@ -1,0 +1,46 @@
+#pragma once
+// The keyboard's type-ahead store and the BIOS services that test for a key
+// and take one. Keys reach the store from a KeySource, the host's keyboard.
+#include <cstdint>
+#include <deque>
+
+namespace pairplot {
+
+class Keyboard;
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Pushes whatever keys have arrived into the store, without waiting.
+  virtual void pollKeys(Keyboard& keyboard) = 0;
+  // Blocks until at least one key has been pushed into the store.
+  virtual void waitForKeys(Keyboard& keyboard) = 0;
+};
+
+class Keyboard {
+ public:
+  explicit Keyboard(KeySource& source) : source_(&source) {}
+
+  // Character code of a key (0 for keys without one), in the order pressed.
+  void push(std::uint8_t code) { store_.push_back(code); }
+
+  bool keyWaiting() {
+    if (store_.empty()) source_->pollKeys(*this);
+    return !store_.empty();
+  }
+
+  // Takes the oldest key, waiting for one if the store is empty. The wait
+  // blocks in the host instead of asking the BIOS over and over.
+  std::uint8_t takeKey() {
+    while (store_.empty()) source_->waitForKeys(*this);
+    const std::uint8_t code = store_.front();
+    store_.pop_front();
+    return code;
+  }
+
+ private:
+  KeySource* source_;
+  std::deque<std::uint8_t> store_;
+};
+
+}  // namespace pairplot

@@ -1,0 +1,30 @@
+#pragma once
+// The stand-in PC the program believes it runs on: video BIOS with its text
+// memory and VGA, keyboard, DOS files, environment and command tail. One is
+// built per run on the chosen presenter; the program's own code reaches the
+// host only through it.
+#include "platform/dos_files.hpp"
+#include "platform/environment.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/program_segment.hpp"
+#include "platform/video_bios.hpp"
+
+namespace pairplot {
+
+struct Pc {
+  Pc(const DisplayStart& start, KeySource& keys, DosFiles& dosFiles, Environment env,
+     ProgramSegment programSegment)
+      : video(start),
+        keyboard(keys),
+        files(dosFiles),
+        environment(std::move(env)),
+        segment(std::move(programSegment)) {}
+
+  VideoBios video;
+  Keyboard keyboard;
+  DosFiles& files;
+  Environment environment;
+  ProgramSegment segment;
+};
+
+}  // namespace pairplot

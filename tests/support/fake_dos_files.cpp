@@ -1,0 +1,69 @@
+#include "tests/support/fake_dos_files.hpp"
+
+namespace pairplot::testing {
+
+DosStatus FakeDosFiles::open(std::string_view name, DosHandle& handle) {
+  openedNames.emplace_back(name);
+  const auto found = files_.find(name);
+  if (found == files_.end()) return DosStatus::failure(dos_error::fileNotFound);
+  if (found->second.openStatus) {
+    if (found->second.openStatus->failed) return *found->second.openStatus;
+  }
+  handle = next_++;
+  open_[handle] = Open{&found->second, 0};
+  if (found->second.openStatus) return *found->second.openStatus;
+  return DosStatus::success();
+}
+
+DosStatus FakeDosFiles::deviceInfo(DosHandle handle, std::uint16_t& info) {
+  const auto found = open_.find(handle);
+  if (found == open_.end()) return DosStatus::failure(dos_error::invalidHandle);
+  const FakeFile& f = *found->second.file;
+  if (f.characterDevice) {
+    info = device_info::isCharacterDevice;
+    if (found->second.position < sizeOf(f)) info |= device_info::notAtEnd;
+  } else {
+    info = 0x0002;  // drive C:
+  }
+  return DosStatus::success();
+}
+
+DosStatus FakeDosFiles::setDeviceInfo(DosHandle handle, std::uint16_t /*info*/) {
+  if (!open_.contains(handle)) return DosStatus::failure(dos_error::invalidHandle);
+  return DosStatus::success();
+}
+
+DosStatus FakeDosFiles::seek(DosHandle handle, std::uint64_t offset) {
+  const auto found = open_.find(handle);
+  if (found == open_.end()) return DosStatus::failure(dos_error::invalidHandle);
+  seekOffsets.push_back(offset);
+  found->second.position = offset;
+  return DosStatus::success();
+}
+
+DosStatus FakeDosFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,
+                             std::size_t& delivered) {
+  ++readCalls;
+  delivered = 0;
+  const auto found = open_.find(handle);
+  if (found == open_.end()) return DosStatus::failure(dos_error::invalidHandle);
+  Open& o = found->second;
+  if (o.file->readStatus) return *o.file->readStatus;
+  const std::uint64_t size = sizeOf(*o.file);
+  while (delivered < buffer.size() && o.position < size) {
+    buffer[delivered++] =
+        o.file->generator ? o.file->generator(o.position) : o.file->bytes[o.position];
+    ++o.position;
+  }
+  return DosStatus::success();
+}
+
+DosStatus FakeDosFiles::close(DosHandle handle) {
+  const auto found = open_.find(handle);
+  if (found == open_.end()) return DosStatus::failure(dos_error::invalidHandle);
+  const auto status = found->second.file->closeStatus;
+  open_.erase(found);
+  return status ? *status : DosStatus::success();
+}
+
+}  // namespace pairplot::testing

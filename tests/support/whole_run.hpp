@@ -1,0 +1,33 @@
+#pragma once
+// Runs the real pairplot binary the way a script would, on the in-memory
+// display, and collects what it leaves: exit status, standard output and
+// error, the text screen file and the snapshot.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pairplot::testing {
+
+struct WholeRun {
+  int exitStatus = -1;
+  std::string standardOutput;
+  std::string standardError;
+  std::vector<std::string> screen;  // the rows of PAIRPLOT_SCREEN
+  std::string snapshotPath;         // where PAIRPLOT_SNAPSHOT pointed
+  bool snapshotWritten = false;
+};
+
+struct WholeRunOptions {
+  std::vector<std::string> arguments;
+  std::map<std::string, std::string> environment;  // added to PAIRPLOT_DISPLAY=none etc.
+  std::string workingDirectory;                    // empty: a fresh temporary one
+  bool snapshot = true;
+};
+
+WholeRun runPairplot(const WholeRunOptions& options);
+
+// A fresh temporary directory, removed at the end of the test program.
+std::string temporaryDirectory();
+void writeFile(const std::string& path, const std::string& content);
+
+}  // namespace pairplot::testing
