@@ -2,6 +2,8 @@
 // 640 x 480, 16-colour screen of a stand-in PC, shown on this host as the
 // settings say.
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +11,9 @@
 #include "driver/run_sequence.hpp"
 #include "host/atomic_file.hpp"
 #include "host/console_echo.hpp"
-#include "host/none_presenter.hpp"
+#include "app/presenter_choice.hpp"
 #include "host/screen_dump.hpp"
+#include "host/snapshot.hpp"
 #include "platform/host_files.hpp"
 #include "platform/pc.hpp"
 
@@ -31,22 +34,21 @@ void writeScreenDump(const Settings& settings, const VideoBios& video) {
 int runPairplot(const std::vector<std::string>& arguments) {
   Environment environment = Environment::fromProcess();
   Settings settings = readSettings(environment);
-  for (const std::string& line : settings.warnings) warn(line);
-  if (settings.display != DisplayChoice::none && settings.display != DisplayChoice::automatic) {
-    warn("pairplot: this display is not available in this build; showing nothing (none)");
-  }
+  std::vector<std::string> warnings = settings.warnings;
+  std::unique_ptr<Presenter> presenter = choosePresenter(settings, environment, warnings);
+  for (const std::string& line : warnings) warn(line);
 
-  NoneKeySource keys;
   HostDosFiles files;
-  Pc pc(noneDisplayStart(), keys, files, std::move(environment),
+  Pc pc(presenter->displayStart(), presenter->keys(), files, std::move(environment),
         ProgramSegment::fromArguments(arguments));
-  ConsoleEcho echo(stderr);
-  pc.video.addObserver(echo);
+  presenter->attach(pc.video);
+  std::optional<SnapshotWriter> snapshot;
+  if (settings.snapshotPath) pc.video.addObserver(snapshot.emplace(*settings.snapshotPath));
   files.onBlockRead([&pc] { pc.video.announceBusy(); });
 
   Program program(pc);
   const int status = program.run();
-  echo.finish();
+  presenter->finish(pc.video);
   writeScreenDump(settings, pc.video);
   return status;
 }

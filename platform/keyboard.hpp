@@ -3,6 +3,7 @@
 // and take one. Keys reach the store from a KeySource, the host's keyboard.
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 namespace pairplot {
 
@@ -24,6 +25,10 @@ class Keyboard {
   // Character code of a key (0 for keys without one), in the order pressed.
   void push(std::uint8_t code) { store_.push_back(code); }
 
+  // Called each time the program asks for a key, before it waits: the moment
+  // the display is complete and shown to the user.
+  void onKeyAwaited(std::function<void()> hook) { onKeyAwaited_ = std::move(hook); }
+
   bool keyWaiting() {
     if (store_.empty()) source_->pollKeys(*this);
     return !store_.empty();
@@ -32,6 +37,7 @@ class Keyboard {
   // Takes the oldest key, waiting for one if the store is empty. The wait
   // blocks in the host instead of asking the BIOS over and over.
   std::uint8_t takeKey() {
+    if (onKeyAwaited_) onKeyAwaited_();
     while (store_.empty()) source_->waitForKeys(*this);
     const std::uint8_t code = store_.front();
     store_.pop_front();
@@ -40,6 +46,7 @@ class Keyboard {
 
  private:
   KeySource* source_;
+  std::function<void()> onKeyAwaited_;
   std::deque<std::uint8_t> store_;
 };
 

@@ -18,7 +18,11 @@ struct Pc {
         keyboard(keys),
         files(dosFiles),
         environment(std::move(env)),
-        segment(std::move(programSegment)) {}
+        segment(std::move(programSegment)) {
+    keyboard.onKeyAwaited([this] { video.announceKeyWait(); });
+  }
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
 
   VideoBios video;
   Keyboard keyboard;

@@ -1,0 +1,18 @@
+#pragma once
+// The VGA picture as a PNG file's bytes: 640 x 480, a palette image in the
+// standard 16 colours, four bits a pixel.
+#include <cstdint>
+#include <vector>
+
+#include "platform/vga.hpp"
+
+namespace pairplot {
+
+std::vector<std::uint8_t> encodePng(const Vga& vga);
+
+// Decodes a palette PNG written by encodePng back into colour indices (for
+// tests and comparisons); empty on failure.
+std::vector<std::uint8_t> decodePngIndices(const std::vector<std::uint8_t>& png, int& width,
+                                           int& height);
+
+}  // namespace pairplot
