@@ -1,0 +1,132 @@
+// Drawing on the graphics surface: single pixels, rasterised line segments,
+// whole lineTo calls (mapping, clipping and rasterising) between scattered
+// points, and the radius-2 marker circles of the plot.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/pair_shapes.hpp"
+#include "driver/console.hpp"
+#include "graph/circle.hpp"
+#include "graph/graphics_surface.hpp"
+#include "graph/lines.hpp"
+#include "host/none_presenter.hpp"
+#include "platform/environment.hpp"
+#include "platform/vga.hpp"
+#include "platform/video_bios.hpp"
+
+namespace {
+
+using pairplot::bench::SplitMix64;
+
+// The graphics mode on the in-memory display, with the world window of the
+// benchmark data: x 0..10000, y -5000..5000.
+struct GraphicsPc {
+  GraphicsPc() {
+    console.openConsole();
+    surface.setDisplayMode(12);
+    surface.setWorldWindow(pairplot::extendedFromInteger(0), pairplot::extendedFromInteger(-5000),
+                           pairplot::extendedFromInteger(10000), pairplot::extendedFromInteger(5000));
+  }
+  pairplot::VideoBios video{pairplot::noneDisplayStart()};
+  pairplot::Console console{video};
+  pairplot::ErrorState errors;
+  pairplot::Environment environment;
+  pairplot::GraphicsSurface surface{video, console, errors, environment};
+};
+
+struct WorldPoint {
+  pairplot::ExtendedReal x, y;
+};
+
+// Uniform points over the whole window, as the scatter data has them.
+std::vector<WorldPoint> scatterPoints(std::size_t count) {
+  std::vector<WorldPoint> points;
+  pairplot::bench::generatePairs(pairplot::bench::Shape::scatter, count,
+                                 pairplot::bench::defaultSeed, [&](double x, double y) {
+                                   points.push_back({static_cast<pairplot::ExtendedReal>(static_cast<float>(x)),
+                                                     static_cast<pairplot::ExtendedReal>(static_cast<float>(y))});
+                                 });
+  return points;
+}
+
+void setPixelScattered(benchmark::State& state) {
+  pairplot::Vga vga;
+  SplitMix64 random(pairplot::bench::defaultSeed);
+  std::vector<std::pair<int, int>> pixels(4096);
+  for (auto& [x, y] : pixels) {
+    x = static_cast<int>(random.next() % pairplot::Vga::width);
+    y = static_cast<int>(random.next() % pairplot::Vga::height);
+  }
+  benchmark::DoNotOptimize(&vga);
+  for (auto _ : state) {
+    for (const auto& [x, y] : pixels) vga.setPixel(x, y, 15);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(pixels.size()));
+}
+
+// Random on-screen segments straight into drawLineSegment; items are pixels.
+void drawLineSegmentScattered(benchmark::State& state) {
+  pairplot::Vga vga;
+  SplitMix64 random(pairplot::bench::defaultSeed);
+  std::vector<pairplot::PixelSegment> segments(1024);
+  std::int64_t pixels = 0;
+  for (auto& s : segments) {
+    s = {static_cast<std::int16_t>(random.next() % 640), static_cast<std::int16_t>(random.next() % 480),
+         static_cast<std::int16_t>(random.next() % 640), static_cast<std::int16_t>(random.next() % 480)};
+    pixels += std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)) + 1;
+  }
+  benchmark::DoNotOptimize(&vga);
+  for (auto _ : state) {
+    for (const auto& s : segments) pairplot::drawLineSegment(vga, s, 15);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * pixels);
+}
+
+// lineTo from point to point of the scatter data; items are lines.
+void lineToScattered(benchmark::State& state) {
+  GraphicsPc pc;
+  const std::vector<WorldPoint> points = scatterPoints(1024);
+  for (auto _ : state) {
+    for (const WorldPoint& p : points) pairplot::lineTo(pc.surface, p.x, p.y);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
+}
+
+// The plot's markers: radius 2 pixels (a world radius of 2 / yScale).
+void drawCircleMarkers(benchmark::State& state) {
+  GraphicsPc pc;
+  const std::vector<WorldPoint> points = scatterPoints(1024);
+  const pairplot::ExtendedReal radius =
+      pairplot::extendedFromInteger(2) / pairplot::extendedFromSingle(pc.surface.window().yScale);
+  for (auto _ : state) {
+    for (const WorldPoint& p : points) pairplot::drawCircle(pc.surface, p.x, p.y, radius);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
+}
+
+// A large circle, to see the cost per pixel of the rasteriser itself.
+void drawCircleRadius200(benchmark::State& state) {
+  GraphicsPc pc;
+  const pairplot::ExtendedReal radius =
+      pairplot::extendedFromInteger(200) / pairplot::extendedFromSingle(pc.surface.window().yScale);
+  for (auto _ : state) {
+    pairplot::drawCircle(pc.surface, pairplot::extendedFromInteger(5000),
+                         pairplot::extendedFromInteger(0), radius);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(setPixelScattered);
+BENCHMARK(drawLineSegmentScattered);
+BENCHMARK(lineToScattered);
+BENCHMARK(drawCircleMarkers);
+BENCHMARK(drawCircleRadius200);
+
+}  // namespace
