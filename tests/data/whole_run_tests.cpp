@@ -108,7 +108,8 @@ TEST(WholeRunData, PrintsErrorInDataOnceForBadLines) {
 }
 
 TEST(WholeRunData, OpensANameTypedInAnotherLetterCase) {
-  for (const char* typed : {"data.dat", "DATA.DAT", "dAtA.DaT", "runs\\DATA.DAT"}) {
+  // A trailing blank, as a DOS prompt would pass it, finds the file too.
+  for (const char* typed : {"data.dat", "DATA.DAT", "dAtA.DaT", "runs\\DATA.DAT", "data.dat "}) {
     const WholeRun run = runIn({{"Data.Dat", "1 2\r\n3 4\r\n"}, {"Runs/Data.dat", "1 2\r\n"}}, {typed});
     ASSERT_GE(run.screen.size(), 2u) << typed;
     EXPECT_EQ(run.screen[0], "") << typed;
