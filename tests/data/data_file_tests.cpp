@@ -91,7 +91,7 @@ TEST(DataFile, ReadsPastFourGibibytesWithoutWrapping) {
   while (!fixture.file.atEndOfFile()) {
     const Text line = fixture.file.readLine();
     ASSERT_EQ(line.size(), 2002u);
-    ++lines;
+    ASSERT_LE(++lines, lineCount) << "the pass went round again";
   }
   EXPECT_EQ(lines, lineCount);
   EXPECT_EQ(fixture.file.dataFile()->bufferStart, huge.generatedSize);
