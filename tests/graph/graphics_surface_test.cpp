@@ -262,7 +262,8 @@ TEST(PixelHeightMeasurement, BU1MovesOnePixelUpAndReadsOneRowHeight) {
     EXPECT_EQ(rig.surface.pen().pixelX, 0) << c.name;
     EXPECT_EQ(rig.surface.pen().pixelY, 478) << c.name;
     const ExtendedReal height = rig.surface.penCoordinate(real(3)) - start;
-    const ExtendedReal yScale = roundToSingle(real(479) / (real(c.yHigh) - real(c.yLow)));
+    const ExtendedReal yScale =
+        extendedFromSingle(roundToSingle(real(479) / (real(c.yHigh) - real(c.yLow))));
     EXPECT_EQ(height, (real(c.yLow) + real(1) / yScale) - real(c.yLow)) << c.name;
     EXPECT_TRUE(rig.litPixels().empty()) << c.name;
   }
