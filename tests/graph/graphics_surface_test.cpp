@@ -106,6 +106,7 @@ TEST(SetDisplayMode, SecondSwitchKeepsPictureAndWindowButResetsPen) {
 
 TEST(SetDisplayMode, ReturnToTextRestoresStartModeAndRefusesDrawing) {
   SurfaceRig rig;
+  rig.console.printLine("wiped by the switch to graphics");
   rig.graphics();
   rig.surface.setWorldWindow(real(0), real(0), real(1), real(1));
   rig.surface.setDisplayMode(0);
@@ -113,6 +114,7 @@ TEST(SetDisplayMode, ReturnToTextRestoresStartModeAndRefusesDrawing) {
   EXPECT_EQ(rig.console.screen().currentMode, 3);
   EXPECT_EQ(rig.console.screen().rows, 25);
   EXPECT_EQ(rig.console.screen().cursorRow, 1);
+  EXPECT_EQ(rig.pc->row(1), "");
   EXPECT_FALSE(rig.surface.graphicsActive());
   EXPECT_FALSE(rig.surface.window().enabled);
   const GraphPen pen = rig.surface.pen();
