@@ -10,8 +10,9 @@ namespace pairplot {
 
 class Environment {
  public:
+  using Variables = std::map<std::string, std::string, std::less<>>;
   Environment() = default;
-  explicit Environment(std::map<std::string, std::string, std::less<>> variables)
+  explicit Environment(Variables variables)
       : variables_(std::move(variables)) {}
   static Environment fromProcess();
 
@@ -22,7 +23,7 @@ class Environment {
   }
 
  private:
-  std::map<std::string, std::string, std::less<>> variables_;
+  Variables variables_;
 };
 
 }  // namespace pairplot

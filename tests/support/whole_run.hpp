@@ -18,9 +18,9 @@ struct WholeRun {
 };
 
 struct WholeRunOptions {
-  std::vector<std::string> arguments;
-  std::map<std::string, std::string> environment;  // added to PAIRPLOT_DISPLAY=none etc.
-  std::string workingDirectory;                    // empty: a fresh temporary one
+  std::vector<std::string> arguments{};
+  std::map<std::string, std::string> environment{};  // added to PAIRPLOT_DISPLAY=none etc.
+  std::string workingDirectory{};                    // empty: a fresh temporary one
   bool snapshot = true;
 };
 

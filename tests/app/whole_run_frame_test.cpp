@@ -1,0 +1,66 @@
+// The program as a script runs it on the in-memory display: what it leaves in
+// the screen file, on standard error and on standard output, and its status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/whole_run.hpp"
+
+namespace pairplot {
+namespace {
+
+using testing::runPairplot;
+using testing::WholeRunOptions;
+
+const std::vector<std::string> usageScreen{
+    "Pairplotter version 1.0",
+    "",
+    "Syntax error - use:",
+    "  PAIRPLOT filename",
+    "",
+    "Draws a scatter graph",
+    "filename should be a data file containing ordered pairs",
+};
+
+TEST(WholeRunFrame, UsageScreenForEveryUsageTail) {
+  const std::vector<std::vector<std::string>> argumentLists{
+      {}, {"/?"}, {"-?"}, {"a?b"}, {"?"}, {"   "}, {"my", "file?"}};
+  for (const auto& arguments : argumentLists) {
+    const auto run = runPairplot(WholeRunOptions{.arguments = arguments});
+    EXPECT_EQ(run.exitStatus, 0);
+    ASSERT_EQ(run.screen.size(), 25u);
+    EXPECT_EQ(std::vector<std::string>(run.screen.begin(), run.screen.begin() + 7), usageScreen);
+    for (std::size_t row = 7; row < 25; ++row) EXPECT_EQ(run.screen[row], "");
+    EXPECT_EQ(run.standardOutput, "");
+    std::string expectedError;
+    for (const auto& line : usageScreen) expectedError += line + "\n";
+    EXPECT_EQ(run.standardError, expectedError);
+    EXPECT_FALSE(run.snapshotWritten);
+  }
+}
+
+TEST(WholeRunFrame, MissingFileGivesNotFoundScreen) {
+  const auto run = runPairplot(WholeRunOptions{.arguments = {"no-such-file.dat"}});
+  EXPECT_EQ(run.exitStatus, 0);
+  ASSERT_GE(run.screen.size(), 4u);
+  EXPECT_EQ(run.screen[0], "Pairplotter version 1.0");
+  EXPECT_EQ(run.screen[1], "");
+  EXPECT_EQ(run.screen[2], "Error - File not found");
+  EXPECT_EQ(run.standardError, "Pairplotter version 1.0\n\nError - File not found\n");
+  EXPECT_EQ(run.standardOutput, "");
+}
+
+TEST(WholeRunFrame, UnknownDisplayFallsBackToNoneWithOneLine) {
+  const auto run = runPairplot(
+      WholeRunOptions{.arguments = {}, .environment = {{"PAIRPLOT_DISPLAY", "vga"}}});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.screen[0], "Pairplotter version 1.0");
+  ASSERT_NE(run.standardError.find('\n'), std::string::npos);
+  const std::string firstLine = run.standardError.substr(0, run.standardError.find('\n'));
+  EXPECT_NE(firstLine.find("PAIRPLOT_DISPLAY=vga"), std::string::npos) << firstLine;
+  EXPECT_NE(run.standardError.find("Pairplotter version 1.0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pairplot
