@@ -134,27 +134,10 @@ void GraphicsSurface::setWorldWindow(ExtendedReal x1, ExtendedReal y1, ExtendedR
   window_.enabled = true;
 }
 
-std::int16_t GraphicsSurface::toPixel(ExtendedReal value) {
-  if (const auto pixel = roundHalfEvenToInt16(value)) return *pixel;
+std::int16_t GraphicsSurface::offRangePixelPending() {
   // Storing a real outside the 16-bit range is an invalid operation.
   errors_->recordPending(overflowError);
   return offRangePixel;
-}
-
-PixelPoint GraphicsSurface::worldToPixel(ExtendedReal x, ExtendedReal y) {
-  PixelPoint point;
-  if (window_.enabled) {
-    point.x = toPixel((x - extendedFromSingle(window_.xLow)) * extendedFromSingle(window_.xScale));
-    point.y = toPixel(extendedFromInteger(viewSpanY()) -
-                      (y - extendedFromSingle(window_.yLow)) * extendedFromSingle(window_.yScale));
-  } else {
-    point.x = toPixel(x);
-    point.y = toPixel(y);
-  }
-  pen_.pixelX = point.x;
-  pen_.pixelY = point.y;
-  point.onScreen = view_.contains(point.x, point.y);
-  return point;
 }
 
 void GraphicsSurface::plotPoint(ExtendedReal x, ExtendedReal y, unsigned colour) {

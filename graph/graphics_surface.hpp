@@ -64,8 +64,26 @@ class GraphicsSurface {
   void setDisplayMode(int modeNumber, const SourceSite& site = SourceSite::current());
   void setWorldWindow(ExtendedReal x1, ExtendedReal y1, ExtendedReal x2, ExtendedReal y2,
                       const SourceSite& site = SourceSite::current());
-  // Maps a world point to its pixel and moves the pen there.
-  PixelPoint worldToPixel(ExtendedReal x, ExtendedReal y);
+  // Maps a world point to its pixel and moves the pen there. Defined here so
+  // that it is inlined into its callers (each line and circle of the plot maps
+  // a point): returned from a call, the small PixelPoint is packed through
+  // memory, and the partial stores and wider load stall the processor for
+  // longer than the mapping itself takes.
+  PixelPoint worldToPixel(ExtendedReal x, ExtendedReal y) {
+    PixelPoint point;
+    if (window_.enabled) {
+      point.x = toPixel((x - extendedFromSingle(window_.xLow)) * extendedFromSingle(window_.xScale));
+      point.y = toPixel(extendedFromInteger(viewSpanY()) -
+                        (y - extendedFromSingle(window_.yLow)) * extendedFromSingle(window_.yScale));
+    } else {
+      point.x = toPixel(x);
+      point.y = toPixel(y);
+    }
+    pen_.pixelX = point.x;
+    pen_.pixelY = point.y;
+    point.onScreen = view_.contains(point.x, point.y);
+    return point;
+  }
   void plotPoint(ExtendedReal x, ExtendedReal y, unsigned colour);
   // 0: pixel x, 1: pixel y, 2: world x, 3: world y of the pen.
   ExtendedReal penCoordinate(ExtendedReal selector,
@@ -102,7 +120,13 @@ class GraphicsSurface {
   void returnToTextMode();
   void resetViewAndPen();
   void penToCentre();
-  std::int16_t toPixel(ExtendedReal value);
+  std::int16_t toPixel(ExtendedReal value) {
+    if (const auto pixel = roundHalfEvenToInt16(value)) return *pixel;
+    return offRangePixelPending();
+  }
+  // A mapped value outside the 16-bit range: the pending invalid operation
+  // and the pixel that stands for it.
+  std::int16_t offRangePixelPending();
 
   VideoBios* video_;
   Console* console_;
