@@ -1,12 +1,58 @@
 #include "app/presenter_choice.hpp"
 
+#include <optional>
+
 #include "host/none_presenter.hpp"
+#include "host/terminal_presenter.hpp"
 
 namespace pairplot {
 
+namespace {
+
+std::optional<PictureProtocol> forcedProtocol(DisplayChoice choice) {
+  switch (choice) {
+    case DisplayChoice::kitty:
+      return PictureProtocol::kitty;
+    case DisplayChoice::sixel:
+      return PictureProtocol::sixel;
+    case DisplayChoice::iterm2:
+      return PictureProtocol::iterm2;
+    case DisplayChoice::symbols:
+      return PictureProtocol::symbols;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool isTerminalChoice(DisplayChoice choice) {
+  return choice == DisplayChoice::terminal || forcedProtocol(choice).has_value();
+}
+
+// The terminal is worth using when there is one and it is not a dumb one.
+bool wantsTerminal(const Environment& environment) {
+  const auto term = environment.get("TERM");
+  return !(term && *term == "dumb");
+}
+
+}  // namespace
+
 std::unique_ptr<Presenter> choosePresenter(const Settings& settings,
-                                           const Environment& /*environment*/,
+                                           const Environment& environment,
                                            std::vector<std::string>& warnings) {
+  if (isTerminalChoice(settings.display) ||
+      (settings.display == DisplayChoice::automatic && wantsTerminal(environment))) {
+    TerminalOptions options;
+    options.forcedProtocol = forcedProtocol(settings.display);
+    std::string whyNot;
+    if (auto terminal = TerminalPresenter::open(environment, std::move(options), whyNot)) {
+      return terminal;
+    }
+    if (settings.display != DisplayChoice::automatic) {
+      warnings.push_back("pairplot: cannot show the display on a terminal: " + whyNot +
+                         "; showing nothing (none)");
+    }
+    return std::make_unique<NonePresenter>();
+  }
   switch (settings.display) {
     case DisplayChoice::none:
     case DisplayChoice::automatic:
