@@ -88,6 +88,26 @@ void TmuxPane::start(const PairplotInPane& run) {
   runCommand(command, serverEnvironment);
 }
 
+void TmuxPane::startShell() {
+  std::vector<std::string> command = tmuxCommand();
+  command.insert(command.end(), {"new-session", "-d", "-x", std::to_string(columns_), "-y",
+                                 std::to_string(rows_), "bash --norc --noprofile -i"});
+  runCommand(command, serverEnvironment);
+}
+
+void TmuxPane::typeLine(const std::string& line) const {
+  sendKeys({"-l", line});
+  sendKeys({"Enter"});
+}
+
+std::string TmuxPane::pairplotCommand(const std::vector<std::string>& arguments) const {
+  std::string command = quoted(PAIRPLOT_BINARY);
+  for (const std::string& argument : arguments) command += " " + quoted(argument);
+  return command;
+}
+
+std::string TmuxPane::shellQuoted(const std::string& text) { return quoted(text); }
+
 bool TmuxPane::done() const { return fileExists(file("done")); }
 
 bool TmuxPane::waitDone() const { return waitUntil([this] { return done(); }); }
@@ -143,6 +163,14 @@ PaneState TmuxPane::state() const {
   state.alternateScreen = alternate != 0;
   state.cursorVisible = visible != 0;
   return state;
+}
+
+std::string TmuxPane::paneTerminal() const {
+  std::vector<std::string> command = tmuxCommand();
+  command.insert(command.end(), {"display-message", "-p", "#{pane_tty}"});
+  std::string name = runCommand(command, serverEnvironment).output;
+  while (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
 }
 
 void TmuxPane::sendKeys(const std::vector<std::string>& keys) const {

@@ -43,6 +43,14 @@ class TmuxPane {
   // Starts the pane on the script (detached).
   void start(const PairplotInPane& run);
 
+  // Starts the pane on an interactive shell with job control instead, for
+  // typing command lines into it.
+  void startShell();
+  void typeLine(const std::string& line) const;
+  // pairplot with these arguments, quoted for the shell.
+  std::string pairplotCommand(const std::vector<std::string>& arguments) const;
+  static std::string shellQuoted(const std::string& text);
+
   bool done() const;          // pairplot and the checks after it have ended
   bool waitDone() const;
   int exitStatus() const;     // pairplot's, as the shell saw it
@@ -53,6 +61,7 @@ class TmuxPane {
 
   std::vector<std::string> screen() const;  // capture-pane, one string per row
   PaneState state() const;
+  std::string paneTerminal() const;  // the pane's device, /dev/pts/N
   void sendKeys(const std::vector<std::string>& keys) const;
 
  private:

@@ -1,7 +1,8 @@
-// The graph in a real terminal emulator's pixels: xterm as a VT340 (sixel)
-// under Xvfb, directly and through tmux with its passthrough on. While the
-// graph waits for its key, the screen holds exactly the picture that
-// PAIRPLOT_SNAPSHOT writes; a key typed into xterm ends the run.
+// The graph in real terminal emulators' pixels under Xvfb: xterm as a VT340
+// (sixel), directly and through tmux with its passthrough on, kitty (its own
+// graphics protocol) and mlterm (iTerm2's inline images). While the graph
+// waits for its key, the screen holds exactly the picture that
+// PAIRPLOT_SNAPSHOT writes; a key typed into the terminal ends the run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,7 +33,7 @@ std::string waveData() {
   return data.str();
 }
 
-class XtermRun : public ::testing::Test {
+class EmulatorRun : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string missing = XDisplay::missingPrograms();
@@ -43,15 +44,17 @@ class XtermRun : public ::testing::Test {
     directory_ = testing::temporaryDirectory();
     testing::writeFile(directory_ + "/wave.dat", waveData());
   }
-  void TearDown() override { testing::stopCommand(xterm_); }
+  void TearDown() override { testing::stopCommand(terminal_); }
 
   std::string file(const std::string& name) const { return directory_ + "/" + name; }
 
-  // The script xterm (or tmux inside it) runs.
-  std::string writeScript() const {
+  // The script the terminal (or tmux inside it) runs; display is a value for
+  // PAIRPLOT_DISPLAY, or "" for the default.
+  std::string writeScript(const std::string& display = "") const {
     std::ostringstream script;
-    script << "cd '" << directory_ << "'\n"
-           << "PAIRPLOT_SNAPSHOT='" << file("snapshot.png") << "' '" << PAIRPLOT_BINARY
+    script << "cd '" << directory_ << "'\n";
+    if (!display.empty()) script << "PAIRPLOT_DISPLAY=" << display << " ";
+    script << "PAIRPLOT_SNAPSHOT='" << file("snapshot.png") << "' '" << PAIRPLOT_BINARY
            << "' wave.dat\n"
            << "echo $? > status\n"
            << "touch done\n";
@@ -59,22 +62,24 @@ class XtermRun : public ::testing::Test {
     return file("run.sh");
   }
 
-  void startXterm(const std::vector<std::string>& command) {
-    std::vector<std::string> argv{"xterm",
-                                  "-ti", "vt340",
-                                  "-xrm", "XTerm*numColorRegisters: 256",
-                                  "-xrm", "XTerm*allowWindowOps: true",
-                                  "-fn", "fixed",
-                                  "-geometry", "120x45+0+0",
-                                  "-e"};
+  // Starts the emulator (argv up to the command it runs) on the command.
+  void startEmulator(std::vector<std::string> argv, const std::vector<std::string>& command,
+                     std::map<std::string, std::string> environment = {}) {
+    if (!testing::onPath(argv[0])) GTEST_SKIP() << argv[0] << " is not installed";
     argv.insert(argv.end(), command.begin(), command.end());
-    xterm_ = testing::startCommand(argv, file("xterm.log"),
-                                   {{"DISPLAY", display_->name()},
-                                    {"TMUX", ""},
-                                    {"TMUX_PANE", ""},
-                                    {"LANG", "C.UTF-8"},
-                                    {"PAIRPLOT_DISPLAY", ""}});
-    ASSERT_GT(xterm_, 0);
+    environment.insert({{"DISPLAY", display_->name()},
+                        {"TMUX", ""},
+                        {"TMUX_PANE", ""},
+                        {"LANG", "C.UTF-8"},
+                        {"PAIRPLOT_DISPLAY", ""}});
+    terminal_ = testing::startCommand(argv, file("terminal.log"), environment);
+    ASSERT_GT(terminal_, 0);
+  }
+
+  void startXterm(const std::vector<std::string>& command) {
+    startEmulator({"xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256", "-xrm",
+                   "XTerm*allowWindowOps: true", "-fn", "fixed", "-geometry", "120x45+0+0", "-e"},
+                  command);
   }
 
   // Waits for the graph to wait for its key, then for the picture on screen.
@@ -104,21 +109,41 @@ class XtermRun : public ::testing::Test {
 
   std::unique_ptr<XDisplay> display_;
   std::string directory_;
-  pid_t xterm_ = -1;
+  pid_t terminal_ = -1;
 };
 
-TEST_F(XtermRun, SixelPictureIsTheSnapshotPixelForPixel) {
+TEST_F(EmulatorRun, XtermSixelPictureIsTheSnapshotPixelForPixel) {
   startXterm({"sh", writeScript()});
+  if (IsSkipped()) return;
   expectSnapshotOnScreen();
   expectKeyEndsTheRun();
 }
 
-TEST_F(XtermRun, ThroughTmuxWithPassthroughTheSameHolds) {
+TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {
   if (!testing::TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
   testing::TmuxPane tmux(120, 45, true);
   std::vector<std::string> command = tmux.tmuxCommand();
   command.insert(command.end(), {"new-session", "sh " + writeScript()});
   startXterm(command);
+  if (IsSkipped()) return;
+  expectSnapshotOnScreen();
+  expectKeyEndsTheRun();
+}
+
+TEST_F(EmulatorRun, KittyGraphicsPictureIsTheSnapshotPixelForPixel) {
+  // kitty draws with OpenGL; Xvfb has only the software renderer.
+  startEmulator({"kitty", "--config", "NONE", "-o", "initial_window_width=900", "-o",
+                 "initial_window_height=700"},
+                {"sh", writeScript()}, {{"LIBGL_ALWAYS_SOFTWARE", "1"}});
+  if (IsSkipped()) return;
+  expectSnapshotOnScreen();
+  expectKeyEndsTheRun();
+}
+
+TEST_F(EmulatorRun, Iterm2InlineImageIsTheSnapshotPixelForPixel) {
+  // mlterm speaks sixel too, which would be preferred: the protocol is named.
+  startEmulator({"mlterm", "-g", "120x45+0+0", "-e"}, {"sh", writeScript("iterm2")});
+  if (IsSkipped()) return;
   expectSnapshotOnScreen();
   expectKeyEndsTheRun();
 }
