@@ -92,6 +92,9 @@ void TerminalPresenter::giveBack() {
   device_->write(text_.takeOutput() + text_.restoreBytes());
   device_->leaveRaw();
   video_ = nullptr;
+  // From here a signal has nothing left to put back but the settings.
+  signals_.prepareRestore({});
+  signals_.prepareResume({}, nullptr);
 }
 
 // ---- the text screen ----
