@@ -137,7 +137,7 @@ void TerminalSignals::fill(std::array<Prepared, 2>& slots, std::atomic<int>& cur
   const int next = 1 - current.load();
   Prepared& slot = slots[static_cast<std::size_t>(next)];
   slot.length = std::min(bytes.size(), slot.bytes.size());
-  std::memcpy(slot.bytes.data(), bytes.data(), slot.length);
+  if (slot.length > 0) std::memcpy(slot.bytes.data(), bytes.data(), slot.length);
   current = next;
 }
 
