@@ -58,12 +58,16 @@ void onTerminate(int signal) {
   raise(signal);
 }
 
-void onCrash(int signal) {
+void onCrash(int signal, siginfo_t* info, void* /*context*/) {
   restoreActive();
   // The previous action (the sanitizer's report, or the default core dump)
-  // takes over: a fault happens again on return, an abort is raised again.
+  // takes over. A fault happens again when the handler returns; a signal
+  // that was sent (kill, abort) is sent again.
   sigaction(signal, &previous.actions[static_cast<std::size_t>(signal)], nullptr);
-  if (signal == SIGABRT) raise(signal);
+  if (info == nullptr || info->si_code <= 0) {
+    unblock(signal);
+    raise(signal);
+  }
 }
 
 void onContinue(int /*signal*/) {
@@ -91,16 +95,28 @@ void onResize(int /*signal*/) {
 void onSanitizerDeath() { restoreActive(); }
 #endif
 
-void install(int signal, void (*handler)(int)) {
+// Remembers the action found; false when the signal was ignored at start
+// (SIGINT in a background job), which stays so.
+bool keepPrevious(int signal) {
   const auto index = static_cast<std::size_t>(signal);
   struct sigaction old {};
   sigaction(signal, nullptr, &old);
-  // A signal ignored when the program started (SIGINT in a background job)
-  // stays ignored.
-  if (old.sa_handler == SIG_IGN && handler != onResize) return;
   previous.actions[index] = old;
   previous.saved[index] = true;
-  setAction(signal, handler);
+  return old.sa_handler != SIG_IGN || signal == SIGWINCH;
+}
+
+void install(int signal, void (*handler)(int)) {
+  if (keepPrevious(signal)) setAction(signal, handler);
+}
+
+void installForCrash(int signal) {
+  if (!keepPrevious(signal)) return;
+  struct sigaction action {};
+  action.sa_sigaction = onCrash;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO;
+  sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -110,7 +126,7 @@ TerminalSignals::TerminalSignals(int fd, const termios& original) : fd_(fd), ori
   resumeSettings_[1] = original;
   activeTerminal = this;
   for (const int signal : terminatingSignals) install(signal, onTerminate);
-  for (const int signal : crashSignals) install(signal, onCrash);
+  for (const int signal : crashSignals) installForCrash(signal);
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
   install(SIGWINCH, onResize);

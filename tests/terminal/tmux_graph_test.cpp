@@ -117,6 +117,17 @@ TEST_F(TmuxGraph, SigtermDuringTheGraphGivesTheTerminalBack) {
   expectMainScreenAsFound();
 }
 
+TEST_F(TmuxGraph, CrashDuringTheGraphGivesTheTerminalBack) {
+  // The way a fault or an abort ends the program (the sanitizer build turns
+  // it into its report first).
+  startOn(zigzag);
+  waitForGraph();
+  ASSERT_EQ(::kill(pane_->pairplotPid(), SIGSEGV), 0);
+  ASSERT_TRUE(pane_->waitDone());
+  EXPECT_NE(pane_->exitStatus(), 0);
+  expectMainScreenAsFound();
+}
+
 TEST_F(TmuxGraph, CtrlCDuringTheGraphGivesTheTerminalBack) {
   startOn(zigzag);
   waitForGraph();
