@@ -67,26 +67,34 @@ void XDisplay::typeKey(const std::string& key) const {
              {{"DISPLAY", name_}});
 }
 
-std::optional<Offset> findPicture(const Screenshot& shot, const std::vector<std::uint8_t>& indices,
-                                  int searchWidth, int searchHeight) {
-  if (shot.rgb.empty() || indices.size() != std::size_t{Vga::width} * Vga::height) return {};
-  for (int oy = 0; oy <= searchHeight && oy + Vga::height <= shot.height; ++oy) {
-    for (int ox = 0; ox <= searchWidth && ox + Vga::width <= shot.width; ++ox) {
-      bool match = true;
-      for (int y = 0; y < Vga::height && match; ++y) {
-        for (int x = 0; x < Vga::width; ++x) {
-          const PaletteColour want =
-              standardPalette[indices[static_cast<std::size_t>(y * Vga::width + x)] & 15u];
-          const std::size_t at = (static_cast<std::size_t>(oy + y) * static_cast<std::size_t>(shot.width) +
-                                  static_cast<std::size_t>(ox + x)) * 3;
-          if (!near(shot.rgb[at], want.red) || !near(shot.rgb[at + 1], want.green) ||
-              !near(shot.rgb[at + 2], want.blue)) {
-            match = false;
-            break;
-          }
-        }
+namespace {
+
+bool pictureAt(const Screenshot& shot, const std::vector<std::uint8_t>& indices, int ox, int oy,
+               int scale) {
+  for (int y = 0; y < Vga::height * scale; ++y) {
+    for (int x = 0; x < Vga::width * scale; ++x) {
+      const PaletteColour want =
+          standardPalette[indices[static_cast<std::size_t>((y / scale) * Vga::width + x / scale)] &
+                          15u];
+      const std::size_t at = (static_cast<std::size_t>(oy + y) * static_cast<std::size_t>(shot.width) +
+                              static_cast<std::size_t>(ox + x)) * 3;
+      if (!near(shot.rgb[at], want.red) || !near(shot.rgb[at + 1], want.green) ||
+          !near(shot.rgb[at + 2], want.blue)) {
+        return false;
       }
-      if (match) return Offset{ox, oy};
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Offset> findPicture(const Screenshot& shot, const std::vector<std::uint8_t>& indices,
+                                  int searchWidth, int searchHeight, int scale) {
+  if (shot.rgb.empty() || indices.size() != std::size_t{Vga::width} * Vga::height) return {};
+  for (int oy = 0; oy <= searchHeight && oy + Vga::height * scale <= shot.height; ++oy) {
+    for (int ox = 0; ox <= searchWidth && ox + Vga::width * scale <= shot.width; ++ox) {
+      if (pictureAt(shot, indices, ox, oy, scale)) return Offset{ox, oy};
     }
   }
   return {};

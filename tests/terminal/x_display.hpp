@@ -40,12 +40,13 @@ class XDisplay {
 };
 
 // Where the 640 x 480 picture of colour indices stands in the screenshot, each
-// pixel within a few levels of its palette colour; nothing if it is not there.
+// pixel (a block of scale x scale) within a few levels of its palette colour;
+// nothing if it is not there.
 struct Offset {
   int x = 0;
   int y = 0;
 };
 std::optional<Offset> findPicture(const Screenshot& shot, const std::vector<std::uint8_t>& indices,
-                                  int searchWidth, int searchHeight);
+                                  int searchWidth, int searchHeight, int scale = 1);
 
 }  // namespace pairplot::testing
