@@ -242,7 +242,8 @@ bool tmuxAllowsPassthrough(const TerminalIdentity& identity) {
   if (!identity.tmuxSocket.empty()) words.insert(words.end(), {"-S", identity.tmuxSocket});
   words.insert(words.end(), {"display-message", "-p"});
   if (!identity.tmuxPane.empty()) words.insert(words.end(), {"-t", identity.tmuxPane});
-  words.emplace_back("#{allow-passthrough}");
+  // With no client attached there is no outer terminal to answer.
+  words.emplace_back("#{allow-passthrough},#{session_attached}");
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -273,7 +274,12 @@ bool tmuxAllowsPassthrough(const TerminalIdentity& identity) {
   }
   ::close(pipeFds[0]);
   while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
-  return answer == "1" || answer == "on" || answer == "all";
+  const std::size_t comma = answer.find(',');
+  if (comma == std::string::npos) return false;
+  const std::string allowed = answer.substr(0, comma);
+  const std::string attached = answer.substr(comma + 1);
+  return (allowed == "1" || allowed == "on" || allowed == "all") && !attached.empty() &&
+         attached != "0";
 }
 
 PictureProtocol choosePictureProtocol(const TerminalAnswers& answers,

@@ -80,7 +80,8 @@ class ReplyScanner {
 // or the timeout. The terminal is raw while it waits.
 TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int timeoutMs);
 
-// Whether tmux hands escape sequences of this pane on to the outer terminal.
+// Whether tmux hands escape sequences of this pane on to an outer terminal
+// (the passthrough is allowed and a client is attached).
 bool tmuxAllowsPassthrough(const TerminalIdentity& identity);
 
 enum class PictureProtocol { kitty, sixel, iterm2, symbols };
