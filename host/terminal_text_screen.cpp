@@ -90,6 +90,9 @@ std::string TerminalTextScreen::takeOutput() {
   if (prepared_) moveTo(wanted_);
   std::string out;
   out.swap(out_);
+  // Between two batches the terminal may have echoed keys typed in the
+  // meantime: the next batch places the cursor afresh.
+  at_.reset();
   return out;
 }
 
