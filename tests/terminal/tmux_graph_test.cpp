@@ -2,6 +2,7 @@
 // symbols, since tmux shows no pixels), the key that ends it, the format
 // screen, and Ctrl-C, SIGTERM and Ctrl-Z with fg during the graph.
 #include <signal.h>
+#include <string.h>
 
 #include <gtest/gtest.h>
 
@@ -108,13 +109,18 @@ TEST_F(TmuxGraph, FormatErrorLeavesItsFourLinesAtTheTopLeft) {
   expectMainScreenAsFound();
 }
 
-TEST_F(TmuxGraph, SigtermDuringTheGraphGivesTheTerminalBack) {
-  startOn(zigzag);
-  waitForGraph();
-  ASSERT_EQ(::kill(pane_->pairplotPid(), SIGTERM), 0);
-  ASSERT_TRUE(pane_->waitDone());
-  EXPECT_EQ(pane_->exitStatus(), 128 + SIGTERM);
-  expectMainScreenAsFound();
+TEST_F(TmuxGraph, TerminatingSignalsDuringTheGraphGiveTheTerminalBack) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    pane_ = std::make_unique<TmuxPane>(80, 25);
+    startOn(zigzag);
+    waitForGraph();
+    ASSERT_EQ(::kill(pane_->pairplotPid(), signal), 0);
+    ASSERT_TRUE(pane_->waitDone());
+    // The program still ends by the signal, as the shell expects.
+    EXPECT_EQ(pane_->exitStatus(), 128 + signal);
+    expectMainScreenAsFound();
+  }
 }
 
 TEST_F(TmuxGraph, CrashDuringTheGraphGivesTheTerminalBack) {
