@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <thread>
@@ -37,19 +39,33 @@ std::vector<std::string> environmentStrings(const std::map<std::string, std::str
   return strings;
 }
 
-// Reads a binary PPM (P6, maxval 255).
+// Reads a binary PPM (P6, maxval 255), comment lines in the header included.
 std::optional<RgbImage> parsePpm(const std::string& bytes) {
-  std::istringstream in(bytes);
-  std::string magic;
-  int maxValue = 0;
+  std::size_t at = 0;
+  const auto nextField = [&]() -> std::string {
+    for (;;) {
+      while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
+      if (at < bytes.size() && bytes[at] == '#') {
+        while (at < bytes.size() && bytes[at] != '\n') ++at;
+        continue;
+      }
+      break;
+    }
+    const std::size_t start = at;
+    while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
+    return bytes.substr(start, at - start);
+  };
+  if (nextField() != "P6") return std::nullopt;
   RgbImage image;
-  in >> magic >> image.width >> image.height >> maxValue;
-  if (magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0) return std::nullopt;
-  in.get();  // the single blank after the header
+  image.width = std::atoi(nextField().c_str());
+  image.height = std::atoi(nextField().c_str());
+  const int maxValue = std::atoi(nextField().c_str());
+  ++at;  // the single blank after the header
+  if (maxValue != 255 || image.width <= 0 || image.height <= 0) return std::nullopt;
   const auto size = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
-  image.pixels.resize(size);
-  in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(size));
-  if (static_cast<std::size_t>(in.gcount()) != size) return std::nullopt;
+  if (at + size > bytes.size()) return std::nullopt;
+  image.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
   return image;
 }
 
