@@ -28,10 +28,10 @@ class WindowView : public GraphicsView {
   explicit WindowView(std::unique_ptr<SdlApi> sdl) : sdl_(std::move(sdl)) {}
   WindowView(const WindowView&) = delete;
   WindowView& operator=(const WindowView&) = delete;
-  ~WindowView() override {
-    destroyWindow();
-    sdl_->quit();
-  }
+  // SDL itself stays initialised, as its library stays loaded (see
+  // loadSdl): the run ends soon after, and shutting SDL's video down would
+  // only unload the display libraries it opened for itself.
+  ~WindowView() override { destroyWindow(); }
 
   bool open() override;
   void draw(const Vga& vga) override;
