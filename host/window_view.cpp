@@ -195,6 +195,12 @@ void WindowView::destroyWindow() {
 // The drivers that put a window on a desktop.
 bool isDesktopDriver(std::string_view driver) { return driver == "x11" || driver == "wayland"; }
 
+// SDL's drivers for the display servers named, in SDL's own order of preference.
+const char* desktopDrivers(const WindowEnvironment& environment) {
+  if (environment.display && environment.waylandDisplay) return "x11,wayland";
+  return environment.display ? "x11" : "wayland";
+}
+
 }  // namespace
 
 WindowEnvironment WindowEnvironment::fromProcess() {
@@ -254,8 +260,12 @@ std::unique_ptr<GraphicsView> makeWindowView(std::string& whyNot, const char* li
   // nor to bypass the desktop's compositor as a game would.
   sdl->setHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   sdl->setHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Unless the user chose, only the display servers the environment names are
+  // tried: SDL would otherwise go on to its invisible drivers, and probing a
+  // server that is not there makes its client library print on stderr.
+  if (!environment.sdlVideoDriver) sdl->setHint(SDL_HINT_VIDEODRIVER, desktopDrivers(environment));
   if (sdl->init(SDL_INIT_VIDEO) != 0) {
-    whyNot = std::string("SDL cannot start its video: ") + sdl->getError();
+    whyNot = std::string("the display server cannot be reached (SDL: ") + sdl->getError() + ")";
     sdl->quit();
     return nullptr;
   }

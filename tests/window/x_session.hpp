@@ -31,6 +31,31 @@ struct CommandResult {
 CommandResult runCommand(const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment);
 
+// A program started in the background, killed if still running at the end.
+class BackgroundProgram {
+ public:
+  // Runs in directory, standard input from /dev/null, standard output and
+  // error into files there.
+  BackgroundProgram(const std::vector<std::string>& arguments,
+                    const std::map<std::string, std::string>& environment,
+                    const std::string& directory);
+  BackgroundProgram(const BackgroundProgram&) = delete;
+  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+  ~BackgroundProgram();
+
+  bool started() const { return pid_ > 0; }
+  // The exit status, once the program has ended within the timeout.
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+  std::string standardOutput() const;
+  std::string standardError() const;
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string outPath_;
+  std::string errPath_;
+};
+
 class XvfbServer {
  public:
   // Starts the server with one screen of this size; display() is empty (and
