@@ -14,7 +14,10 @@ constexpr int keyWaitSliceMs = 500;
 
 WindowPresenter::WindowPresenter(std::unique_ptr<GraphicsView> view, std::FILE* echoStream,
                                  Clock clock)
-    : view_(std::move(view)), echoStream_(echoStream), clock_(std::move(clock)), echo_(echoStream) {}
+    : view_(std::move(view)),
+      echoStream_(echoStream),
+      clock_(std::move(clock)),
+      echo_(echoStream) {}
 
 DisplayStart WindowPresenter::displayStart() { return noneDisplayStart(); }
 

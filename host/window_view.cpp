@@ -51,8 +51,8 @@ class WindowView : public GraphicsView {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   // The picture last drawn, kept for a renderer that loses its textures.
-  std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(Vga::width * Vga::height,
-                                                                 argbOf(standardPalette[0]));
+  std::vector<std::uint32_t> frame_ =
+      std::vector<std::uint32_t>(Vga::width * Vga::height, argbOf(standardPalette[0]));
   std::deque<std::uint8_t> keys_;  // typed into the window, not yet in the store
   bool closedByUser_ = false;
   bool needsPresent_ = false;
@@ -72,8 +72,8 @@ bool WindowView::open() {
     // centred, black around it.
     sdl_->renderSetLogicalSize(renderer_, Vga::width, Vga::height);
     sdl_->renderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = sdl_->createTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, Vga::width, Vga::height);
+    texture_ = sdl_->createTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   Vga::width, Vga::height);
   }
   if (texture_ == nullptr) {
     destroyWindow();
@@ -130,13 +130,15 @@ void WindowView::pumpEvents(Keyboard& keyboard, int timeoutMs) {
 void WindowView::collectEvents(int timeoutMs) {
   std::vector<SDL_Event> batch;
   SDL_Event event;
-  if (timeoutMs > 0 ? sdl_->waitEventTimeout(&event, timeoutMs) != 0 : sdl_->pollEvent(&event) != 0) {
+  if (timeoutMs > 0 ? sdl_->waitEventTimeout(&event, timeoutMs) != 0
+                    : sdl_->pollEvent(&event) != 0) {
     batch.push_back(event);
     while (sdl_->pollEvent(&event) != 0) batch.push_back(event);
   }
   bool closed = false;
   for (const SDL_Event& e : batch) {
-    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    if (e.type == SDL_QUIT ||
+        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
       closed = true;
     } else if (e.type == SDL_WINDOWEVENT) {
       handleWindowEvent(e);
@@ -231,8 +233,9 @@ void paletteFrame(const Vga& vga, std::span<std::uint32_t, Vga::width * Vga::hei
   std::size_t at = 0;
   for (int y = 0; y < Vga::height; ++y) {
     for (int column = 0; column < Vga::bytesPerRow; ++column) {
-      const unsigned planes[Vga::planeCount] = {vga.planeByte(0, y, column), vga.planeByte(1, y, column),
-                                                vga.planeByte(2, y, column), vga.planeByte(3, y, column)};
+      const unsigned planes[Vga::planeCount] = {
+          vga.planeByte(0, y, column), vga.planeByte(1, y, column), vga.planeByte(2, y, column),
+          vga.planeByte(3, y, column)};
       for (unsigned bit = 8; bit-- > 0;) {
         const unsigned colour = ((planes[0] >> bit) & 1u) | (((planes[1] >> bit) & 1u) << 1) |
                                 (((planes[2] >> bit) & 1u) << 2) | (((planes[3] >> bit) & 1u) << 3);

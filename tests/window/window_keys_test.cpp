@@ -77,15 +77,8 @@ TEST(WindowKeys, TextGivesPcCharacterCodes) {
     std::vector<std::uint8_t> codes;
   };
   const Row rows[] = {
-      {"a", {97}},
-      {"A", {65}},
-      {" ", {32}},
-      {"~", {126}},
-      {"é", {0x82}},
-      {"ß", {0xE1}},
-      {"£", {0x9C}},
-      {"½", {0xAB}},
-      {"€", {0}},        // not in the PC character set
+      {"a", {97}},      {"A", {65}},   {" ", {32}},   {"~", {126}}, {"é", {0x82}},
+      {"ß", {0xE1}},    {"£", {0x9C}}, {"½", {0xAB}}, {"€", {0}},  // not in the PC character set
       {"☺", {0}},        // the glyph of control code 1 is not a typed character
       {"ab", {97, 98}},  // an input method may commit several at once
       {"\xC3", {0}},     // a sequence cut short
@@ -107,15 +100,15 @@ TEST(WindowKeys, EventSequences) {
       {"a letter counts once, with the code of its text",
        {keyDown(SDLK_a), text("a"), keyUp(SDLK_a)},
        {97}},
-      {"Shift+a", {keyDown(SDLK_LSHIFT, KMOD_LSHIFT), keyDown(SDLK_a, KMOD_LSHIFT), text("A")}, {65}},
+      {"Shift+a",
+       {keyDown(SDLK_LSHIFT, KMOD_LSHIFT), keyDown(SDLK_a, KMOD_LSHIFT), text("A")},
+       {65}},
       {"a key without text gives 0", {keyDown(SDLK_F5), keyUp(SDLK_F5)}, {0}},
       {"a key without text at the end of the batch", {keyDown(SDLK_LEFT)}, {0}},
       {"Return, then a letter", {keyDown(SDLK_RETURN), keyDown(SDLK_b), text("b")}, {13, 98}},
       {"Ctrl+C, no text", {keyDown(SDLK_LCTRL, KMOD_LCTRL), keyDown(SDLK_c, KMOD_LCTRL)}, {3}},
       {"two keys without text in a row", {keyDown(SDLK_F1), keyDown(SDLK_F2)}, {0, 0}},
-      {"Return is never replaced by text",
-       {keyDown(SDLK_RETURN), text("x")},
-       {13, 120}},
+      {"Return is never replaced by text", {keyDown(SDLK_RETURN), text("x")}, {13, 120}},
       {"a dead key, then the composed character",
        {keyDown(SDLK_UNKNOWN), keyDown(SDLK_e), text("é")},
        {0x82}},
@@ -123,9 +116,7 @@ TEST(WindowKeys, EventSequences) {
       {"auto-repeat counts each time",
        {keyDown(SDLK_x), text("x"), keyDown(SDLK_x), text("x")},
        {120, 120}},
-      {"other events are not keys",
-       {windowEvent(SDL_WINDOWEVENT_EXPOSED), keyUp(SDLK_a)},
-       {}},
+      {"other events are not keys", {windowEvent(SDL_WINDOWEVENT_EXPOSED), keyUp(SDLK_a)}, {}},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(keyCodesOf(row.events), row.codes) << row.name;

@@ -111,7 +111,8 @@ TEST(WindowPresenter, WindowFollowsTheGraphicsMode) {
 TEST(WindowPresenter, RefreshesAFewTimesASecondWhileDrawing) {
   Rig rig;
   rig.video.setMode(vgaGraphicsMode);  // opened at time 0
-  for (const auto t : {0ms, 100ms, 249ms, 250ms, 300ms, 499ms, 520ms, 1000ms, 1001ms}) rig.busyAt(t);
+  for (const auto t : {0ms, 100ms, 249ms, 250ms, 300ms, 499ms, 520ms, 1000ms, 1001ms})
+    rig.busyAt(t);
   // Drawn at 250, 520 and 1000: never twice within a quarter of a second.
   EXPECT_EQ(rig.log.calls, (Calls{"open", "draw", "draw", "draw"}));
 }

@@ -68,8 +68,9 @@ class WindowRun : public ::testing::Test {
   }
 
   std::unique_ptr<BackgroundProgram> start(const std::string& display) const {
-    return std::make_unique<BackgroundProgram>(std::vector<std::string>{PAIRPLOT_BINARY, "wave.dat"},
-                                               windowEnvironment(display), directory_);
+    return std::make_unique<BackgroundProgram>(
+        std::vector<std::string>{PAIRPLOT_BINARY, "wave.dat"}, windowEnvironment(display),
+        directory_);
   }
 
   std::string directory_;
@@ -77,7 +78,8 @@ class WindowRun : public ::testing::Test {
 
 TEST(WindowRunBuild, ProgramDoesNotLinkSdl) {
   // SDL2 is opened at run time only: the program must start without it.
-  const testing::CommandResult dynamic = testing::runCommand({"readelf", "-d", PAIRPLOT_BINARY}, {});
+  const testing::CommandResult dynamic =
+      testing::runCommand({"readelf", "-d", PAIRPLOT_BINARY}, {});
   ASSERT_EQ(dynamic.exitStatus, 0);
   EXPECT_NE(dynamic.standardOutput.find("(NEEDED)"), std::string::npos);
   EXPECT_EQ(dynamic.standardOutput.find("SDL"), std::string::npos) << dynamic.standardOutput;
@@ -91,8 +93,10 @@ TEST_F(WindowRun, WithoutADisplayServerOneLineThenAsTheInMemoryDisplay) {
     std::string line;
   };
   const Row rows[] = {
-      {"nothing named", {}, "pairplot: cannot show a window: no display server (neither DISPLAY nor "
-                            "WAYLAND_DISPLAY is set); showing nothing (none)\n"},
+      {"nothing named",
+       {},
+       "pairplot: cannot show a window: no display server (neither DISPLAY nor "
+       "WAYLAND_DISPLAY is set); showing nothing (none)\n"},
       {"a server that is not there",
        {{"DISPLAY", ":65431"}},
        "pairplot: cannot show a window: the display server cannot be reached (SDL: x11 not "
@@ -119,7 +123,8 @@ class WindowRunOnXvfb : public WindowRun {
  protected:
   void SetUp() override {
     WindowRun::SetUp();
-    if (server_.display().empty()) GTEST_SKIP() << "no X server for the test: " << server_.failure();
+    if (server_.display().empty())
+      GTEST_SKIP() << "no X server for the test: " << server_.failure();
     program_ = start(server_.display());
     ASSERT_TRUE(program_->started());
   }
@@ -127,7 +132,8 @@ class WindowRunOnXvfb : public WindowRun {
   // Waits until the graph waits for its key: the snapshot is written then.
   void waitForTheKeyWait() {
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!std::ifstream(directory_ + "/window.png") && std::chrono::steady_clock::now() < deadline) {
+    while (!std::ifstream(directory_ + "/window.png") &&
+           std::chrono::steady_clock::now() < deadline) {
       ASSERT_FALSE(program_->waitForExit(0ms).has_value()) << program_->standardError();
       std::this_thread::sleep_for(20ms);
     }

@@ -27,7 +27,8 @@ TEST(WindowView, DisplayServerProblem) {
     const std::string problem = displayServerProblem(row.environment);
     EXPECT_EQ(problem.empty(), row.windowTried) << row.name << ": " << problem;
   }
-  EXPECT_EQ(displayServerProblem({}), "no display server (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  EXPECT_EQ(displayServerProblem({}),
+            "no display server (neither DISPLAY nor WAYLAND_DISPLAY is set)");
 }
 
 TEST(WindowView, InvisibleDriversOnlyWhenAskedFor) {
@@ -48,9 +49,10 @@ TEST(WindowView, LargestWholeScaleThatFits) {
     int width, height, scale;
   };
   const Row rows[] = {
-      {640, 480, 1},   {1279, 1024, 1}, {1280, 959, 1},  {1280, 960, 2},   {1280, 1024, 2},
-      {1920, 1040, 2}, {1920, 1440, 3}, {3840, 2160, 4}, {2560, 1400, 2},  {7680, 4320, 9},
-      {800, 400, 1},  // smaller than the picture: shown at 1, the window may overhang
+      {640, 480, 1},   {1279, 1024, 1}, {1280, 959, 1},  {1280, 960, 2},
+      {1280, 1024, 2}, {1920, 1040, 2}, {1920, 1440, 3}, {3840, 2160, 4},
+      {2560, 1400, 2}, {7680, 4320, 9}, {800, 400, 1},  // smaller than the picture: shown at 1, the
+                                                        // window may overhang
       {0, 0, 1},
   };
   for (const Row& row : rows) {
@@ -64,15 +66,16 @@ TEST(WindowView, FrameHasEveryPixelInTheStandardPalette) {
   for (int i = 0; i < 20000; ++i) {
     vga.setPixel(static_cast<int>(random() % 640), static_cast<int>(random() % 480), random() % 16);
   }
-  for (unsigned colour = 0; colour < 16; ++colour) vga.setPixel(static_cast<int>(colour), 0, colour);
+  for (unsigned colour = 0; colour < 16; ++colour)
+    vga.setPixel(static_cast<int>(colour), 0, colour);
   vga.setPixel(639, 479, 15);
   std::vector<std::uint32_t> frame(Vga::width * Vga::height);
   paletteFrame(vga, std::span<std::uint32_t, Vga::width * Vga::height>(frame));
   for (int y = 0; y < Vga::height; ++y) {
     for (int x = 0; x < Vga::width; ++x) {
       const PaletteColour c = standardPalette[vga.pixel(x, y)];
-      const std::uint32_t expected = 0xFF000000u | (std::uint32_t{c.red} << 16) |
-                                     (std::uint32_t{c.green} << 8) | c.blue;
+      const std::uint32_t expected =
+          0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
       ASSERT_EQ(frame[static_cast<std::size_t>(y * Vga::width + x)], expected) << x << "," << y;
     }
   }

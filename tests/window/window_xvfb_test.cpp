@@ -26,7 +26,8 @@ class NoKeys : public KeySource {
 Vga testPicture() {
   Vga vga;
   for (int colour = 0; colour < 16; ++colour) {
-    for (int y = 100; y < 140; ++y) vga.fillRun(y, 40 * colour, 40 * colour + 39, static_cast<unsigned>(colour));
+    for (int y = 100; y < 140; ++y)
+      vga.fillRun(y, 40 * colour, 40 * colour + 39, static_cast<unsigned>(colour));
   }
   for (int i = 0; i < 480; ++i) vga.setPixel(i, i, 15);
   vga.setPixel(0, 0, 12);
@@ -45,7 +46,8 @@ std::vector<std::uint8_t> indicesOf(const Vga& vga) {
 class WindowOnXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (server_.display().empty()) GTEST_SKIP() << "no X server for the test: " << server_.failure();
+    if (server_.display().empty())
+      GTEST_SKIP() << "no X server for the test: " << server_.failure();
     ::setenv("DISPLAY", server_.display().c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("SDL_VIDEODRIVER");
@@ -120,7 +122,7 @@ TEST_F(WindowOnXvfb, ResizedWindowIsRedrawnWholeScaledAndCentred) {
 TEST_F(WindowOnXvfb, KeysTypedIntoTheWindow) {
   // Shift on its own is no key; each of the others is one, in order.
   ASSERT_TRUE(server_.typeKeys(window_, {"a", "shift+a", "Return", "Escape", "BackSpace", "Tab",
-                                          "ctrl+c", "ctrl+z", "F1", "Left", "Shift_L", "5", "x"}));
+                                         "ctrl+c", "ctrl+z", "F1", "Left", "Shift_L", "5", "x"}));
   const std::vector<std::uint8_t> expected{97, 65, 13, 27, 8, 9, 3, 26, 0, 0, '5', 'x'};
   std::vector<std::uint8_t> codes = takeKeys(expected.size());
   // Nothing more arrives (a letter counted twice would show here).

@@ -63,7 +63,8 @@ std::optional<RgbImage> parsePpm(const std::string& bytes) {
   const int maxValue = std::atoi(nextField().c_str());
   ++at;  // the single blank after the header
   if (maxValue != 255 || image.width <= 0 || image.height <= 0) return std::nullopt;
-  const auto size = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
+  const auto size =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
   if (at + size > bytes.size()) return std::nullopt;
   image.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                       bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
@@ -126,14 +127,17 @@ BackgroundProgram::BackgroundProgram(const std::vector<std::string>& arguments,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   // No controlling terminal: the program sees a desktop without a terminal.
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  if (::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+  if (::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
+    pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
 }
@@ -170,10 +174,10 @@ XvfbServer::XvfbServer(int width, int height) {
     failure_ = "no pipe";
     return;
   }
-  std::vector<std::string> argStrings{"Xvfb",       "-displayfd", std::to_string(numberPipe[1]),
-                                      "-screen",    "0",          std::to_string(width) + "x" +
-                                                                      std::to_string(height) + "x24",
-                                      "-nolisten",  "tcp",        "-noreset"};
+  std::vector<std::string> argStrings{
+      "Xvfb",      "-displayfd", std::to_string(numberPipe[1]),
+      "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+      "-nolisten", "tcp",        "-noreset"};
   std::vector<char*> argv = pointers(argStrings);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -232,7 +236,8 @@ bool XvfbServer::windowExists(unsigned long window) const {
 }
 
 std::optional<std::pair<int, int>> XvfbServer::windowSize(unsigned long window) const {
-  const CommandResult shape = run({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)});
+  const CommandResult shape =
+      run({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)});
   if (shape.exitStatus != 0) return std::nullopt;
   int width = -1, height = -1;
   std::istringstream lines(shape.standardOutput);
@@ -248,8 +253,8 @@ std::optional<std::pair<int, int>> XvfbServer::windowSize(unsigned long window) 
 bool XvfbServer::typeKeys(unsigned long window, const std::vector<std::string>& keys) const {
   // Without a window manager the keyboard goes where the focus is set; the
   // keys then travel as real key presses through the server's test extension.
-  std::vector<std::string> command{"xdotool", "windowfocus", std::to_string(window), "key",
-                                   "--delay", "20"};
+  std::vector<std::string> command{"xdotool", "windowfocus", std::to_string(window),
+                                   "key",     "--delay",     "20"};
   command.insert(command.end(), keys.begin(), keys.end());
   return run(command).exitStatus == 0;
 }
@@ -260,7 +265,8 @@ bool XvfbServer::requestClose(unsigned long window) const {
 
 std::optional<RgbImage> XvfbServer::screenshot(unsigned long window) const {
   const CommandResult shot =
-      run({"sh", "-c", "xwd -silent -id \"$0\" | convert xwd:- -depth 8 ppm:-", std::to_string(window)});
+      run({"sh", "-c", "xwd -silent -id \"$0\" | convert xwd:- -depth 8 ppm:-",
+           std::to_string(window)});
   if (shot.exitStatus != 0) return std::nullopt;
   return parsePpm(shot.standardOutput);
 }
