@@ -41,6 +41,7 @@ class WindowView : public GraphicsView {
  private:
   void destroyWindow();
   void present();
+  SDL_Texture* createTexture();
   void upload();
   // Takes what SDL has queued, waiting at most timeoutMs for the first event.
   void collectEvents(int timeoutMs);
@@ -72,8 +73,7 @@ bool WindowView::open() {
     // centred, black around it.
     sdl_->renderSetLogicalSize(renderer_, Vga::width, Vga::height);
     sdl_->renderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = sdl_->createTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   Vga::width, Vga::height);
+    texture_ = createTexture();
   }
   if (texture_ == nullptr) {
     destroyWindow();
@@ -95,6 +95,7 @@ void WindowView::draw(const Vga& vga) {
   // Between the refreshes nobody else takes the window's events: keep the
   // window answering (exposes, the close button) and keep what is typed.
   collectEvents(0);
+  if (needsPresent_) present();
 }
 
 void WindowView::close() {
@@ -142,7 +143,10 @@ void WindowView::collectEvents(int timeoutMs) {
       closed = true;
     } else if (e.type == SDL_WINDOWEVENT) {
       handleWindowEvent(e);
-    } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+    } else if (e.type == SDL_RENDER_DEVICE_RESET && renderer_ != nullptr) {
+      // The renderer lost its textures: the kept frame fills a new one.
+      if (texture_ != nullptr) sdl_->destroyTexture(texture_);
+      texture_ = createTexture();
       upload();
       needsPresent_ = true;
     }
@@ -167,6 +171,11 @@ void WindowView::handleWindowEvent(const SDL_Event& event) {
     default:
       break;
   }
+}
+
+SDL_Texture* WindowView::createTexture() {
+  return sdl_->createTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                             Vga::width, Vga::height);
 }
 
 void WindowView::upload() {
