@@ -90,7 +90,7 @@ TEST_F(WindowRun, WithoutADisplayServerOneLineThenAsTheInMemoryDisplay) {
   struct Row {
     const char* name;
     std::map<std::string, std::string> environment;
-    std::string line;
+    std::string linePrefix;  // the rest of the line is SDL's own reason
   };
   const Row rows[] = {
       {"nothing named",
@@ -99,8 +99,7 @@ TEST_F(WindowRun, WithoutADisplayServerOneLineThenAsTheInMemoryDisplay) {
        "WAYLAND_DISPLAY is set); showing nothing (none)\n"},
       {"a server that is not there",
        {{"DISPLAY", ":65431"}},
-       "pairplot: cannot show a window: the display server cannot be reached (SDL: x11 not "
-       "available); showing nothing (none)\n"},
+       "pairplot: cannot show a window: the display server cannot be reached (SDL: "},
   };
   for (const Row& row : rows) {
     std::map<std::string, std::string> environment = row.environment;
@@ -109,7 +108,13 @@ TEST_F(WindowRun, WithoutADisplayServerOneLineThenAsTheInMemoryDisplay) {
     const testing::WholeRun window = testing::runPairplot(
         {.arguments = {"wave.dat"}, .environment = environment, .workingDirectory = directory_});
     EXPECT_EQ(window.exitStatus, none.exitStatus) << row.name;
-    EXPECT_EQ(window.standardError, row.line + none.standardError) << row.name;
+    // One line, then exactly what the in-memory display writes.
+    const std::size_t lineEnd = window.standardError.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << row.name;
+    const std::string line = window.standardError.substr(0, lineEnd + 1);
+    EXPECT_EQ(line.rfind(row.linePrefix, 0), 0u) << row.name << ": " << line;
+    EXPECT_TRUE(line.ends_with("; showing nothing (none)\n")) << row.name << ": " << line;
+    EXPECT_EQ(window.standardError.substr(lineEnd + 1), none.standardError) << row.name;
     EXPECT_EQ(window.standardOutput, "") << row.name;
     EXPECT_EQ(window.screen, none.screen) << row.name;
     ASSERT_EQ(window.snapshotWritten, none.snapshotWritten) << row.name;
