@@ -4,6 +4,8 @@
 
 #include "host/none_presenter.hpp"
 #include "host/terminal_presenter.hpp"
+#include "host/window_presenter.hpp"
+#include "host/window_view.hpp"
 
 namespace pairplot {
 
@@ -39,15 +41,18 @@ bool wantsTerminal(const Environment& environment) {
 std::unique_ptr<Presenter> choosePresenter(const Settings& settings,
                                            const Environment& environment,
                                            std::vector<std::string>& warnings) {
-  if (isTerminalChoice(settings.display) ||
-      (settings.display == DisplayChoice::automatic && wantsTerminal(environment))) {
+  const bool automatic = settings.display == DisplayChoice::automatic;
+  if (isTerminalChoice(settings.display) || (automatic && wantsTerminal(environment))) {
     TerminalOptions options;
     options.forcedProtocol = forcedProtocol(settings.display);
+    // Left to itself, the program shows the graph in a window when the
+    // terminal shows no pixels and a display server is there.
+    if (automatic) options.windowView = [](std::string& whyNot) { return makeWindowView(whyNot); };
     std::string whyNot;
     if (auto terminal = TerminalPresenter::open(environment, std::move(options), whyNot)) {
       return terminal;
     }
-    if (settings.display != DisplayChoice::automatic) {
+    if (!automatic) {
       warnings.push_back("pairplot: cannot show the display on a terminal: " + whyNot +
                          "; showing nothing (none)");
     }
@@ -57,6 +62,12 @@ std::unique_ptr<Presenter> choosePresenter(const Settings& settings,
     case DisplayChoice::none:
     case DisplayChoice::automatic:
       break;
+    case DisplayChoice::window: {
+      std::string warning;
+      std::unique_ptr<Presenter> presenter = makeWindowPresenter(warning);
+      if (!warning.empty()) warnings.push_back(warning);
+      return presenter;
+    }
     default:
       warnings.push_back(
           "pairplot: this display is not available in this build; showing nothing (none)");
