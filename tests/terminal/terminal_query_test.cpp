@@ -58,7 +58,7 @@ std::vector<std::uint8_t> decodeKeys(const std::string& bytes) {
   return keys;
 }
 
-TEST(TerminalQuery, SilentTerminalCostsTheTimeoutAndGetsSymbols) {
+TEST(TerminalQuery, SilentTerminalTimesOutAndGetsSymbols) {
   const Asked asked = askScripted({}, "", 300);
   EXPECT_TRUE(asked.answers.timedOut);
   EXPECT_FALSE(asked.answers.cursor.has_value());
