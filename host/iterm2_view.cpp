@@ -16,11 +16,10 @@ class Iterm2View : public GraphicsView {
         encodeIndexedPng(picture.indices, picture.width, picture.height);
     if (png.empty()) return;
     // Width and height in pixels: shown 1:1, not stretched to the window.
-    const std::string command = "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) +
-                                ";width=" + std::to_string(picture.width) +
-                                "px;height=" + std::to_string(picture.height) +
-                                "px;preserveAspectRatio=1;doNotMoveCursor=1:" + base64Encode(png) +
-                                "\a";
+    const std::string command =
+        "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) +
+        ";width=" + std::to_string(picture.width) + "px;height=" + std::to_string(picture.height) +
+        "px;preserveAspectRatio=1;doNotMoveCursor=1:" + base64Encode(png) + "\a";
     canvas_->sendText("\x1b[H");
     canvas_->sendPicture(command);
   }

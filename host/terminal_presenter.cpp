@@ -1,7 +1,5 @@
 #include "host/terminal_presenter.hpp"
 
-#include <time.h>
-
 #include <algorithm>
 #include <thread>
 

@@ -28,7 +28,7 @@ using WindowViewFactory = std::function<std::unique_ptr<GraphicsView>(std::strin
 
 struct TerminalOptions {
   std::optional<PictureProtocol> forcedProtocol;  // the user named one
-  WindowViewFactory windowView;  // tried when the terminal shows no pixels
+  WindowViewFactory windowView;                   // tried when the terminal shows no pixels
   int queryTimeoutMs = 1000;
 };
 

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 
 extern char** environ;
 
@@ -292,8 +292,8 @@ PictureProtocol choosePictureProtocol(const TerminalAnswers& answers,
   // tmux names itself in TERM_PROGRAM; an iTerm2 outside it is reached only
   // through the passthrough.
   const bool reachesTerminal = !identity.insideTmux || plan.passthrough;
-  if (reachesTerminal && (identity.termProgram == "iTerm.app" || identity.termProgram == "WezTerm" ||
-                          identity.lcTerminal == "iTerm2")) {
+  if (reachesTerminal && (identity.termProgram == "iTerm.app" ||
+                          identity.termProgram == "WezTerm" || identity.lcTerminal == "iTerm2")) {
     return PictureProtocol::iterm2;
   }
   return PictureProtocol::symbols;

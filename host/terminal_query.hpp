@@ -16,12 +16,12 @@ namespace pairplot {
 
 // What the environment says about the terminal.
 struct TerminalIdentity {
-  std::string term;            // TERM
-  bool insideTmux = false;     // TMUX is set
-  std::string tmuxSocket;      // the socket path in TMUX
-  std::string tmuxPane;        // TMUX_PANE
-  std::string termProgram;     // TERM_PROGRAM
-  std::string lcTerminal;      // LC_TERMINAL
+  std::string term;         // TERM
+  bool insideTmux = false;  // TMUX is set
+  std::string tmuxSocket;   // the socket path in TMUX
+  std::string tmuxPane;     // TMUX_PANE
+  std::string termProgram;  // TERM_PROGRAM
+  std::string lcTerminal;   // LC_TERMINAL
   static TerminalIdentity from(const Environment& environment);
 };
 
@@ -44,10 +44,10 @@ struct PixelSize {
 };
 
 struct TerminalAnswers {
-  std::optional<CursorPosition> cursor;    // zero-based
-  std::optional<PixelSize> cellPixels;     // CSI 16t
-  std::optional<PixelSize> windowPixels;   // CSI 14t
-  std::vector<int> deviceAttributes;       // the last primary attributes reply
+  std::optional<CursorPosition> cursor;   // zero-based
+  std::optional<PixelSize> cellPixels;    // CSI 16t
+  std::optional<PixelSize> windowPixels;  // CSI 14t
+  std::vector<int> deviceAttributes;      // the last primary attributes reply
   int deviceAttributeReplies = 0;
   bool kittyGraphics = false;
   bool sixelGeometryReply = false;  // XTSMGRAPHICS answered with success

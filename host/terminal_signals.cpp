@@ -157,7 +157,9 @@ void TerminalSignals::fill(std::array<Prepared, 2>& slots, std::atomic<int>& cur
   current = next;
 }
 
-void TerminalSignals::prepareRestore(std::string_view bytes) { fill(restore_, restoreSlot_, bytes); }
+void TerminalSignals::prepareRestore(std::string_view bytes) {
+  fill(restore_, restoreSlot_, bytes);
+}
 
 void TerminalSignals::prepareResume(std::string_view bytes, const termios* settings) {
   fill(resume_, resumeSlot_, bytes);

@@ -7,6 +7,8 @@ namespace pairplot {
 namespace {
 
 constexpr std::uint8_t normalAttribute = 7;
+// Index: one row down, scrolling the region when at its bottom margin.
+constexpr std::string_view indexDown = "\033D";
 
 std::string cursorTo(CursorPosition where) {
   return "\x1b[" + std::to_string(where.row + 1) + ";" + std::to_string(where.column + 1) + "H";
@@ -76,7 +78,7 @@ void TerminalTextScreen::scrollUp(int topRow, int bottomRow, std::uint8_t attrib
   // bottom scrolls the region alone.
   useAttribute(attribute);
   moveTo({bottomRow, 0});
-  out_ += "\x1b" "D";
+  out_ += indexDown;
 }
 
 void TerminalTextScreen::cleared() {

@@ -16,8 +16,8 @@ TEST(TerminalPicture, ReductionFactorIsTheSmallestThatFits) {
   };
   const Case cases[] = {
       {720, 585, 1},  // xterm 120 x 45 of 6 x 13 cells
-      {640, 480, 1},  {639, 480, 2}, {640, 479, 2}, {320, 240, 2},
-      {319, 240, 3},  {160, 96, 5},  {1, 1, 640},   {0, 100, 640},
+      {640, 480, 1}, {639, 480, 2}, {640, 479, 2}, {320, 240, 2},
+      {319, 240, 3}, {160, 96, 5},  {1, 1, 640},   {0, 100, 640},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(reductionFactor(c.width, c.height), c.factor) << c.width << "x" << c.height;
@@ -26,9 +26,9 @@ TEST(TerminalPicture, ReductionFactorIsTheSmallestThatFits) {
 
 TEST(TerminalPicture, ReducedPixelTakesTheHighestIndexOfItsBlock) {
   Vga vga;
-  vga.setPixel(4, 7, 15);    // block (1, 2) at factor 3
-  vga.setPixel(5, 8, 2);     // same block, lower index
-  vga.setPixel(639, 479, 9); // the last, partial block
+  vga.setPixel(4, 7, 15);     // block (1, 2) at factor 3
+  vga.setPixel(5, 8, 2);      // same block, lower index
+  vga.setPixel(639, 479, 9);  // the last, partial block
   const IndexedPicture picture = reducePicture(vga, 3);
   ASSERT_EQ(picture.width, 214);
   ASSERT_EQ(picture.height, 160);
@@ -80,9 +80,9 @@ TEST(TerminalPicture, Base64) {
 TEST(BrailleRendering, DotsOnAnEightyByTwentyFiveScreen) {
   // 160 x 100 dots: factor 5, 128 x 96 dots in 64 x 24 cells.
   Vga vga;
-  vga.setPixel(0, 0, 15);     // dot (0, 0): the first dot of cell (0, 0)
-  vga.setPixel(9, 19, 15);    // dot (1, 3): the last dot of cell (0, 0)
-  vga.setPixel(639, 479, 15); // dot (127, 95): the last dot of cell (63, 23)
+  vga.setPixel(0, 0, 15);      // dot (0, 0): the first dot of cell (0, 0)
+  vga.setPixel(9, 19, 15);     // dot (1, 3): the last dot of cell (0, 0)
+  vga.setPixel(639, 479, 15);  // dot (127, 95): the last dot of cell (63, 23)
   const std::vector<std::string> rows = brailleRows(vga, 80, 25);
   ASSERT_EQ(rows.size(), 24u);
   EXPECT_EQ(rows[0].substr(0, 3), "\u2881");
@@ -101,7 +101,8 @@ TEST(KittyCommands, PayloadInChunksOfAtMost4096) {
   std::string joined;
   for (const std::string& command : commands) {
     ASSERT_EQ(command.substr(command.size() - 2), "\x1b\\");
-    const std::string chunk = command.substr(command.find(';') + 1, command.size() - 2 - command.find(';') - 1);
+    const std::string chunk =
+        command.substr(command.find(';') + 1, command.size() - 2 - command.find(';') - 1);
     EXPECT_LE(chunk.size(), 4096u);
     joined += chunk;
   }

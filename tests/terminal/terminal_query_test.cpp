@@ -109,11 +109,9 @@ TEST(TerminalQuery, KittyAnswerWins) {
 TEST(TerminalQuery, KeysBeforeAndAmongRepliesAreKeptInOrder) {
   // "q" typed before the program asked, an arrow key and "z" between two
   // replies, Enter after the cursor report.
-  const Asked asked = askScripted({{"\x1b[12;5R\r"},
-                                   {"\x1b[4;585;720t\x1b[A"},
-                                   {"z\x1b[6;13;6t", 2ms},
-                                   {"\x1b[?63;4c", 2ms}},
-                                  "q", 5000);
+  const Asked asked = askScripted(
+      {{"\x1b[12;5R\r"}, {"\x1b[4;585;720t\x1b[A"}, {"z\x1b[6;13;6t", 2ms}, {"\x1b[?63;4c", 2ms}},
+      "q", 5000);
   ASSERT_FALSE(asked.answers.timedOut);
   EXPECT_EQ(asked.answers.cursor, (CursorPosition{11, 4}));
   EXPECT_EQ(asked.answers.keys, "q\r\x1b[Az");

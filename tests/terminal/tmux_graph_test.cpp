@@ -1,10 +1,9 @@
 // The graph's way through a real terminal: an 80 x 25 tmux pane (braille
 // symbols, since tmux shows no pixels), the key that ends it, the format
 // screen, and Ctrl-C, SIGTERM and Ctrl-Z with fg during the graph.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/whole_run.hpp"
 #include "tests/terminal/host_tools.hpp"

@@ -16,8 +16,13 @@ namespace {
 // The tmux server must not see the test's own display or tmux: the pane is
 // all the program gets.
 const std::map<std::string, std::string> serverEnvironment{
-    {"TMUX", ""}, {"TMUX_PANE", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
-    {"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"TERM", "xterm-256color"},
+    {"TMUX", ""},
+    {"TMUX_PANE", ""},
+    {"DISPLAY", ""},
+    {"WAYLAND_DISPLAY", ""},
+    {"LANG", "C.UTF-8"},
+    {"LC_ALL", ""},
+    {"TERM", "xterm-256color"},
 };
 
 std::string quoted(const std::string& text) {
@@ -61,20 +66,21 @@ std::string TmuxPane::writeScript(const PairplotInPane& run) const {
   std::string arguments;
   for (const std::string& argument : run.arguments) arguments += " " + quoted(argument);
   std::ostringstream script;
-  script << "cd " << quoted(directory_) << "\n"
-         << "stty -a > settings-before\n"
-         << "cat prelude\n"
-         // Ctrl-C reaches pairplot as it would at a prompt; the script goes on.
-         << "trap : INT\n"
-         << "env " << environment << "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' "
-         << quoted(PAIRPLOT_BINARY) << arguments << " " << run.redirection << "\n"
-         << "echo $? > status\n"
-         << "stty -a > settings-after\n"
-         // Anything left unread on the terminal (a late reply) would reach the
-         // next program, the shell.
-         << "saved=$(stty -g); stty -icanon -echo min 0 time 3; cat > left-as-input; stty \"$saved\"\n"
-         << "touch done\n"
-         << "exec sleep 3600\n";
+  script
+      << "cd " << quoted(directory_) << "\n"
+      << "stty -a > settings-before\n"
+      << "cat prelude\n"
+      // Ctrl-C reaches pairplot as it would at a prompt; the script goes on.
+      << "trap : INT\n"
+      << "env " << environment << "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' "
+      << quoted(PAIRPLOT_BINARY) << arguments << " " << run.redirection << "\n"
+      << "echo $? > status\n"
+      << "stty -a > settings-after\n"
+      // Anything left unread on the terminal (a late reply) would reach the
+      // next program, the shell.
+      << "saved=$(stty -g); stty -icanon -echo min 0 time 3; cat > left-as-input; stty \"$saved\"\n"
+      << "touch done\n"
+      << "exec sleep 3600\n";
   const std::string path = file("run.sh");
   writeFile(path, script.str());
   return path;
@@ -110,7 +116,9 @@ std::string TmuxPane::shellQuoted(const std::string& text) { return quoted(text)
 
 bool TmuxPane::done() const { return fileExists(file("done")); }
 
-bool TmuxPane::waitDone() const { return waitUntil([this] { return done(); }); }
+bool TmuxPane::waitDone() const {
+  return waitUntil([this] { return done(); });
+}
 
 int TmuxPane::exitStatus() const {
   const std::string text = readWholeFile(file("status"));

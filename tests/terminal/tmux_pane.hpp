@@ -19,7 +19,7 @@ struct PaneState {
 };
 
 struct PairplotInPane {
-  std::string prelude{};                  // bytes shown before the command runs
+  std::string prelude{};  // bytes shown before the command runs
   std::vector<std::string> arguments{};
   std::map<std::string, std::string> environment{};  // for pairplot only
   std::string redirection{};                         // shell redirections for pairplot
@@ -51,9 +51,9 @@ class TmuxPane {
   std::string pairplotCommand(const std::vector<std::string>& arguments) const;
   static std::string shellQuoted(const std::string& text);
 
-  bool done() const;          // pairplot and the checks after it have ended
+  bool done() const;  // pairplot and the checks after it have ended
   bool waitDone() const;
-  int exitStatus() const;     // pairplot's, as the shell saw it
+  int exitStatus() const;  // pairplot's, as the shell saw it
   int pairplotPid() const;
   std::string settingsBefore() const;
   std::string settingsAfter() const;

@@ -84,7 +84,7 @@ TEST_F(TmuxRun, FullWindowScrollsRowsOneToTwentyFourAndLeavesTheBottomRow) {
   const std::vector<std::string> screen = pane_->screen();
   for (std::size_t row = 0; row < 23; ++row) {
     EXPECT_EQ(screen[row], lines[lines.size() - 23 + row]) << "row " << row + 1 << "\n"
-                                                            << screenText();
+                                                           << screenText();
   }
   EXPECT_EQ(screen[23], "");
   EXPECT_EQ(screen[24], "BOTTOM ROW");

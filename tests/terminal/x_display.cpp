@@ -76,8 +76,10 @@ bool pictureAt(const Screenshot& shot, const std::vector<std::uint8_t>& indices,
       const PaletteColour want =
           standardPalette[indices[static_cast<std::size_t>((y / scale) * Vga::width + x / scale)] &
                           15u];
-      const std::size_t at = (static_cast<std::size_t>(oy + y) * static_cast<std::size_t>(shot.width) +
-                              static_cast<std::size_t>(ox + x)) * 3;
+      const std::size_t at =
+          (static_cast<std::size_t>(oy + y) * static_cast<std::size_t>(shot.width) +
+           static_cast<std::size_t>(ox + x)) *
+          3;
       if (!near(shot.rgb[at], want.red) || !near(shot.rgb[at + 1], want.green) ||
           !near(shot.rgb[at + 2], want.blue)) {
         return false;
