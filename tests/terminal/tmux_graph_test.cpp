@@ -65,6 +65,9 @@ class TmuxGraph : public ::testing::Test {
     const testing::PaneState state = pane_->state();
     EXPECT_FALSE(state.alternateScreen);
     EXPECT_TRUE(state.cursorVisible);
+    EXPECT_TRUE(state.automaticWrap);
+    EXPECT_EQ(state.scrollTop, 0);
+    EXPECT_EQ(state.scrollBottom, state.height - 1);
     EXPECT_EQ(pane_->settingsAfter(), pane_->settingsBefore());
     EXPECT_EQ(pane_->leftAsInput(), "");
   }

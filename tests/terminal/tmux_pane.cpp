@@ -161,13 +161,15 @@ PaneState TmuxPane::state() const {
   command.insert(command.end(),
                  {"display-message", "-p",
                   "#{cursor_y} #{cursor_x} #{alternate_on} #{cursor_flag} #{pane_width} "
-                  "#{pane_height}"});
+                  "#{pane_height} #{wrap_flag} #{scroll_region_upper} #{scroll_region_lower}"});
   std::istringstream answer(runCommand(command, serverEnvironment).output);
   PaneState state;
   int alternate = 0;
   int visible = 0;
+  int wrap = 0;
   answer >> state.cursorRow >> state.cursorColumn >> alternate >> visible >> state.width >>
-      state.height;
+      state.height >> wrap >> state.scrollTop >> state.scrollBottom;
+  state.automaticWrap = wrap != 0;
   state.alternateScreen = alternate != 0;
   state.cursorVisible = visible != 0;
   return state;

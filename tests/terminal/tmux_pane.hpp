@@ -14,6 +14,9 @@ struct PaneState {
   int cursorColumn = -1;
   bool alternateScreen = false;
   bool cursorVisible = false;
+  bool automaticWrap = false;
+  int scrollTop = -1;  // the scroll region, zero-based rows
+  int scrollBottom = -1;
   int width = 0;
   int height = 0;
 };

@@ -60,6 +60,9 @@ class WindowFallback : public ::testing::Test {
     EXPECT_EQ(state.cursorRow, 0);
     EXPECT_EQ(state.cursorColumn, 0);
     EXPECT_TRUE(state.cursorVisible);
+    EXPECT_TRUE(state.automaticWrap);
+    EXPECT_EQ(state.scrollTop, 0);
+    EXPECT_EQ(state.scrollBottom, state.height - 1);
   }
 
   std::unique_ptr<XDisplay> display_;
