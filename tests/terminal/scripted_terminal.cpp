@@ -27,6 +27,7 @@ ScriptedTerminal::ScriptedTerminal(int columns, int rows, int pixelWidth, int pi
   size.ws_xpixel = static_cast<unsigned short>(pixelWidth);
   size.ws_ypixel = static_cast<unsigned short>(pixelHeight);
   ::ioctl(master_, TIOCSWINSZ, &size);
+  thread_ = std::thread([this] { run(); });
 }
 
 ScriptedTerminal::~ScriptedTerminal() {
@@ -45,9 +46,22 @@ void ScriptedTerminal::typeNow(const std::string& bytes) {
   [[maybe_unused]] const ssize_t written = ::write(master_, bytes.data(), bytes.size());
 }
 
+void ScriptedTerminal::typeAhead(const std::string& bytes) {
+  const std::size_t before = written().size();
+  typeNow(bytes);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (written().find(bytes, before) == std::string::npos &&
+         std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 void ScriptedTerminal::answerQueriesWith(std::vector<ScriptStep> steps) {
-  steps_ = std::move(steps);
-  thread_ = std::thread([this] { run(); });
+  {
+    std::lock_guard lock(mutex_);
+    steps_ = std::move(steps);
+  }
+  armed_ = true;
 }
 
 std::string ScriptedTerminal::written() const {
@@ -77,9 +91,14 @@ void ScriptedTerminal::run() {
         written_.append(buffer, static_cast<std::size_t>(got));
       }
     }
-    if (!answered && written().find(batchEnd) != std::string::npos) {
+    if (armed_ && !answered && written().find(batchEnd) != std::string::npos) {
       answered = true;
-      for (const ScriptStep& step : steps_) {
+      std::vector<ScriptStep> steps;
+      {
+        std::lock_guard lock(mutex_);
+        steps = steps_;
+      }
+      for (const ScriptStep& step : steps) {
         std::this_thread::sleep_for(step.pauseBefore);
         typeNow(step.bytes);
       }

@@ -27,8 +27,11 @@ class ScriptedTerminal {
 
   // The slave side, for the program; the caller owns a fresh descriptor.
   int openSlave() const;
-  // Bytes the user typed before anything was asked (go in at once).
+  // Bytes the user types now (they go in at once).
   void typeNow(const std::string& bytes);
+  // Typed before the program runs: returns once the terminal driver has
+  // taken them in (its echo came back).
+  void typeAhead(const std::string& bytes);
   // The answer to the query batch, sent once the batch has arrived.
   void answerQueriesWith(std::vector<ScriptStep> steps);
   // Everything the program has written so far.
@@ -42,6 +45,7 @@ class ScriptedTerminal {
   int master_ = -1;
   std::string slaveName_;
   std::vector<ScriptStep> steps_;
+  std::atomic<bool> armed_{false};
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
   std::string written_;

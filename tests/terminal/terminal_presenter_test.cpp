@@ -53,7 +53,7 @@ TEST(TerminalPresenter, SilentTerminalStartsOnTheBottomRowWithSymbols) {
 
 TEST(TerminalPresenter, KeyTypedDuringTheQueryIsTheKey) {
   ScriptedTerminal terminal(80, 25);
-  terminal.typeNow("q");
+  terminal.typeAhead("q");
   terminal.answerQueriesWith({{"\x1b[2;1R"}, {"\x1b[A", 2ms}, {"\x1b[?1;2c", 2ms}});
   const auto presenter = presenterOn(terminal);
   Keyboard keyboard(presenter->keys());

@@ -35,7 +35,7 @@ struct Asked {
 Asked askScripted(std::vector<ScriptStep> steps, const std::string& typedBefore = "",
                   int timeoutMs = 1000) {
   ScriptedTerminal terminal(80, 25);
-  if (!typedBefore.empty()) terminal.typeNow(typedBefore);
+  if (!typedBefore.empty()) terminal.typeAhead(typedBefore);
   terminal.answerQueriesWith(std::move(steps));
   TerminalDevice device(terminal.openSlave(), true);
   const termios before = device.originalSettings();
