@@ -103,5 +103,28 @@ TEST(TerminalPresenter, GraphOnTheAlternateScreenAndTerminalGivenBack) {
   ::close(probe);
 }
 
+TEST(TerminalPresenter, PictureIsRefreshedWhileTheFileIsRead) {
+  ScriptedTerminal terminal(80, 25);
+  terminal.answerQueriesWith({{"\x1b[1;1R\x1b[?1;2c"}});
+  TerminalOptions options;
+  options.forcedProtocol = PictureProtocol::symbols;
+  auto presenter = presenterOn(terminal, options);
+  VideoBios video(presenter->displayStart());
+  presenter->attach(video);
+  video.setMode(vgaGraphicsMode);
+  video.vga().setPixel(0, 0, 15);
+  // Each block read is a chance to refresh; a few times a second one is
+  // taken, long before the key is awaited.
+  const auto giveUp = std::chrono::steady_clock::now() + 5s;
+  while (terminal.written().find("\u2801") == std::string::npos &&
+         std::chrono::steady_clock::now() < giveUp) {
+    video.announceBusy();
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_NE(terminal.written().find("\u2801"), std::string::npos);
+  video.setMode(3);
+  presenter->finish(video);
+}
+
 }  // namespace
 }  // namespace pairplot
