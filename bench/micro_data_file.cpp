@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -51,7 +52,7 @@ class MemoryDosFiles : public pairplot::DosFiles {
                            std::size_t& delivered) override {
     const std::uint64_t left = position_ < text_->size() ? text_->size() - position_ : 0;
     delivered = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
-    std::copy_n(text_->data() + position_, delivered, buffer.data());
+    std::memcpy(buffer.data(), text_->data() + position_, delivered);
     position_ += delivered;
     return pairplot::DosStatus::success();
   }
