@@ -122,12 +122,10 @@ SoftExtendedReal packExtended(bool negative, const Rounded& rounded) {
   if (rounded.mantissa == 0) return zero(negative);
   const bool normal = (rounded.mantissa & SoftExtendedReal::leadingBit) != 0;
   const int biased = normal ? rounded.lsbExponent + extendedLsbOffset : 0;
-  return SoftExtendedReal::fromBits(negative, static_cast<std::uint16_t>(biased),
-                                    rounded.mantissa);
+  return SoftExtendedReal::fromBits(negative, static_cast<std::uint16_t>(biased), rounded.mantissa);
 }
 
-SoftExtendedReal roundExtended(bool negative, Wide exact, int lsbExponent,
-                               ExtendedFlags& flags) {
+SoftExtendedReal roundExtended(bool negative, Wide exact, int lsbExponent, ExtendedFlags& flags) {
   return packExtended(negative, roundInto(extendedFormat, exact, lsbExponent, flags));
 }
 
@@ -318,8 +316,7 @@ std::partial_ordering SoftExtendedReal::compare(SoftExtendedReal a, SoftExtended
   return compareValues(a, b);
 }
 
-std::partial_ordering SoftExtendedReal::compareSignalling(SoftExtendedReal a,
-                                                          SoftExtendedReal b,
+std::partial_ordering SoftExtendedReal::compareSignalling(SoftExtendedReal a, SoftExtendedReal b,
                                                           ExtendedFlags& flags) {
   if (a.isNaN() || b.isNaN()) flags.invalid = true;
   return compareValues(a, b);

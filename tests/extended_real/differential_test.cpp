@@ -133,10 +133,8 @@ class Differential {
  public:
   void checkPair(Soft a, Soft b) {
     checkArithmetic("+", a, b, Soft::add, [](long double x, long double y) { return x + y; });
-    checkArithmetic("-", a, b, Soft::subtract,
-                    [](long double x, long double y) { return x - y; });
-    checkArithmetic("*", a, b, Soft::multiply,
-                    [](long double x, long double y) { return x * y; });
+    checkArithmetic("-", a, b, Soft::subtract, [](long double x, long double y) { return x - y; });
+    checkArithmetic("*", a, b, Soft::multiply, [](long double x, long double y) { return x * y; });
     checkArithmetic("/", a, b, Soft::divide, [](long double x, long double y) { return x / y; });
     checkComparisons(a, b);
     checkValue(a);
@@ -311,21 +309,28 @@ class Operands {
   // values, or an ordinary number.
   Soft special() {
     switch (uniform(0, 9)) {
-      case 0: return Soft::fromBits(coin(), 0, 0);
-      case 1: return Soft::fromBits(coin(), 0x7FFF, Soft::leadingBit);
+      case 0:
+        return Soft::fromBits(coin(), 0, 0);
+      case 1:
+        return Soft::fromBits(coin(), 0x7FFF, Soft::leadingBit);
       case 2:
         return Soft::fromBits(coin(), 0x7FFF,
-                              Soft::leadingBit | Soft::quietBit | (bits() >> uniform(2, 64)));
+                              Soft::leadingBit | Soft::quietBit | (bits() >> uniform(2, 63)));
       case 3: {
         std::uint64_t payload = bits() >> uniform(2, 63);
         if (payload == 0) payload = 1;
         return Soft::fromBits(coin(), 0x7FFF, Soft::leadingBit | payload);
       }
-      case 4: return Soft::fromBits(coin(), 0x7FFE, ~std::uint64_t{0});
-      case 5: return Soft::fromBits(coin(), 0, 1);
-      case 6: return Soft::fromBits(coin(), 1, Soft::leadingBit);
-      case 7: return subnormal();
-      default: return anyNormal();
+      case 4:
+        return Soft::fromBits(coin(), 0x7FFE, ~std::uint64_t{0});
+      case 5:
+        return Soft::fromBits(coin(), 0, 1);
+      case 6:
+        return Soft::fromBits(coin(), 1, Soft::leadingBit);
+      case 7:
+        return subnormal();
+      default:
+        return anyNormal();
     }
   }
 
@@ -340,9 +345,14 @@ class Operands {
   Soft single() {
     std::uint32_t value = static_cast<std::uint32_t>(bits());
     switch (uniform(0, 3)) {
-      case 0: value &= 0x807FFFFFu; break;                     // subnormal
-      case 1: value = (value & 0x80FFFFFFu) | 0x7E000000u; break;  // near the top
-      default: break;
+      case 0:
+        value &= 0x807FFFFFu;
+        break;  // subnormal
+      case 1:
+        value = (value & 0x80FFFFFFu) | 0x7E000000u;
+        break;  // near the top
+      default:
+        break;
     }
     float single;
     std::memcpy(&single, &value, sizeof single);
@@ -355,7 +365,8 @@ class Operands {
     const std::int64_t whole = uniform(-33000, 33000);
     const int fractionBits = uniform(0, 40);
     const std::int64_t fraction = static_cast<std::int64_t>(bits() >> (64 - fractionBits - 1));
-    const Soft scaled = Soft::fromInteger(whole * (std::int64_t{1} << fractionBits) + (fraction >> 1));
+    const Soft scaled =
+        Soft::fromInteger(whole * (std::int64_t{1} << fractionBits) + (fraction >> 1));
     return scaled / Soft::fromUnsigned(std::uint64_t{1} << fractionBits);
   }
 
@@ -402,7 +413,8 @@ TEST_F(ExtendedRealDifferential, NearOverflow) {
   forPairs(
       [&](Operands& o) {
         const Soft a = o.normal(0x7FFE - 80, 0x7FFE);
-        check.checkPair(a, o.coin() ? o.normal(0x7FFE - 80, 0x7FFE) : o.normal(16383 - 80, 16383 + 80));
+        check.checkPair(
+            a, o.coin() ? o.normal(0x7FFE - 80, 0x7FFE) : o.normal(16383 - 80, 16383 + 80));
       },
       3);
 }
@@ -413,10 +425,18 @@ TEST_F(ExtendedRealDifferential, NearUnderflowAndSubnormals) {
         const Soft a = o.coin() ? o.subnormal() : o.normal(1, 100);
         Soft b;
         switch (o.uniform(0, 3)) {
-          case 0: b = o.subnormal(); break;
-          case 1: b = o.normal(1, 100); break;
-          case 2: b = o.normal(16383 - 100, 16383 + 100); break;
-          default: b = o.nearExponent(a, 70); break;
+          case 0:
+            b = o.subnormal();
+            break;
+          case 1:
+            b = o.normal(1, 100);
+            break;
+          case 2:
+            b = o.normal(16383 - 100, 16383 + 100);
+            break;
+          default:
+            b = o.nearExponent(a, 70);
+            break;
         }
         check.checkPair(a, b);
         check.checkPair(b, a);
@@ -437,8 +457,8 @@ TEST_F(ExtendedRealDifferential, DecimalMantissasAndPowersOfTen) {
   powers.pop_back();
   forPairs(
       [&](Operands& o) {
-        const Soft power = powers[static_cast<std::size_t>(
-            o.uniform(0, static_cast<int>(powers.size()) - 1))];
+        const Soft power =
+            powers[static_cast<std::size_t>(o.uniform(0, static_cast<int>(powers.size()) - 1))];
         check.checkPair(o.decimalMantissa(), power);
       },
       6);
@@ -453,8 +473,8 @@ TEST_F(ExtendedRealDifferential, SinglesAndWindowArithmetic) {
         check.checkPair(x, low);
         ExtendedFlags flags;
         const Soft span = Soft::subtract(o.single(), low, flags);
-        const Soft scale = Soft::fromSingle(
-            Soft::divide(Soft::fromUnsigned(639), span, flags).toSingle(flags));
+        const Soft scale =
+            Soft::fromSingle(Soft::divide(Soft::fromUnsigned(639), span, flags).toSingle(flags));
         const Soft offset = Soft::subtract(x, low, flags);
         check.checkPair(offset, scale);
         check.checkPair(Soft::fromUnsigned(479), Soft::multiply(offset, scale, flags));
@@ -483,20 +503,22 @@ TEST_F(ExtendedRealDifferential, ExactTies) {
         const bool powerOfTwo = o.uniform(0, 3) == 0;
         if (powerOfTwo) a = Soft::fromBits(a.negative(), a.biasedExponent(), Soft::leadingBit);
         const int below = powerOfTwo ? 65 : 64;
-        check.checkPair(a, Soft::fromBits(o.coin(), static_cast<std::uint16_t>(a.biasedExponent() - below),
-                                          Soft::leadingBit));
+        check.checkPair(
+            a, Soft::fromBits(o.coin(), static_cast<std::uint16_t>(a.biasedExponent() - below),
+                              Soft::leadingBit));
 
         // Product: two odd integers whose product has exactly 65 bits.
         const std::uint64_t p = (std::uint64_t{1} << 32) | (o.bits() >> 32) | 1;
         const Wide low = (Wide{1} << 64) / p + 1;
         const Wide high = ((Wide{1} << 65) - 1) / p;
-        std::uint64_t q = static_cast<std::uint64_t>(
-            low + static_cast<Wide>(o.bits()) % (high - low + 1));
+        std::uint64_t q =
+            static_cast<std::uint64_t>(low + static_cast<Wide>(o.bits()) % (high - low + 1));
         q |= 1;
         if (static_cast<Wide>(q) * p >> 65 != 0) q -= 2;
-        const Soft scaleP = Soft::fromUnsigned(p) *
-                            Soft::fromBits(false, static_cast<std::uint16_t>(o.uniform(1, 0x7FFE - 63)),
-                                           Soft::leadingBit);
+        const Soft scaleP =
+            Soft::fromUnsigned(p) *
+            Soft::fromBits(false, static_cast<std::uint16_t>(o.uniform(1, 0x7FFE - 63)),
+                           Soft::leadingBit);
         check.checkPair(scaleP, Soft::fromUnsigned(q));
 
         // A product that lands among the subnormals exactly half a place
@@ -510,15 +532,15 @@ TEST_F(ExtendedRealDifferential, ExactTies) {
         // tieA x 2^j with the last subnormal place at bit `dropped` of tieA.
         const int lsbA = exponentA - 16446;
         const int j = -16445 - dropped - lsbA;
-        const Soft scaleDown = Soft::fromBits(false, static_cast<std::uint16_t>(j + 16383),
-                                               Soft::leadingBit);
+        const Soft scaleDown =
+            Soft::fromBits(false, static_cast<std::uint16_t>(j + 16383), Soft::leadingBit);
         check.checkPair(tieA, scaleDown);
 
         // Single: 24 kept bits and exactly half of the next place.
-        const std::uint64_t singleTie = ((o.bits() | Soft::leadingBit) & 0xFFFFFF0000000000u) |
-                                        (std::uint64_t{1} << 39);
-        check.checkValue(Soft::fromBits(o.coin(), static_cast<std::uint16_t>(o.uniform(16383 - 126, 16383 + 127)),
-                                        singleTie));
+        const std::uint64_t singleTie =
+            ((o.bits() | Soft::leadingBit) & 0xFFFFFF0000000000u) | (std::uint64_t{1} << 39);
+        check.checkValue(Soft::fromBits(
+            o.coin(), static_cast<std::uint16_t>(o.uniform(16383 - 126, 16383 + 127)), singleTie));
         // A single subnormal tie: the value has its leading bit at 2^(-127-t),
         // so the last subnormal place 2^-149 is its bit 41 + t.
         const int t = o.uniform(0, 22);

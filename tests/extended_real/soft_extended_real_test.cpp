@@ -1,12 +1,12 @@
 // The software extended real on its own, on any host: the values and flags
 // that the program's arithmetic depends on, checked against known bits.
+#include "platform/soft_extended_real.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <optional>
-
-#include "platform/soft_extended_real.hpp"
 
 namespace pairplot {
 namespace {
@@ -36,8 +36,7 @@ void expectBits(Soft value, bool negative, unsigned exponent, std::uint64_t sign
 TEST(SoftExtendedReal, ExactConversionsFromIntegersAndSingles) {
   expectBits(Soft::fromUnsigned(0), false, 0, 0);
   expectBits(Soft::fromUnsigned(1), false, 0x3FFF, Soft::leadingBit);
-  expectBits(Soft::fromUnsigned(999999999999999999u), false, 0x3FFF + 59,
-             999999999999999999u << 4);
+  expectBits(Soft::fromUnsigned(999999999999999999u), false, 0x3FFF + 59, 999999999999999999u << 4);
   expectBits(Soft::fromUnsigned(~std::uint64_t{0}), false, 0x3FFF + 63, ~std::uint64_t{0});
   expectBits(Soft::fromInteger(-639), true, 0x3FFF + 9, std::uint64_t{639} << 54);
   expectBits(Soft::fromInteger(INT64_MIN), true, 0x3FFF + 63, Soft::leadingBit);
@@ -74,8 +73,8 @@ TEST(SoftExtendedReal, RoundsToSingleNearestTiesToEven) {
       {-Soft::fromUnsigned(2500), 0xC51C4000u},
       {powerOfTwo(127), 0x7F000000u},
       {powerOfTwo(-149), 0x00000001u},
-      {powerOfTwo(-150), 0x00000000u},                    // tie between 0 and 2^-149
-      {powerOfTwo(-150) * integer(3), 0x00000002u},       // tie between 1 and 2 places
+      {powerOfTwo(-150), 0x00000000u},                        // tie between 0 and 2^-149
+      {powerOfTwo(-150) * integer(3), 0x00000002u},           // tie between 1 and 2 places
       {-(powerOfTwo(-126) - powerOfTwo(-150)), 0x80800000u},  // rounds up to the smallest normal
   };
   for (const Case& c : cases) {
@@ -85,8 +84,8 @@ TEST(SoftExtendedReal, RoundsToSingleNearestTiesToEven) {
 
 TEST(SoftExtendedReal, SingleOverflowThresholdIsHalfwayToTwoToThe128) {
   const Soft threshold = powerOfTwo(128) - powerOfTwo(103);
-  const Soft justBelow = Soft::fromBits(false, threshold.biasedExponent(),
-                                        threshold.significand() - 1);
+  const Soft justBelow =
+      Soft::fromBits(false, threshold.biasedExponent(), threshold.significand() - 1);
   EXPECT_TRUE(threshold.overflowsSingle());
   EXPECT_TRUE((-threshold).overflowsSingle());
   EXPECT_TRUE(Soft::fromBits(false, 0x7FFF, Soft::leadingBit).overflowsSingle());
@@ -149,10 +148,8 @@ TEST(SoftExtendedReal, InvalidOperationsGiveTheDefaultNaNUnordered) {
     Soft (*operation)(Soft, Soft, ExtendedFlags&);
   };
   const Case cases[] = {
-      {zero, zero, Soft::divide},
-      {infinity, infinity, Soft::divide},
-      {infinity, zero, Soft::multiply},
-      {infinity, infinity, Soft::subtract},
+      {zero, zero, Soft::divide},       {infinity, infinity, Soft::divide},
+      {infinity, zero, Soft::multiply}, {infinity, infinity, Soft::subtract},
       {infinity, -infinity, Soft::add},
   };
   for (const Case& c : cases) {
@@ -186,8 +183,8 @@ TEST(SoftExtendedReal, OverflowAndDivisionByZeroAreFlagged) {
 
   // Rounding up to the largest finite value is no overflow.
   ExtendedFlags fitFlags;
-  const Soft fits = Soft::add(maxFinite, Soft::fromBits(false, 0x7FFE - 65, Soft::leadingBit),
-                              fitFlags);
+  const Soft fits =
+      Soft::add(maxFinite, Soft::fromBits(false, 0x7FFE - 65, Soft::leadingBit), fitFlags);
   EXPECT_FALSE(fits.isInfinity());
   EXPECT_FALSE(fitFlags.overflow);
 }
@@ -201,9 +198,9 @@ TEST(SoftExtendedReal, GradualUnderflow) {
   ExtendedFlags tieFlags;
   expectBits(Soft::divide(minSubnormal, integer(2), tieFlags), false, 0, 0);  // tie to even 0
   EXPECT_TRUE(tieFlags.underflow && tieFlags.inexact);
-  expectBits(Soft::multiply(minSubnormal, Soft::fromBits(false, 0x3FFF, 0xC000000000000000u),
-                            tieFlags),
-             false, 0, 2);  // 1.5 places: tie to even 2
+  expectBits(
+      Soft::multiply(minSubnormal, Soft::fromBits(false, 0x3FFF, 0xC000000000000000u), tieFlags),
+      false, 0, 2);  // 1.5 places: tie to even 2
   expectBits(minSubnormal + minSubnormal, false, 0, 2);
 
   // (1 - 2^-66) x 2^-16382 rounds up to the smallest normal. Tininess is
