@@ -84,7 +84,10 @@ inline bool overflowsSingle(ExtendedReal value) {
 // is an invalid operation: the result is empty.
 inline std::optional<std::int16_t> roundHalfEvenToInt16(ExtendedReal value) {
   if (!(value >= -32768.5L && value < 32767.5L)) return std::nullopt;
-  const ExtendedReal rounded = std::nearbyint(value);  // default mode: nearest, ties to even
+  // frndint in the default mode: nearest, ties to even. (nearbyint would
+  // give the same value at many times the cost, saving and restoring the
+  // whole floating-point environment to keep the inexact flag clear.)
+  const ExtendedReal rounded = std::rint(value);
   return static_cast<std::int16_t>(rounded);
 }
 

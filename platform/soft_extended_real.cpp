@@ -125,7 +125,31 @@ SoftExtendedReal packExtended(bool negative, const Rounded& rounded) {
   return SoftExtendedReal::fromBits(negative, static_cast<std::uint16_t>(biased), rounded.mantissa);
 }
 
+// Whether `lost` (the bits below the kept ones, aligned to the top of a word)
+// makes the kept value round up: above half, or exactly half with an odd one.
+bool roundsUp(std::uint64_t lost, std::uint64_t kept) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  return lost > half || (lost == half && (kept & 1) != 0);
+}
+
 SoftExtendedReal roundExtended(bool negative, Wide exact, int lsbExponent, ExtendedFlags& flags) {
+  // The common case first: a normal result, neither tiny nor near overflow,
+  // from more than 64 bits of exact result.
+  const int width = bitWidth(exact);
+  int biased = lsbExponent + width - 1 + SoftExtendedReal::exponentBias;
+  if (width > 64 && biased >= 1 && biased < SoftExtendedReal::maxBiasedExponent - 1) {
+    const int shift = width - 64;
+    auto mantissa = static_cast<std::uint64_t>(exact >> shift);
+    const auto lost = static_cast<std::uint64_t>((exact << (128 - shift)) >> 64);
+    if (lost != 0) {
+      flags.inexact = true;
+      if (roundsUp(lost, mantissa) && ++mantissa == 0) {
+        mantissa = SoftExtendedReal::leadingBit;
+        ++biased;
+      }
+    }
+    return SoftExtendedReal::fromBits(negative, static_cast<std::uint16_t>(biased), mantissa);
+  }
   return packExtended(negative, roundInto(extendedFormat, exact, lsbExponent, flags));
 }
 
@@ -337,6 +361,21 @@ float SoftExtendedReal::toSingle(ExtendedFlags& flags) const {
   }
   if (isInfinity()) return singleFromBits(sign | 0x7F800000u);
   if (isZero()) return singleFromBits(sign);
+  // The common case first: a normal single that cannot overflow.
+  const int singleBiased = biasedExponent() - exponentBias + 127;
+  if (singleBiased >= 1 && singleBiased < 254) {
+    auto mantissa = static_cast<std::uint32_t>(significand_ >> 40);
+    const std::uint64_t lost = significand_ << 24;
+    auto biased = static_cast<std::uint32_t>(singleBiased);
+    if (lost != 0) {
+      flags.inexact = true;
+      if (roundsUp(lost, mantissa) && ++mantissa == 0x1000000u) {
+        mantissa = 0x800000u;
+        ++biased;
+      }
+    }
+    return singleFromBits(sign | (biased << 23) | (mantissa & 0x7FFFFFu));
+  }
   const Unpacked value = unpack(*this);
   const Rounded rounded =
       roundInto(singleFormat, Wide{value.significand}, value.lsbExponent, flags);
