@@ -144,6 +144,8 @@ class SoftExtendedReal {
   }
 
  private:
+  // Laid out in memory as the x87 stores an extended real: the significand,
+  // then sign and exponent (then padding).
   constexpr SoftExtendedReal(std::uint16_t signAndExponent, std::uint64_t significand)
       : significand_(significand), signAndExponent_(signAndExponent) {}
 

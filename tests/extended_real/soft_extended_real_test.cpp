@@ -49,6 +49,16 @@ TEST(SoftExtendedReal, ExactConversionsFromIntegersAndSingles) {
   expectBits(Soft::fromSingle(smallest), false, 0x3FFF - 149, Soft::leadingBit);
 }
 
+// Code that copies the bytes of an extended real sees the x87's memory
+// format: significand first, then sign and biased exponent.
+TEST(SoftExtendedReal, MemoryLayoutIsTheX87s) {
+  const Soft value = -Soft::fromUnsigned(3);
+  unsigned char bytes[sizeof(Soft)];
+  std::memcpy(bytes, &value, sizeof bytes);
+  const unsigned char expected[10] = {0, 0, 0, 0, 0, 0, 0, 0xC0, 0x00, 0xC0};
+  EXPECT_EQ(std::memcmp(bytes, expected, sizeof expected), 0);
+}
+
 // 10^16 is exact; its square rounds to the 10^32 that the number reader's
 // power table holds.
 TEST(SoftExtendedReal, TenToTheThirtySecondRoundsToTheKnownBits) {
