@@ -36,7 +36,7 @@ struct Hardware {
   static Real fromSingle(float value) { return static_cast<Real>(value); }
   static std::int16_t toPixel(Real value) {
     if (!(value >= -32768.5L && value < 32767.5L)) return 0;
-    return static_cast<std::int16_t>(std::rint(value));
+    return static_cast<std::int16_t>(std::lrint(value));
   }
 };
 #endif

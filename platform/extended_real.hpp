@@ -100,11 +100,11 @@ inline bool overflowsSingle(ExtendedReal value) {
 // is an invalid operation: the result is empty.
 inline std::optional<std::int16_t> roundHalfEvenToInt16(ExtendedReal value) {
   if (!(value >= -32768.5L && value < 32767.5L)) return std::nullopt;
-  // frndint in the default mode: nearest, ties to even. (nearbyint would
-  // give the same value at many times the cost, saving and restoring the
-  // whole floating-point environment to keep the inexact flag clear.)
-  const ExtendedReal rounded = std::rint(value);
-  return static_cast<std::int16_t>(rounded);
+  // fistp in the default mode: nearest, ties to even. (nearbyint gives the
+  // same value at many times the cost, saving and restoring the whole
+  // floating-point environment; a cast would switch the control word to
+  // truncation and back around every store.)
+  return static_cast<std::int16_t>(std::lrint(value));
 }
 
 inline bool signBit(ExtendedReal value) { return std::signbit(value); }

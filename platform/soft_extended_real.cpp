@@ -64,6 +64,13 @@ Shifted shiftRightRounded(Wide value, int shift) {
   return {kept + (up ? 1 : 0), half || rest};
 }
 
+// Whether `lost` (the bits below the kept ones, aligned to the top of a word)
+// makes the kept value round up: above half, or exactly half with an odd one.
+bool roundsUp(std::uint64_t lost, std::uint64_t kept) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  return lost > half || (lost == half && (kept & 1) != 0);
+}
+
 struct Rounded {
   bool overflow = false;       // beyond the largest finite value: an infinity
   std::uint64_t mantissa = 0;  // below 2^precision; normal when its top bit is set
@@ -125,13 +132,6 @@ SoftExtendedReal packExtended(bool negative, const Rounded& rounded) {
   return SoftExtendedReal::fromBits(negative, static_cast<std::uint16_t>(biased), rounded.mantissa);
 }
 
-// Whether `lost` (the bits below the kept ones, aligned to the top of a word)
-// makes the kept value round up: above half, or exactly half with an odd one.
-bool roundsUp(std::uint64_t lost, std::uint64_t kept) {
-  constexpr std::uint64_t half = std::uint64_t{1} << 63;
-  return lost > half || (lost == half && (kept & 1) != 0);
-}
-
 SoftExtendedReal roundExtended(bool negative, Wide exact, int lsbExponent, ExtendedFlags& flags) {
   // The common case first: a normal result, neither tiny nor near overflow,
   // from more than 64 bits of exact result.
@@ -187,27 +187,85 @@ bool magnitudeBelow(const Unpacked& a, const Unpacked& b) {
   return a.significand < b.significand;
 }
 
+// The sum of two normal numbers, the larger first, whose exponents differ by
+// at most 64, in 64-bit words: the common case of addition and of a
+// subtraction without cancellation (distance 2 or more, so the difference
+// loses at most one leading bit). False when the result could be tiny or
+// overflow, which the general path handles.
+bool addNormalsInWords(const Unpacked& larger, const Unpacked& smaller, int distance,
+                       ExtendedFlags& flags, SoftExtendedReal& sum) {
+  int biased = larger.lsbExponent + extendedLsbOffset;
+  const std::uint64_t big = larger.significand;
+  const std::uint64_t smallHigh = distance == 64 ? 0 : smaller.significand >> distance;
+  const std::uint64_t smallLost = distance == 0 ? 0 : smaller.significand << (64 - distance);
+  std::uint64_t mantissa;
+  std::uint64_t lost;  // the bits below the mantissa, aligned to the top
+  if (larger.negative == smaller.negative) {
+    if (biased > SoftExtendedReal::maxBiasedExponent - 3) return false;
+    mantissa = big + smallHigh;
+    lost = smallLost;
+    if (mantissa < big) {  // carried into a 65th bit
+      lost = (mantissa << 63) | (lost >> 1) | (lost & 1);
+      mantissa = (mantissa >> 1) | SoftExtendedReal::leadingBit;
+      ++biased;
+    }
+  } else {
+    if (distance < 2 || biased < 3) return false;
+    lost = 0 - smallLost;
+    mantissa = big - smallHigh - (smallLost != 0 ? 1 : 0);
+    if ((mantissa & SoftExtendedReal::leadingBit) == 0) {
+      mantissa = (mantissa << 1) | (lost >> 63);
+      lost <<= 1;
+      --biased;
+    }
+  }
+  if (lost != 0) {
+    flags.inexact = true;
+    if (roundsUp(lost, mantissa) && ++mantissa == 0) {
+      mantissa = SoftExtendedReal::leadingBit;
+      ++biased;
+    }
+  }
+  sum = SoftExtendedReal::fromBits(larger.negative, static_cast<std::uint16_t>(biased), mantissa);
+  return true;
+}
+
+// True when both are normal numbers, the common case that needs none of the
+// tests for zeros, infinities and NaNs.
+bool bothNormal(SoftExtendedReal a, SoftExtendedReal b) {
+  constexpr unsigned normalExponents = SoftExtendedReal::maxBiasedExponent - 1;
+  return static_cast<unsigned>(a.biasedExponent()) - 1u < normalExponents &&
+         static_cast<unsigned>(b.biasedExponent()) - 1u < normalExponents;
+}
+
 // a + b, or a - b with `negateB`.
 SoftExtendedReal addSigned(SoftExtendedReal a, SoftExtendedReal b, bool negateB,
                            ExtendedFlags& flags) {
-  if (a.isNaN() || b.isNaN()) return propagateNaN(a, b, flags);
   const bool negativeB = b.negative() != negateB;
-  if (a.isInfinity()) {
-    if (b.isInfinity() && negativeB != a.negative()) return defaultNaN(flags);
-    return a;
+  const bool normal = bothNormal(a, b);
+  if (!normal) {
+    if (a.isNaN() || b.isNaN()) return propagateNaN(a, b, flags);
+    if (a.isInfinity()) {
+      if (b.isInfinity() && negativeB != a.negative()) return defaultNaN(flags);
+      return a;
+    }
+    if (b.isInfinity()) return infinity(negativeB);
+    if (b.isZero()) return a.isZero() ? zero(a.negative() && negativeB) : a;
+    if (a.isZero()) return withSign(b, negativeB);
   }
-  if (b.isInfinity()) return infinity(negativeB);
-  if (b.isZero()) return a.isZero() ? zero(a.negative() && negativeB) : a;
-  if (a.isZero()) return withSign(b, negativeB);
 
   Unpacked larger = unpack(a);
   Unpacked smaller = unpack(b);
   smaller.negative = negativeB;
   if (magnitudeBelow(larger, smaller)) std::swap(larger, smaller);
+  const int distance = larger.lsbExponent - smaller.lsbExponent;
+  if (normal && distance <= 64) {
+    SoftExtendedReal sum;
+    if (addNormalsInWords(larger, smaller, distance, flags, sum)) return sum;
+  }
   // Both significands move up by 63 bits; the smaller one is then aligned and
   // whatever it loses is folded into its last bit, which lies far below the
   // rounding position of any result.
-  const int distance = larger.lsbExponent - smaller.lsbExponent;
   const Wide big = Wide{larger.significand} << 63;
   Wide small = 1;
   if (distance < 127) {
@@ -295,13 +353,15 @@ SoftExtendedReal SoftExtendedReal::subtract(SoftExtendedReal a, SoftExtendedReal
 
 SoftExtendedReal SoftExtendedReal::multiply(SoftExtendedReal a, SoftExtendedReal b,
                                             ExtendedFlags& flags) {
-  if (a.isNaN() || b.isNaN()) return propagateNaN(a, b, flags);
   const bool negative = a.negative() != b.negative();
-  if (a.isInfinity() || b.isInfinity()) {
-    if (a.isZero() || b.isZero()) return defaultNaN(flags);
-    return infinity(negative);
+  if (!bothNormal(a, b)) {
+    if (a.isNaN() || b.isNaN()) return propagateNaN(a, b, flags);
+    if (a.isInfinity() || b.isInfinity()) {
+      if (a.isZero() || b.isZero()) return defaultNaN(flags);
+      return infinity(negative);
+    }
+    if (a.isZero() || b.isZero()) return zero(negative);
   }
-  if (a.isZero() || b.isZero()) return zero(negative);
   const Unpacked ua = unpack(a);
   const Unpacked ub = unpack(b);
   return roundExtended(negative, Wide{ua.significand} * ub.significand,
@@ -310,16 +370,18 @@ SoftExtendedReal SoftExtendedReal::multiply(SoftExtendedReal a, SoftExtendedReal
 
 SoftExtendedReal SoftExtendedReal::divide(SoftExtendedReal a, SoftExtendedReal b,
                                           ExtendedFlags& flags) {
-  if (a.isNaN() || b.isNaN()) return propagateNaN(a, b, flags);
   const bool negative = a.negative() != b.negative();
-  if (a.isInfinity()) return b.isInfinity() ? defaultNaN(flags) : infinity(negative);
-  if (b.isInfinity()) return zero(negative);
-  if (b.isZero()) {
-    if (a.isZero()) return defaultNaN(flags);
-    flags.divisionByZero = true;
-    return infinity(negative);
+  if (!bothNormal(a, b)) {
+    if (a.isNaN() || b.isNaN()) return propagateNaN(a, b, flags);
+    if (a.isInfinity()) return b.isInfinity() ? defaultNaN(flags) : infinity(negative);
+    if (b.isInfinity()) return zero(negative);
+    if (b.isZero()) {
+      if (a.isZero()) return defaultNaN(flags);
+      flags.divisionByZero = true;
+      return infinity(negative);
+    }
+    if (a.isZero()) return zero(negative);
   }
-  if (a.isZero()) return zero(negative);
   const Unpacked ua = unpack(a);
   const Unpacked ub = unpack(b);
   // A quotient of 64 or 65 bits, one more bit from the remainder, and a last
