@@ -154,6 +154,33 @@ class Differential {
     count(sameBits(-a, fromHardware(negated)), [&] { return "negate " + describe(a); });
   }
 
+  // The exact conversions into the extended format.
+  void checkFromInteger(std::uint64_t value, std::int32_t signedValue) {
+    volatile std::uint64_t unsignedInput = value;
+    volatile std::int32_t signedInput = signedValue;
+    volatile long double fromUnsigned = static_cast<long double>(unsignedInput);
+    volatile long double fromSigned = static_cast<long double>(signedInput);
+    count(sameBits(Soft::fromUnsigned(value), fromHardware(fromUnsigned)),
+          [&] { return "fromUnsigned " + std::to_string(value); });
+    count(sameBits(Soft::fromInteger(signedValue), fromHardware(fromSigned)),
+          [&] { return "fromInteger " + std::to_string(signedValue); });
+  }
+
+  void checkFromSingle(float value) {
+    volatile float input = value;
+    clearHardwareFlags();
+    volatile long double hardware = static_cast<long double>(input);
+    const ExtendedFlags hardwareFlags = readHardwareFlags();
+    ExtendedFlags softFlags;
+    const Soft soft = Soft::fromSingle(value, softFlags);
+    count(sameBits(soft, fromHardware(hardware)) && softFlags == hardwareFlags, [&] {
+      char text[80];
+      std::snprintf(text, sizeof text, "fromSingle %08X x87 ", singleBits(value));
+      return text + describe(fromHardware(hardware)) + " " + describe(hardwareFlags) + " soft " +
+             describe(soft) + " " + describe(softFlags);
+    });
+  }
+
   void checkSingle(Soft a) {
     volatile long double hardwareValue = toHardware(a);
     clearHardwareFlags();
@@ -480,6 +507,24 @@ TEST_F(ExtendedRealDifferential, SinglesAndWindowArithmetic) {
         check.checkPair(Soft::fromUnsigned(479), Soft::multiply(offset, scale, flags));
       },
       7);
+}
+
+TEST_F(ExtendedRealDifferential, ConversionsFromIntegersAndSingles) {
+  forPairs(
+      [&](Operands& o) {
+        const std::uint64_t value = o.bits() >> o.uniform(0, 63);
+        check.checkFromInteger(value, static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+        const auto singleBits = static_cast<std::uint32_t>(o.bits());
+        float single;
+        std::memcpy(&single, &singleBits, sizeof single);
+        check.checkFromSingle(single);
+        // Every exponent, subnormals, infinities and NaNs of both kinds.
+        const std::uint32_t exponentSweep =
+            (singleBits & 0x807FFFFFu) | (static_cast<std::uint32_t>(o.uniform(0, 255)) << 23);
+        std::memcpy(&single, &exponentSweep, sizeof single);
+        check.checkFromSingle(single);
+      },
+      10);
 }
 
 TEST_F(ExtendedRealDifferential, ValuesAroundTheInt16Range) {
