@@ -8,7 +8,8 @@ namespace pairplot {
 namespace {
 
 // Exact intermediate results: a product of two significands, a sum aligned
-// with 63 guard bits, a quotient with two extra bits.
+// with 63 guard bits, a quotient with two extra bits. GCC and Clang provide
+// the 128-bit integer on every 64-bit host (x86-64, AArch64, RISC-V 64).
 using Wide = unsigned __int128;
 
 int bitWidth(Wide value) {
@@ -384,15 +385,22 @@ SoftExtendedReal SoftExtendedReal::divide(SoftExtendedReal a, SoftExtendedReal b
   }
   const Unpacked ua = unpack(a);
   const Unpacked ub = unpack(b);
-  // A quotient of 64 or 65 bits, one more bit from the remainder, and a last
-  // bit that records whether anything remains: enough to round correctly.
-  const Wide numerator = Wide{ua.significand} << 64;
-  Wide quotient = numerator / ub.significand;
-  Wide remainder = (numerator % ub.significand) << 1;
+  // The quotient of the significands has 64 or 65 bits. Taking its 65th bit
+  // out first leaves a quotient that fits in a word, one divide instruction
+  // on most hosts; the remainder comes from a multiplication. Then one more
+  // bit from the remainder, and a last bit that records whether anything
+  // remains: enough to round correctly.
+  const std::uint64_t divisor = ub.significand;
+  const bool topBit = ua.significand >= divisor;
+  const std::uint64_t high = topBit ? ua.significand - divisor : ua.significand;
+  const Wide numerator = Wide{high} << 64;
+  const auto word = static_cast<std::uint64_t>(numerator / divisor);
+  Wide remainder = (numerator - Wide{word} * divisor) << 1;
+  Wide quotient = (Wide{topBit ? 1u : 0u} << 64) | word;
   quotient <<= 1;
-  if (remainder >= ub.significand) {
+  if (remainder >= divisor) {
     quotient |= 1;
-    remainder -= ub.significand;
+    remainder -= divisor;
   }
   quotient = (quotient << 1) | (remainder != 0 ? 1 : 0);
   return roundExtended(negative, quotient, ua.lsbExponent - ub.lsbExponent - 66, flags);
