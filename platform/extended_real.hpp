@@ -8,7 +8,6 @@
 // types provide under the same names.
 #include <cfloat>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "platform/soft_extended_real.hpp"
@@ -48,21 +47,6 @@ inline std::optional<std::int16_t> roundHalfEvenToInt16(ExtendedReal value) {
 }
 
 inline bool signBit(ExtendedReal value) { return value.negative(); }
-
-#if LDBL_MANT_DIG == 64
-// The same value from a host long double of the x87 format, bit for bit: for
-// tests that take their expected values from the C library (strtold).
-inline ExtendedReal extendedFromHostLongDouble(long double value) {
-  std::uint64_t significand;
-  std::uint16_t signAndExponent;
-  std::memcpy(&significand, &value, sizeof significand);
-  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8,
-              sizeof signAndExponent);
-  return SoftExtendedReal::fromBits((signAndExponent & 0x8000u) != 0,
-                                    static_cast<std::uint16_t>(signAndExponent & 0x7FFFu),
-                                    significand);
-}
-#endif
 
 }  // namespace pairplot
 
@@ -108,9 +92,6 @@ inline std::optional<std::int16_t> roundHalfEvenToInt16(ExtendedReal value) {
 }
 
 inline bool signBit(ExtendedReal value) { return std::signbit(value); }
-
-// For tests that take their expected values from the C library (strtold).
-inline ExtendedReal extendedFromHostLongDouble(long double value) { return value; }
 
 }  // namespace pairplot
 
