@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "data/number_text.hpp"
+#include "platform/extended_real.hpp"
 #include "platform/soft_extended_real.hpp"
 
 namespace pairplot {
@@ -123,6 +126,29 @@ void BM_ConvertNumber(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+
+// The program's own conversion and store, text to single, with the type this
+// build chose: compare the figure of a default build with that of a build
+// with PAIRPLOT_SOFT_EXTENDED.
+void BM_ProgramConversion(benchmark::State& state) {
+  std::vector<std::string> texts;
+  for (const Scaled& number : sampleNumbers()) {
+    std::string text = std::to_string(number.mantissa);
+    text += "E" + std::to_string(number.powerOfTen);
+    texts.push_back(text);
+  }
+  ErrorState errors;
+  float stored = 0.0f;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    storeSingle(errors, convertNumber(texts[next]), stored);
+    benchmark::DoNotOptimize(stored);
+    next = (next + 1) % texts.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(extendedRealIsSoftware ? "software ExtendedReal" : "x87 ExtendedReal");
+}
+BENCHMARK(BM_ProgramConversion)->Name("ProgramConversion");
 
 // The window mapping of one data point: (x - xLow) x xScale and
 // 479 - (y - yLow) x yScale, each rounded to a pixel.
