@@ -46,8 +46,8 @@ std::vector<WorldPoint> scatterPoints(std::size_t count) {
   std::vector<WorldPoint> points;
   pairplot::bench::generatePairs(pairplot::bench::Shape::scatter, count,
                                  pairplot::bench::defaultSeed, [&](double x, double y) {
-                                   points.push_back({static_cast<pairplot::ExtendedReal>(static_cast<float>(x)),
-                                                     static_cast<pairplot::ExtendedReal>(static_cast<float>(y))});
+                                   points.push_back({pairplot::extendedFromSingle(static_cast<float>(x)),
+                                                     pairplot::extendedFromSingle(static_cast<float>(y))});
                                  });
   return points;
 }
