@@ -1,18 +1,248 @@
 #include "data/data_file.hpp"
 
+#include <algorithm>
+#include <cstring>
+
+#include "data/dos_error_map.hpp"
+
 namespace pairplot {
 
-// Placeholder until the data file is read for real: every open fails as a
-// missing file would.
+namespace {
+
+constexpr std::uint8_t fileNotOpenError = 52;
+constexpr std::uint8_t badDeviceError = 54;
+constexpr std::uint8_t fileAlreadyOpenError = 55;
+constexpr std::uint8_t inputPastEndError = 62;
+constexpr std::uint8_t badFileNameError = 64;
+constexpr std::uint8_t textTooLongError = 15;
+constexpr std::uint8_t serialPortError = 244;
+
+constexpr std::uint8_t carriageReturn = 13;
+constexpr std::uint8_t lineFeed = 10;
+constexpr std::uint8_t endOfFileMark = 26;
+
+// A line is collected in chunks of lineChunkLength bytes; the first chunk
+// that takes the line beyond maxTextLength is where reading gives up.
+constexpr std::size_t lineGiveUpLength =
+    (maxTextLength / lineChunkLength + 1) * lineChunkLength;
+static_assert(lineGiveUpLength <= maxTextLength + lineChunkLength);
+
+enum class DeviceName { none, keyboard, unreadable, serialPort };
+
+// The built-in device names: the first five characters of the upper-cased
+// name decide, whatever follows them.
+DeviceName builtInDevice(Text name) {
+  if (name.size() < 5) return DeviceName::none;
+  const Text head = name.substr(0, 5);
+  if (head == "KYBD:") return DeviceName::keyboard;
+  for (const Text unreadable : {"NULL:", "SCRN:", "CONS:", "LPT1:", "LPT2:", "LPT3:"}) {
+    if (head == unreadable) return DeviceName::unreadable;
+  }
+  for (const Text serial : {"COM1:", "COM2:", "COM3:", "COM4:"}) {
+    if (head == serial) return DeviceName::serialPort;
+  }
+  return DeviceName::none;
+}
+
+// Closes a handle that an open failing half-way leaves behind.
+class HandleGuard {
+ public:
+  HandleGuard(DosFiles& dos, DosHandle handle) : dos_(&dos), handle_(handle) {}
+  HandleGuard(const HandleGuard&) = delete;
+  HandleGuard& operator=(const HandleGuard&) = delete;
+  ~HandleGuard() {
+    if (armed_) dos_->close(handle_);
+  }
+  void release() { armed_ = false; }
+
+ private:
+  DosFiles* dos_;
+  DosHandle handle_;
+  bool armed_ = true;
+};
+
+}  // namespace
+
 DataFileAccess::DataFileAccess(DosFiles& dos, Keyboard& keyboard, ErrorState& errors)
     : dos_(&dos), keyboard_(&keyboard), errors_(&errors) {}
 
-void DataFileAccess::openDataFile(Text /*name*/, const SourceSite& site) {
-  raiseError(*errors_, 53, site);
+void DataFileAccess::raiseDosError(const DosStatus& status, const SourceSite& site) {
+  raiseError(*errors_, errorForDosStatus(status), site);
 }
-bool DataFileAccess::atEndOfFile(const SourceSite& /*site*/) { return true; }
-Text DataFileAccess::readLine(const SourceSite& /*site*/) { return {}; }
-void DataFileAccess::closeAllFiles(const SourceSite& /*site*/) { file_.reset(); }
+
+Text DataFileAccess::formFileName(Text name, const SourceSite& site) {
+  const std::size_t length = std::min(name.size(), nameLimit);
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = name[i];
+    name_[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+  }
+  const Text formed(name_.data(), length);
+  if (formed.empty() || formed.find_first_of("*?") != Text::npos) {
+    raiseError(*errors_, badFileNameError, site);
+  }
+  return formed;
+}
+
+void DataFileAccess::openDataFile(Text name, const SourceSite& site) {
+  const Text formed = formFileName(name, site);
+  if (file_) raiseError(*errors_, fileAlreadyOpenError, site);
+  DataFile file;
+  switch (builtInDevice(formed)) {
+    case DeviceName::keyboard:
+      file.kind = FileKind::keyboardDevice;
+      file_ = file;
+      return;
+    case DeviceName::unreadable:
+      raiseError(*errors_, badDeviceError, site);
+    case DeviceName::serialPort:
+      raiseError(*errors_, serialPortError, site);
+    case DeviceName::none:
+      break;
+  }
+  const DosStatus opened = dos_->open(formed, file.handle);
+  if (opened.failed) raiseDosError(opened, site);
+  HandleGuard guard(*dos_, file.handle);
+  if (!opened.ok()) raiseDosError(opened, site);
+  openOnDos(file, site);
+  guard.release();
+  file_ = file;
+}
+
+void DataFileAccess::openOnDos(DataFile& file, const SourceSite& site) {
+  std::uint16_t info = 0;
+  if (const DosStatus s = dos_->deviceInfo(file.handle, info); !s.ok()) raiseDosError(s, site);
+  file.deviceInfo = info;
+  file.kind = (info & device_info::isCharacterDevice) != 0 ? FileKind::characterDevice
+                                                           : FileKind::diskFile;
+  if (const DosStatus s = dos_->seek(file.handle, 0); !s.ok()) raiseDosError(s, site);
+  if (file.kind == FileKind::characterDevice) {
+    // Raw mode: bytes come through as they are; nothing is read ahead.
+    const auto raw = static_cast<std::uint16_t>((info & 0x00FF) | device_info::rawMode);
+    if (const DosStatus s = dos_->setDeviceInfo(file.handle, raw); !s.ok()) {
+      raiseDosError(s, site);
+    }
+    return;
+  }
+  std::size_t delivered = 0;
+  if (const DosStatus s = dos_->read(file.handle, file.buffer, delivered); !s.ok()) {
+    raiseDosError(s, site);
+  }
+  file.bufferCount = static_cast<std::uint16_t>(std::min(delivered, recordLength));
+  file.bufferIndex = 0;
+  file.bufferStart = 0;
+}
+
+void DataFileAccess::fillBuffer(DataFile& file, const SourceSite& site) {
+  file.bufferStart += file.bufferIndex;
+  if (const DosStatus s = dos_->seek(file.handle, file.bufferStart); !s.ok()) {
+    raiseDosError(s, site);
+  }
+  file.bufferIndex = 0;
+  file.bufferCount = 0;
+  std::size_t delivered = 0;
+  if (const DosStatus s = dos_->read(file.handle, file.buffer, delivered); !s.ok()) {
+    raiseDosError(s, site);
+  }
+  file.bufferCount = static_cast<std::uint16_t>(std::min(delivered, recordLength));
+}
+
+std::uint16_t DataFileAccess::currentDeviceInfo(const DataFile& file, const SourceSite& site) {
+  std::uint16_t info = 0;
+  if (const DosStatus s = dos_->deviceInfo(file.handle, info); !s.ok()) raiseDosError(s, site);
+  return info;
+}
+
+int DataFileAccess::nextDeviceByte(DataFile& file, const SourceSite& site) {
+  if (file.kind == FileKind::keyboardDevice) return keyboard_->takeKey();
+  if ((currentDeviceInfo(file, site) & device_info::notAtEnd) == 0) return -1;
+  std::size_t delivered = 0;
+  const std::span<std::uint8_t> one(file.buffer.data(), 1);
+  if (const DosStatus s = dos_->read(file.handle, one, delivered); !s.ok()) {
+    raiseDosError(s, site);
+  }
+  return delivered == 0 ? -1 : file.buffer[0];
+}
+
+bool DataFileAccess::atEndOfFile(const SourceSite& site) {
+  if (!file_) raiseError(*errors_, fileNotOpenError, site);
+  DataFile& file = *file_;
+  switch (file.kind) {
+    case FileKind::keyboardDevice:
+      raiseError(*errors_, badDeviceError, site);
+    case FileKind::characterDevice:
+      return (currentDeviceInfo(file, site) & device_info::notAtEnd) == 0;
+    case FileKind::diskFile:
+      break;
+  }
+  if (file.bufferIndex >= file.bufferCount) fillBuffer(file, site);
+  return file.bufferCount == 0 || file.buffer[file.bufferIndex] == endOfFileMark;
+}
+
+void DataFileAccess::appendToLine(const std::uint8_t* bytes, std::size_t count,
+                                  std::size_t& length, const SourceSite& site) {
+  const std::size_t taken = std::min(count, lineGiveUpLength - length);
+  std::memcpy(line_.data() + length, bytes, taken);
+  length += taken;
+  if (length == lineGiveUpLength) raiseError(*errors_, textTooLongError, site);
+}
+
+Text DataFileAccess::readLine(const SourceSite& site) {
+  if (!file_) raiseError(*errors_, fileNotOpenError, site);
+  DataFile& file = *file_;
+  std::size_t length = 0;
+  bool endedByCarriageReturn = false;
+  if (file.kind == FileKind::diskFile) {
+    for (;;) {
+      if (file.bufferIndex >= file.bufferCount) {
+        fillBuffer(file, site);
+        if (file.bufferCount == 0) break;  // the physical end
+      }
+      const std::uint8_t* run = file.buffer.data() + file.bufferIndex;
+      const std::uint8_t* const end = file.buffer.data() + file.bufferCount;
+      const std::uint8_t* stop = run;
+      while (stop != end && *stop != carriageReturn && *stop != endOfFileMark) ++stop;
+      appendToLine(run, static_cast<std::size_t>(stop - run), length, site);
+      file.bufferIndex = static_cast<std::uint16_t>(stop - file.buffer.data());
+      if (stop == end) continue;
+      if (*stop == endOfFileMark) break;  // stays unread: the next end test is true
+      ++file.bufferIndex;                 // the carriage return
+      endedByCarriageReturn = true;
+      // A line feed right after it belongs to the same line end, also when
+      // it is the first byte of the next buffer.
+      if (file.bufferIndex >= file.bufferCount) fillBuffer(file, site);
+      if (file.bufferIndex < file.bufferCount && file.buffer[file.bufferIndex] == lineFeed) {
+        ++file.bufferIndex;
+      }
+      break;
+    }
+  } else {
+    // A device gives its bytes one at a time and is never read ahead, so a
+    // line feed after a carriage return starts the next line.
+    for (;;) {
+      const int next = nextDeviceByte(file, site);
+      if (next < 0 || next == endOfFileMark) break;
+      if (next == carriageReturn) {
+        endedByCarriageReturn = true;
+        break;
+      }
+      const auto byte = static_cast<std::uint8_t>(next);
+      appendToLine(&byte, 1, length, site);
+    }
+  }
+  if (length > maxTextLength) raiseError(*errors_, textTooLongError, site);
+  if (length == 0 && !endedByCarriageReturn) raiseError(*errors_, inputPastEndError, site);
+  return Text(line_.data(), length);
+}
+
+void DataFileAccess::closeAllFiles(const SourceSite& site) {
+  if (!file_) return;
+  const FileKind kind = file_->kind;
+  const DosHandle handle = file_->handle;
+  file_.reset();
+  if (kind == FileKind::keyboardDevice) return;
+  if (const DosStatus s = dos_->close(handle); !s.ok()) raiseDosError(s, site);
+}
+
 Text DataFileAccess::readKey() {
   key_ = static_cast<char>(keyboard_->takeKey());
   return Text(&key_, 1);

@@ -46,13 +46,29 @@ class DataFileAccess {
   Text readKey();
 
   bool isOpen() const { return file_.has_value(); }
+  const DataFile* dataFile() const { return file_ ? &*file_ : nullptr; }
 
  private:
+  // The formed name: upper-cased, at most nameLimit bytes.
+  Text formFileName(Text name, const SourceSite& site);
+  void openOnDos(DataFile& file, const SourceSite& site);
+  // Refills the buffer from bufferStart + bufferIndex: 0 valid bytes at the end.
+  void fillBuffer(DataFile& file, const SourceSite& site);
+  // The next byte of a device, read afresh; -1 when the device has no more.
+  int nextDeviceByte(DataFile& file, const SourceSite& site);
+  std::uint16_t currentDeviceInfo(const DataFile& file, const SourceSite& site);
+  // Appends bytes to the line, raising error 15 as soon as the chunks
+  // collected exceed the longest text.
+  void appendToLine(const std::uint8_t* bytes, std::size_t count, std::size_t& length,
+                    const SourceSite& site);
+  [[noreturn]] void raiseDosError(const DosStatus& status, const SourceSite& site);
+
   DosFiles* dos_;
   Keyboard* keyboard_;
   ErrorState* errors_;
   std::optional<DataFile> file_;
   std::array<char, maxTextLength + lineChunkLength> line_{};
+  std::array<char, nameLimit> name_{};
   char key_ = 0;
 };
 

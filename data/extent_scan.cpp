@@ -3,15 +3,23 @@
 namespace pairplot {
 
 void widenExtents(Extents& extents, const DataPair& pair) {
+  // Four independent tests: one pair can move both bounds of an axis.
   if (extents.xMax < pair.x) extents.xMax = pair.x;
   if (extents.xMin > pair.x) extents.xMin = pair.x;
   if (extents.yMax < pair.y) extents.yMax = pair.y;
   if (extents.yMin > pair.y) extents.yMin = pair.y;
 }
 
-void ExtentScan::scanExtents(Extents& extents, DataPair& /*currentPair*/) {
+void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair) {
   dataErrorShown_ = false;
   extents = initialExtents;
+  while (!file_->atEndOfFile()) {
+    const Text lineText = trimBlanks(file_->readLine());
+    const PairOutcome outcome = extractPair(*errors_, lineText, currentPair);
+    if (outcome != PairOutcome::pairFound) reportDataError();
+    // A bad line widens the extents with the pair the last good line left.
+    widenExtents(extents, currentPair);
+  }
 }
 
 void ExtentScan::reportDataError() {

@@ -1,1 +1,263 @@
 #include "data/number_text.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace pairplot {
+
+namespace {
+
+// 2^127: the magnitude a decimal exponent beyond the extended range gives.
+// Its single is 7F000000, half of 2^128 and not the largest single.
+constexpr std::uint64_t twoTo63 = std::uint64_t{1} << 63;
+
+// The largest n for which 10^n is a finite extended real.
+constexpr int largestFinitePowerOfTen = 4932;
+
+// value x 2^exponent, in steps of 2^60 or less: every step is exact as long
+// as the result is a finite normal number.
+ExtendedReal scaledByPowerOfTwo(ExtendedReal value, int exponent) {
+  const ExtendedReal step = extendedFromUnsigned(std::uint64_t{1} << 60);
+  for (; exponent >= 60; exponent -= 60) value = value * step;
+  for (; exponent <= -60; exponent += 60) value = value / step;
+  const ExtendedReal rest = extendedFromUnsigned(std::uint64_t{1} << (exponent < 0 ? -exponent : exponent));
+  return exponent < 0 ? value / rest : value * rest;
+}
+
+// An extended real given by its biased exponent and its 64-bit significand
+// (explicit leading bit), built from exact operations only.
+ExtendedReal extendedFromParts(int biasedExponent, std::uint64_t significand) {
+  constexpr int bias = 16383;
+  constexpr int fractionBits = 63;
+  return scaledByPowerOfTwo(extendedFromUnsigned(significand),
+                            biasedExponent - bias - fractionBits);
+}
+
+ExtendedReal saturatedMagnitude() {
+  return extendedFromUnsigned(twoTo63) * extendedFromUnsigned(twoTo63) * extendedFromInteger(2);
+}
+
+ExtendedReal signedZero(bool negative) {
+  const ExtendedReal zero = extendedFromInteger(0);
+  return negative ? -zero : zero;
+}
+
+constexpr std::array<std::uint32_t, 8> smallPowers{1,      10,      100,      1000,
+                                                   10000,  100000,  1000000,  10000000};
+
+// 10^(8 x 2^b) for b = 0..9, each rounded to the nearest extended real (the
+// first two are exact). Given as biased exponent and significand so that the
+// table is the same on any implementation of the extended format.
+struct PowerBits {
+  int biasedExponent;
+  std::uint64_t significand;
+};
+constexpr std::array<PowerBits, 10> largePowerBits{{
+    {0x4019, 0xBEBC200000000000},  // 10^8
+    {0x4034, 0x8E1BC9BF04000000},  // 10^16
+    {0x4069, 0x9DC5ADA82B70B59E},  // 10^32
+    {0x40D3, 0xC2781F49FFCFA6D5},  // 10^64
+    {0x41A8, 0x93BA47C980E98CE0},  // 10^128
+    {0x4351, 0xAA7EEBFB9DF9DE8E},  // 10^256
+    {0x46A3, 0xE319A0AEA60E91C7},  // 10^512
+    {0x4D48, 0xC976758681750C17},  // 10^1024
+    {0x5A92, 0x9E8B3B5DC53D5DE5},  // 10^2048
+    {0x7525, 0xC46052028A20979B},  // 10^4096
+}};
+
+const std::array<ExtendedReal, 10>& largePowers() {
+  static const std::array<ExtendedReal, 10> powers = [] {
+    std::array<ExtendedReal, 10> built{};
+    for (std::size_t b = 0; b < built.size(); ++b) {
+      built[b] = extendedFromParts(largePowerBits[b].biasedExponent, largePowerBits[b].significand);
+    }
+    return built;
+  }();
+  return powers;
+}
+
+// Up to 10^27 every power of ten is exact in the extended format (5^27 fits
+// in 64 bits), so the sequence of products gives exactly these values; the
+// table spares the multiplications on the path every data line takes.
+constexpr int exactPowerLimit = 27;
+
+const std::array<ExtendedReal, exactPowerLimit + 1>& exactPowers() {
+  static const std::array<ExtendedReal, exactPowerLimit + 1> powers = [] {
+    std::array<ExtendedReal, exactPowerLimit + 1> built{};
+    built[0] = extendedFromInteger(1);
+    for (int n = 1; n <= exactPowerLimit; ++n) {
+      built[static_cast<std::size_t>(n)] = powerOfTen(n);
+    }
+    return built;
+  }();
+  return powers;
+}
+
+ExtendedReal scalingPower(int n) {
+  if (n <= exactPowerLimit) return exactPowers()[static_cast<std::size_t>(n)];
+  return powerOfTen(n);
+}
+
+bool isBlankTabOrLineFeed(unsigned char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+unsigned char upperCased(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+}  // namespace
+
+ExtendedReal powerOfTen(int n) {
+  const auto& large = largePowers();
+  ExtendedReal r = extendedFromInteger(1);
+  bool beyond4096 = false;
+  if (n > 4096) {
+    r = large[9];
+    n -= 4096;
+    beyond4096 = true;
+  }
+  ExtendedReal t = extendedFromUnsigned(smallPowers[static_cast<std::size_t>(n % 8)]);
+  // The factors from the smallest to the largest, each product rounded.
+  int m = n / 8;
+  for (std::size_t b = 0; m != 0; ++b, m >>= 1) {
+    if ((m & 1) != 0) t = t * large[b];
+  }
+  return beyond4096 ? r * t : t;
+}
+
+NumberScan scanDecimal(Text text) {
+  NumberScan scan;
+  const std::size_t length = text.size();
+  std::size_t i = 0;
+  if (i < length && (text[i] == '+' || text[i] == '-')) {
+    scan.negative = text[i] == '-';
+    ++i;
+  }
+  for (; i < length; ++i) {
+    const unsigned char c = byteAt(text, i);
+    const unsigned digit = static_cast<unsigned>(c) - '0';
+    if (digit <= 9) {
+      if (scan.digitCount > 0) {
+        ++scan.digitCount;
+        if (scan.digitCount <= maxMantissaDigits) scan.mantissa = scan.mantissa * 10 + digit;
+      } else {
+        scan.sawDigit = true;
+        if (digit != 0) {
+          scan.mantissa = digit;
+          scan.digitCount = 1;
+        } else if (scan.pointSeen) {
+          --scan.pointPosition;  // a leading zero after the point
+        }
+      }
+    } else if (c == '.' && !scan.pointSeen) {
+      scan.pointSeen = true;
+      scan.pointPosition = scan.digitCount;
+    } else {
+      break;  // the terminator
+    }
+  }
+  if (!scan.sawDigit) return scan;  // a sign alone: the exponent is not looked at
+  if (!scan.pointSeen) scan.pointPosition = scan.digitCount;
+
+  if (i < length) {
+    const unsigned char terminator = upperCased(byteAt(text, i));
+    if (terminator == 'E' || terminator == 'D') {
+      ++i;
+      bool negativeExponent = false;
+      if (i < length && (text[i] == '+' || text[i] == '-')) {
+        negativeExponent = text[i] == '-';
+        ++i;
+      }
+      std::int32_t value = 0;
+      for (; i < length; ++i) {
+        const unsigned digit = static_cast<unsigned>(byteAt(text, i)) - '0';
+        if (digit > 9) break;
+        value = std::min(maxExponentDigitsValue, value * 10 + static_cast<std::int32_t>(digit));
+      }
+      scan.exponent = negativeExponent ? -value : value;
+    }
+  }
+  return scan;
+}
+
+ExtendedReal scaleDecimal(const NumberScan& scan) {
+  if (!scan.sawDigit || scan.digitCount == 0) return signedZero(scan.negative);
+  const std::int32_t magnitudeExponent = scan.pointPosition + scan.exponent;
+  if (magnitudeExponent >= decimalRangeLimit) {
+    const ExtendedReal saturated = saturatedMagnitude();
+    return scan.negative ? -saturated : saturated;
+  }
+  if (magnitudeExponent <= -decimalRangeLimit) return signedZero(scan.negative);
+
+  const std::int32_t k =
+      scan.exponent + scan.pointPosition - std::min(scan.digitCount, maxMantissaDigits);
+  const ExtendedReal mantissa = extendedFromUnsigned(scan.mantissa);
+  ExtendedReal result = mantissa;
+  if (k > 0) {
+    result = mantissa * scalingPower(k);
+  } else if (k < 0) {
+    // Dividing by a power beyond the extended range leaves nothing.
+    result = -k > largestFinitePowerOfTen ? extendedFromInteger(0)
+                                          : mantissa / scalingPower(-k);
+  }
+  return scan.negative ? -result : result;
+}
+
+ExtendedReal convertRadix(Text text) {
+  const std::size_t length = text.size();
+  std::size_t i = 1;  // past the ampersand
+  if (i >= length) return extendedFromInteger(0);
+  std::uint32_t base = 8;  // any other byte is read again as an octal digit
+  switch (upperCased(byteAt(text, i))) {
+    case 'B':
+      base = 2;
+      ++i;
+      break;
+    case 'H':
+      base = 16;
+      ++i;
+      break;
+    case 'O':
+    case 'Q':
+      ++i;
+      break;
+    default:
+      break;
+  }
+  std::uint32_t value = 0;
+  for (; i < length; ++i) {
+    const unsigned char c = upperCased(byteAt(text, i));
+    std::uint32_t digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<std::uint32_t>(c - '0');
+    } else if (c >= 'A' && c <= 'Z') {
+      digit = static_cast<std::uint32_t>(c - 'A') + 10;
+    } else {
+      break;
+    }
+    if (digit >= base) break;
+    value = value * base + digit;
+    if (value > 0xFFFF) return extendedFromInteger(0);  // beyond 16 bits
+  }
+  // The 16 bits as a two's-complement integer.
+  const std::int32_t signedValue =
+      value >= 0x8000 ? static_cast<std::int32_t>(value) - 0x10000 : static_cast<std::int32_t>(value);
+  return extendedFromInteger(signedValue);
+}
+
+ExtendedReal convertNumber(Text text) {
+  std::size_t start = 0;
+  while (start < text.size() && isBlankTabOrLineFeed(byteAt(text, start))) ++start;
+  text.remove_prefix(start);
+  if (!text.empty() && text.front() == '&') return convertRadix(text);
+  return scaleDecimal(scanDecimal(text));
+}
+
+void storeSingle(ErrorState& errors, ExtendedReal value, float& destination) {
+  if (overflowsSingle(value)) {
+    errors.recordPending(overflowError);
+    return;
+  }
+  destination = roundToSingle(value);
+}
+
+}  // namespace pairplot

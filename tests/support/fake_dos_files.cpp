@@ -1,5 +1,7 @@
 #include "tests/support/fake_dos_files.hpp"
 
+#include <algorithm>
+
 namespace pairplot::testing {
 
 DosStatus FakeDosFiles::open(std::string_view name, DosHandle& handle) {
@@ -28,15 +30,18 @@ DosStatus FakeDosFiles::deviceInfo(DosHandle handle, std::uint16_t& info) {
   return DosStatus::success();
 }
 
-DosStatus FakeDosFiles::setDeviceInfo(DosHandle handle, std::uint16_t /*info*/) {
+DosStatus FakeDosFiles::setDeviceInfo(DosHandle handle, std::uint16_t info) {
   if (!open_.contains(handle)) return DosStatus::failure(dos_error::invalidHandle);
+  deviceInfoSet.push_back(info);
   return DosStatus::success();
 }
 
 DosStatus FakeDosFiles::seek(DosHandle handle, std::uint64_t offset) {
   const auto found = open_.find(handle);
   if (found == open_.end()) return DosStatus::failure(dos_error::invalidHandle);
-  seekOffsets.push_back(offset);
+  if (recordSeekOffsets) seekOffsets.push_back(offset);
+  if (offset < found->second.position) ++backwardSeeks;
+  highestSeekOffset = std::max(highestSeekOffset, offset);
   found->second.position = offset;
   return DosStatus::success();
 }
@@ -44,12 +49,26 @@ DosStatus FakeDosFiles::seek(DosHandle handle, std::uint64_t offset) {
 DosStatus FakeDosFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,
                              std::size_t& delivered) {
   ++readCalls;
+  largestRead = std::max(largestRead, buffer.size());
   delivered = 0;
   const auto found = open_.find(handle);
   if (found == open_.end()) return DosStatus::failure(dos_error::invalidHandle);
   Open& o = found->second;
   if (o.file->readStatus) return *o.file->readStatus;
   const std::uint64_t size = sizeOf(*o.file);
+  if (!o.file->repeating.empty()) {
+    const std::string& pattern = o.file->repeating;
+    std::size_t at = static_cast<std::size_t>(o.position % pattern.size());
+    while (delivered < buffer.size() && o.position < size) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(
+          {pattern.size() - at, buffer.size() - delivered, size - o.position}));
+      std::copy_n(pattern.data() + at, n, buffer.data() + delivered);
+      delivered += n;
+      o.position += n;
+      at = 0;
+    }
+    return DosStatus::success();
+  }
   while (delivered < buffer.size() && o.position < size) {
     buffer[delivered++] =
         o.file->generator ? o.file->generator(o.position) : o.file->bytes[o.position];

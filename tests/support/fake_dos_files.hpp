@@ -17,6 +17,8 @@ struct FakeFile {
   std::vector<std::uint8_t> bytes;
   std::function<std::uint8_t(std::uint64_t)> generator;
   std::uint64_t generatedSize = 0;
+  // A faster stand-in for a huge file: these bytes repeated to generatedSize.
+  std::string repeating;
   bool characterDevice = false;
   std::optional<DosStatus> openStatus;  // when set, the open answers this
   std::optional<DosStatus> readStatus;  // when set, every read answers this
@@ -41,7 +43,12 @@ class FakeDosFiles : public DosFiles {
   // What the program asked of the fake.
   std::vector<std::string> openedNames;
   std::vector<std::uint64_t> seekOffsets;
+  bool recordSeekOffsets = true;  // off for files too large to list every seek
+  std::uint64_t highestSeekOffset = 0;
+  int backwardSeeks = 0;          // seeks to an offset below the one before
   int readCalls = 0;
+  std::size_t largestRead = 0;    // the most bytes one read asked for
+  std::vector<std::uint16_t> deviceInfoSet;  // what setDeviceInfo was given
   int openHandles() const { return static_cast<int>(open_.size()); }
 
  private:
@@ -50,7 +57,7 @@ class FakeDosFiles : public DosFiles {
     std::uint64_t position = 0;
   };
   std::uint64_t sizeOf(const FakeFile& f) const {
-    return f.generator ? f.generatedSize : f.bytes.size();
+    return (f.generator || !f.repeating.empty()) ? f.generatedSize : f.bytes.size();
   }
   std::map<std::string, FakeFile, std::less<>> files_;
   std::map<DosHandle, Open> open_;

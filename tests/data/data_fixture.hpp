@@ -1,0 +1,42 @@
+#pragma once
+// The data layer of one run on a fresh stand-in PC with files in memory.
+#include <string>
+
+#include "data/data_file.hpp"
+#include "data/extent_scan.hpp"
+#include "driver/console.hpp"
+#include "tests/support/test_pc.hpp"
+
+namespace pairplot::testing {
+
+struct DataFixture {
+  DataFixture() { console.openConsole(); }
+
+  // The lines read from `content` under DATA.DAT until the end test is true.
+  std::vector<std::string> readAllLines(const std::string& content) {
+    test.files.add("DATA.DAT", content);
+    file.openDataFile("data.dat");
+    std::vector<std::string> lines;
+    while (!file.atEndOfFile()) lines.emplace_back(file.readLine());
+    file.closeAllFiles();
+    return lines;
+  }
+
+  // Opens DATA.DAT, expecting the raise of `number`.
+  void expectError(const std::function<void()>& step, int number) {
+    try {
+      step();
+      ADD_FAILURE() << "expected error " << number;
+    } catch (const RaisedError&) {
+      EXPECT_EQ(errors.errorNumber, number);
+    }
+  }
+
+  TestPc test;
+  ErrorState errors;
+  Console console{test.pc.video};
+  DataFileAccess file{test.files, test.pc.keyboard, errors};
+  ExtentScan scan{file, console, errors};
+};
+
+}  // namespace pairplot::testing

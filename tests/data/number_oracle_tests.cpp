@@ -1,0 +1,155 @@
+// The conversion against independent answers: glibc's strtold for texts
+// whose power of ten is exact, and a collection of correctly rounded singles.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "data/number_text.hpp"
+
+#ifndef PAIRPLOT_CORPUS_PATH
+#error "PAIRPLOT_CORPUS_PATH must name the decimal32 corpus"
+#endif
+
+namespace pairplot {
+namespace {
+
+struct Generated {
+  std::string text;    // as the program reads it
+  std::string oracle;  // the same number as strtold reads it
+};
+
+// A decimal text with 1 to 18 significant digits whose scale k (the power of
+// ten applied to the digits as an integer) lies in -27..27, written in the
+// forms the data files use: signs, points anywhere, leading zeros, and
+// exponents with E, e, D or d.
+class TextGenerator {
+ public:
+  explicit TextGenerator(std::uint64_t seed) : random_(seed) {}
+
+  Generated next() {
+    const int digitCount = pick(1, 18);
+    std::string digits(1, static_cast<char>('0' + pick(1, 9)));
+    for (int i = 1; i < digitCount; ++i) digits += static_cast<char>('0' + pick(0, 9));
+    const int k = pick(-27, 27);
+
+    std::string body;
+    int pointPosition = digitCount;  // digits before the point, or minus the zeros after it
+    switch (pick(0, 3)) {
+      case 0:  // no point
+        body = std::string(static_cast<std::size_t>(pick(0, 2)), '0') + digits;
+        break;
+      case 1: {  // a point among or after the digits
+        const int before = pick(1, digitCount);
+        body = digits.substr(0, static_cast<std::size_t>(before)) + "." +
+               digits.substr(static_cast<std::size_t>(before));
+        pointPosition = before;
+        break;
+      }
+      default: {  // a point before the digits, perhaps with zeros between
+        const int zeros = pick(0, 3);
+        body = std::string(pick(0, 1) == 1 ? "0." : ".") +
+               std::string(static_cast<std::size_t>(zeros), '0') + digits;
+        pointPosition = -zeros;
+        break;
+      }
+    }
+    const int exponent = k - pointPosition + digitCount;
+    const char sign = "  +-"[pick(0, 3)];
+    std::string prefix = sign == ' ' ? "" : std::string(1, sign);
+
+    Generated generated;
+    if (exponent == 0 && pick(0, 1) == 0) {
+      generated.text = prefix + body;
+      generated.oracle = generated.text;
+    } else {
+      const char letter = "EeDd"[pick(0, 3)];
+      std::string exponentText = std::to_string(exponent);
+      if (exponent >= 0 && pick(0, 1) == 0) exponentText = "+" + exponentText;
+      generated.text = prefix + body + letter + exponentText;
+      generated.oracle = prefix + body + "e" + exponentText;
+    }
+    return generated;
+  }
+
+ private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  std::mt19937_64 random_;
+};
+
+std::string hex32(std::uint32_t bits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08" PRIX32, bits);
+  return text;
+}
+
+TEST(ConvertNumberOracle, TwoStepRoundingEqualsStrtoldThenFloat) {
+  TextGenerator generator(20240601);
+  constexpr int sampleSize = 1'000'000;
+  int mismatches = 0;
+  for (int i = 0; i < sampleSize; ++i) {
+    const Generated g = generator.next();
+    const float expected = static_cast<float>(std::strtold(g.oracle.c_str(), nullptr));
+    ErrorState errors;
+    float stored = 0.0f;
+    storeSingle(errors, convertNumber(g.text), stored);
+    const bool overflowed = errors.pendingError == overflowError;
+    bool same = false;
+    if (std::isinf(expected)) {
+      same = overflowed && stored == 0.0f;
+    } else {
+      same = !overflowed &&
+             std::bit_cast<std::uint32_t>(stored) == std::bit_cast<std::uint32_t>(expected);
+    }
+    if (!same && ++mismatches <= 10) {
+      ADD_FAILURE() << '"' << g.text << "\": got "
+                    << (overflowed ? std::string("overflow") : hex32(std::bit_cast<std::uint32_t>(stored)))
+                    << ", strtold gives " << hex32(std::bit_cast<std::uint32_t>(expected));
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ConvertNumberOracle, MatchesTheCorrectlyRoundedCorpus) {
+  std::ifstream corpus(PAIRPLOT_CORPUS_PATH);
+  ASSERT_TRUE(corpus) << "cannot read " << PAIRPLOT_CORPUS_PATH;
+  std::string line;
+  int lines = 0;
+  int mismatches = 0;
+  while (std::getline(corpus, line)) {
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::string text = line.substr(0, tab);
+    const auto listed = static_cast<std::uint32_t>(std::stoul(line.substr(tab + 1), nullptr, 16));
+    ++lines;
+    ErrorState errors;
+    float stored = 0.0f;
+    storeSingle(errors, convertNumber(text), stored);
+    const bool overflowed = errors.pendingError == overflowError;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(stored);
+    bool same = false;
+    if ((listed & 0x7FFFFFFFu) == 0x7F800000u) {
+      // Infinity: the value overflows on storing, or its decimal exponent is
+      // beyond the extended range and it saturates at 2^127.
+      same = overflowed ? bits == 0 : bits == ((listed & 0x80000000u) | 0x7F000000u);
+    } else {
+      same = !overflowed && bits == listed;
+    }
+    if (!same && ++mismatches <= 10) {
+      ADD_FAILURE() << '"' << text.substr(0, 80) << "\": got "
+                    << (overflowed ? std::string("overflow") : hex32(bits)) << ", listed "
+                    << hex32(listed);
+    }
+  }
+  EXPECT_GT(lines, 45000);
+  EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
+}  // namespace pairplot

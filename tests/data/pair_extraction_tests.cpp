@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/pair_extraction.hpp"
+
+namespace pairplot {
+namespace {
+
+const char* nameOf(PairOutcome outcome) {
+  switch (outcome) {
+    case PairOutcome::pairFound:
+      return "pairFound";
+    case PairOutcome::noSeparator:
+      return "noSeparator";
+    case PairOutcome::noNumberStart:
+      return "noNumberStart";
+  }
+  return "?";
+}
+
+struct ExtractionRow {
+  std::string line;  // as read, before trimming
+  PairOutcome outcome;
+  float x, y;        // currentPair afterwards; it starts as (7, 9)
+};
+
+TEST(ExtractPair, GivesTheOutcomeAndPairOfEveryLine) {
+  using enum PairOutcome;
+  const std::vector<ExtractionRow> rows{
+      {"1 2", pairFound, 1, 2},
+      {"   3.5,-2   ", pairFound, 3.5f, -2},
+      {"1\t2", pairFound, 1, 2},
+      {"\t1\t2", pairFound, 0, 1},  // a leading tab survives trimming: x is empty
+      {", 5", pairFound, 0, 5},
+      {"1,,2", pairFound, 1, 2},
+      {"1 , 2", pairFound, 1, 2},
+      {"1 2 3", pairFound, 1, 2},
+      {"1 y=2", pairFound, 1, 2},    // bytes outside the number start set are passed over
+      {"1 +5", pairFound, 1, 5},     // the plus sign is not a number start
+      {"1 - 5", pairFound, 1, -0.0f},
+      {"x1 y2", pairFound, 0, 2},
+      {"1 .", pairFound, 1, 0},
+      {"&HFF 1", pairFound, 255, 1},
+      {"1 &H10", pairFound, 1, 10},  // the search lands on the digit after the letter
+      {"1,5 2,5", pairFound, 1, 5},  // decimal commas
+      {"5", noSeparator, 7, 9},
+      {"1;2", noSeparator, 7, 9},
+      {"", noSeparator, 7, 9},
+      {"    ", noSeparator, 7, 9},
+      {"5,", noNumberStart, 7, 9},
+      {"abc def", noNumberStart, 7, 9},
+  };
+  for (const ExtractionRow& row : rows) {
+    ErrorState errors;
+    DataPair pair{7, 9};
+    const PairOutcome outcome = extractPair(errors, trimBlanks(row.line), pair);
+    EXPECT_STREQ(nameOf(outcome), nameOf(row.outcome)) << '"' << row.line << '"';
+    // Bit comparison, so that -0 and +0 are told apart.
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(pair.x), std::bit_cast<std::uint32_t>(row.x))
+        << '"' << row.line << "\" x = " << pair.x;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(pair.y), std::bit_cast<std::uint32_t>(row.y))
+        << '"' << row.line << "\" y = " << pair.y;
+  }
+}
+
+TEST(ExtractPair, StoresXEvenWhenYOverflows) {
+  ErrorState errors;
+  DataPair pair{7, 9};
+  EXPECT_EQ(extractPair(errors, "5 1e39", pair), PairOutcome::pairFound);
+  EXPECT_EQ(pair.x, 5.0f);
+  EXPECT_EQ(pair.y, 9.0f);
+  EXPECT_EQ(errors.pendingError, overflowError);
+}
+
+TEST(TextOperations, TrimOnlyBlanks) {
+  EXPECT_EQ(trimBlanks("  a b  "), "a b");
+  EXPECT_EQ(trimBlanks("\t a \r"), "\t a \r");
+  EXPECT_EQ(trimBlanks("   "), "");
+  EXPECT_EQ(trimBlanks(std::string_view("\0 ", 2)), std::string_view("\0", 1));
+}
+
+TEST(TextOperations, FindAnyOfTestsItsConditionsInOrder) {
+  ErrorState errors;
+  EXPECT_EQ(findAnyOf(errors, "", 1, "x"), 0u);
+  EXPECT_EQ(findAnyOf(errors, "abc", 4, "c"), 0u);
+  EXPECT_EQ(findAnyOf(errors, "abc", 3, ""), 3u);
+  EXPECT_EQ(findAnyOf(errors, "abcabc", 2, "aa"), 4u);
+  EXPECT_EQ(findAnyOf(errors, "abc", 1, "xyz"), 0u);
+  EXPECT_THROW(findAnyOf(errors, "", 0, ""), RaisedError);  // start 0 first, whatever the texts
+  EXPECT_EQ(errors.errorNumber, illegalCallError);
+}
+
+TEST(TextOperations, LeftPartAndTailFromAtTheirLimits) {
+  ErrorState errors;
+  EXPECT_EQ(leftPart(errors, "abc", 0), "");
+  EXPECT_EQ(leftPart(errors, "abc", 5), "abc");
+  EXPECT_EQ(tailFrom(errors, "abc", 4), "");
+  EXPECT_EQ(tailFrom(errors, "abc", 2), "bc");
+  EXPECT_THROW(leftPart(errors, "abc", -1), RaisedError);
+  EXPECT_EQ(errors.errorNumber, illegalCallError);
+  ErrorState other;
+  EXPECT_THROW(tailFrom(other, "abc", 0), RaisedError);
+  EXPECT_EQ(other.errorNumber, illegalCallError);
+}
+
+}  // namespace
+}  // namespace pairplot
