@@ -11,17 +11,21 @@
 
 namespace pairplot {
 
+// Last point referenced, in pixels relative to the view port's top-left
+// corner; the view port is always the whole screen, so these are screen
+// pixels. Never clipped: the pen may stand off the screen.
 struct GraphPen {
   std::int16_t pixelX = 320;
   std::int16_t pixelY = 240;
 };
 
+// World to pixel mapping, the world y axis pointing upwards.
 struct WorldWindow {
   bool enabled = false;
   float xLow = 0.0f;
   float yLow = 0.0f;
-  float xScale = 1.0f;
-  float yScale = 1.0f;
+  float xScale = 1.0f;  // pixels per world x unit
+  float yScale = 1.0f;  // pixels per world y unit
 };
 
 struct PixelPoint {
@@ -29,6 +33,26 @@ struct PixelPoint {
   std::int16_t y = 0;
   bool onScreen = false;
 };
+
+// The inclusive pixel rectangle drawing is confined to.
+struct ViewPort {
+  std::int16_t left = 0;
+  std::int16_t top = 0;
+  std::int16_t right = 639;
+  std::int16_t bottom = 479;
+
+  bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// Where a pixel coordinate goes when the mapped value leaves the 16-bit range:
+// the x87 stores its "integer indefinite", the most negative value, for such
+// an invalid conversion, so the pen ends up far off the screen.
+inline constexpr std::int16_t offRangePixel = -32768;
+
+// Whether this PC's display can show the 640 x 480, 16-colour mode, decided
+// from what the video BIOS reports and the two environment variables that
+// override it.
+bool displayCanShowVgaGraphics(const VideoBios& video, const Environment& environment);
 
 class GraphicsSurface {
  public:
@@ -40,36 +64,54 @@ class GraphicsSurface {
   void setDisplayMode(int modeNumber, const SourceSite& site = SourceSite::current());
   void setWorldWindow(ExtendedReal x1, ExtendedReal y1, ExtendedReal x2, ExtendedReal y2,
                       const SourceSite& site = SourceSite::current());
+  // Maps a world point to its pixel and moves the pen there.
   PixelPoint worldToPixel(ExtendedReal x, ExtendedReal y);
   void plotPoint(ExtendedReal x, ExtendedReal y, unsigned colour);
+  // 0: pixel x, 1: pixel y, 2: world x, 3: world y of the pen.
   ExtendedReal penCoordinate(ExtendedReal selector,
                              const SourceSite& site = SourceSite::current());
   void clearScreen();
   // A pixel inside the view port.
   void setPixel(int x, int y, unsigned colour) { video_->vga().setPixel(x, y, colour & maxColour_); }
 
+  // Error 5 unless the graphics mode is on.
+  void requireGraphics(const SourceSite& site);
+
   bool graphicsActive() const { return graphicsActive_; }
+  bool canShowGraphics() const { return canShowGraphics_; }
   unsigned drawColour() const { return drawColour_; }
+  unsigned maxColour() const { return maxColour_; }
   GraphPen& pen() { return pen_; }
   const WorldWindow& window() const { return window_; }
   VideoBios& video() { return *video_; }
+  Vga& vga() { return video_->vga(); }
   ErrorState& errors() { return *errors_; }
 
   // The view port, inclusive.
-  std::int16_t viewLeft() const { return viewLeft_; }
-  std::int16_t viewTop() const { return viewTop_; }
-  std::int16_t viewRight() const { return viewRight_; }
-  std::int16_t viewBottom() const { return viewBottom_; }
+  const ViewPort& viewPort() const { return view_; }
+  std::int16_t viewLeft() const { return view_.left; }
+  std::int16_t viewTop() const { return view_.top; }
+  std::int16_t viewRight() const { return view_.right; }
+  std::int16_t viewBottom() const { return view_.bottom; }
+  // The pixel spans of the window mapping: 639 and 479, not 640 and 480.
+  std::int16_t viewSpanX() const { return static_cast<std::int16_t>(view_.right - view_.left); }
+  std::int16_t viewSpanY() const { return static_cast<std::int16_t>(view_.bottom - view_.top); }
 
  private:
+  void enterGraphicsMode(const SourceSite& site);
+  void returnToTextMode();
+  void resetViewAndPen();
+  void penToCentre();
+  std::int16_t toPixel(ExtendedReal value);
+
   VideoBios* video_;
   Console* console_;
   ErrorState* errors_;
-  const Environment* environment_;
+  bool canShowGraphics_;
   bool graphicsActive_ = false;
   unsigned maxColour_ = 15;
   unsigned drawColour_ = 15;
-  std::int16_t viewLeft_ = 0, viewTop_ = 0, viewRight_ = 639, viewBottom_ = 479;
+  ViewPort view_{};
   GraphPen pen_{};
   WorldWindow window_{};
 };

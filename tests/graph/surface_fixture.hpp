@@ -1,0 +1,65 @@
+#pragma once
+// A fresh stand-in PC with its console, error state and graphics surface, and
+// helpers to read the picture back as a set of lit pixels.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "driver/console.hpp"
+#include "driver/errors.hpp"
+#include "graph/graphics_surface.hpp"
+#include "tests/support/test_pc.hpp"
+
+namespace pairplot::testing {
+
+using Pixel = std::pair<int, int>;  // (x, y), y downwards
+using PixelSet = std::set<Pixel>;
+
+struct SurfaceRig {
+  explicit SurfaceRig(std::map<std::string, std::string, std::less<>> environment = {},
+                      DisplayStart start = noneDisplayStart())
+      : pc(std::make_unique<TestPc>("", start, std::move(environment))),
+        console(pc->pc.video),
+        surface(pc->pc.video, console, errors, pc->pc.environment) {
+    console.openConsole();
+  }
+
+  void graphics() { surface.setDisplayMode(12); }
+  const Vga& vga() const { return pc->pc.video.vga(); }
+
+  // Every pixel whose colour is not 0.
+  PixelSet litPixels() const {
+    PixelSet lit;
+    for (int y = 0; y < Vga::height; ++y) {
+      for (int x = 0; x < Vga::width; ++x) {
+        if (vga().pixel(x, y) != 0) lit.insert({x, y});
+      }
+    }
+    return lit;
+  }
+
+  std::unique_ptr<TestPc> pc;
+  ErrorState errors;
+  Console console;
+  GraphicsSurface surface;
+};
+
+// Runs `action` and returns the number of the error it raised, 0 for none.
+template <typename Action>
+int raisedErrorOf(ErrorState& errors, Action&& action) {
+  try {
+    action();
+  } catch (const RaisedError&) {
+    return errors.errorNumber;
+  }
+  return 0;
+}
+
+inline ExtendedReal real(int value) { return extendedFromInteger(value); }
+inline ExtendedReal real(float value) { return extendedFromSingle(value); }
+
+}  // namespace pairplot::testing

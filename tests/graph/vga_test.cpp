@@ -1,0 +1,89 @@
+// The mode 12h display memory: plane layout of a pixel write, and horizontal
+// runs that match pixel-by-pixel writes for every alignment of their ends.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/vga.hpp"
+
+namespace pairplot {
+namespace {
+
+TEST(Vga, PixelSetsTheSameBitInEachPlaneFromTheColourBits) {
+  auto vga = std::make_unique<Vga>();
+  vga->setPixel(9, 2, 0b0101);  // byte column 1, second pixel from the left
+  EXPECT_EQ(vga->planeByte(0, 2, 1), 0x40);
+  EXPECT_EQ(vga->planeByte(1, 2, 1), 0x00);
+  EXPECT_EQ(vga->planeByte(2, 2, 1), 0x40);
+  EXPECT_EQ(vga->planeByte(3, 2, 1), 0x00);
+  EXPECT_EQ(vga->pixel(9, 2), 5);
+  EXPECT_EQ(vga->pixel(8, 2), 0);
+  EXPECT_EQ(vga->pixel(10, 2), 0);
+
+  // A write replaces the colour; there is no mixing.
+  vga->setPixel(9, 2, 0b1010);
+  EXPECT_EQ(vga->planeByte(0, 2, 1), 0x00);
+  EXPECT_EQ(vga->planeByte(1, 2, 1), 0x40);
+  EXPECT_EQ(vga->planeByte(3, 2, 1), 0x40);
+  EXPECT_EQ(vga->pixel(9, 2), 10);
+
+  vga->setPixel(639, 479, 15);
+  for (int plane = 0; plane < Vga::planeCount; ++plane) {
+    EXPECT_EQ(vga->planeByte(plane, 479, 79), 0x01);
+  }
+  vga->clear();
+  EXPECT_FALSE(vga->anyLit());
+}
+
+// Paints rows 4..6 with a pattern of all sixteen colours so that a run's
+// partial masks must keep the neighbouring pixels of their bytes.
+void paintBackground(Vga& vga) {
+  for (int y = 4; y <= 6; ++y) {
+    for (int x = 0; x < Vga::width; ++x) {
+      vga.setPixel(x, y, static_cast<unsigned>((x * 7 + y * 3) % 16));
+    }
+  }
+}
+
+bool samePlanes(const Vga& a, const Vga& b) {
+  for (int plane = 0; plane < Vga::planeCount; ++plane) {
+    for (int y = 4; y <= 6; ++y) {
+      for (int column = 0; column < Vga::bytesPerRow; ++column) {
+        if (a.planeByte(plane, y, column) != b.planeByte(plane, y, column)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST(Vga, FillRunSetsExactlyThePixelsOfPixelByPixelWrites) {
+  auto run = std::make_unique<Vga>();
+  auto reference = std::make_unique<Vga>();
+  struct Span {
+    int x1, x2;
+  };
+  std::vector<Span> spans;
+  // Every start alignment against every end alignment, within one byte, over
+  // one byte boundary and over several whole bytes.
+  for (int x1 = 0; x1 < 16; ++x1) {
+    for (int length = 1; length <= 40; ++length) spans.push_back({x1, x1 + length - 1});
+  }
+  spans.push_back({0, 639});
+  spans.push_back({632, 639});
+  spans.push_back({633, 639});
+  spans.push_back({1, 638});
+  for (const unsigned colour : {0u, 5u, 15u, 0x1Au}) {
+    for (const Span span : spans) {
+      paintBackground(*run);
+      paintBackground(*reference);
+      run->fillRun(5, span.x1, span.x2, colour);
+      for (int x = span.x1; x <= span.x2; ++x) reference->setPixel(x, 5, colour);
+      ASSERT_TRUE(samePlanes(*run, *reference))
+          << "run " << span.x1 << ".." << span.x2 << " in colour " << colour;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pairplot
