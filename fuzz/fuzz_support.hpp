@@ -1,0 +1,57 @@
+#pragma once
+// Small helpers shared by the fuzz targets: a check that aborts with a message
+// (the fuzzer records the input as a crash; the replay fails its test), and a
+// reader that takes typed values from the front of the fuzzer's bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#define PAIRPLOT_FUZZ_CHECK(condition)                                                  \
+  do {                                                                                 \
+    if (!(condition)) {                                                                \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                    \
+    }                                                                                  \
+  } while (false)
+
+namespace pairplot::fuzzing {
+
+class ByteReader {
+ public:
+  ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  bool empty() const { return at_ >= size_; }
+  std::size_t remaining() const { return size_ - at_; }
+
+  // A value from the next sizeof(T) bytes; missing bytes count as zero.
+  template <typename T>
+  T take() {
+    unsigned char raw[sizeof(T)] = {};
+    const std::size_t n = remaining() < sizeof(T) ? remaining() : sizeof(T);
+    if (n > 0) std::memcpy(raw, data_ + at_, n);
+    at_ += n;
+    T value;
+    std::memcpy(&value, raw, sizeof(T));
+    return value;
+  }
+
+  // Up to `limit` bytes, as many as remain.
+  std::string_view takeText(std::size_t limit) {
+    const std::size_t n = remaining() < limit ? remaining() : limit;
+    const std::string_view text(reinterpret_cast<const char*>(data_ + at_), n);
+    at_ += n;
+    return text;
+  }
+
+  std::string_view rest() { return takeText(remaining()); }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace pairplot::fuzzing
