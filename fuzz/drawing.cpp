@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "driver/console.hpp"
@@ -32,13 +33,16 @@ using PixelIndex = int;  // y * 640 + x
 
 PixelIndex indexOf(int x, int y) { return y * Vga::width + x; }
 
-// Every lit pixel, gathered byte column by byte column from the four planes.
-std::vector<PixelIndex> litPixels(const Vga& vga) {
+// Every lit pixel, gathered byte column by byte column from the planes.
+// Lines and circles are drawn in colour 15, which sets every plane, so plane
+// 0 alone tells them apart from the black background; a point of any colour
+// needs all four.
+std::vector<PixelIndex> litPixels(const Vga& vga, int planes = 1) {
   std::vector<PixelIndex> lit;
   for (int y = 0; y < Vga::height; ++y) {
     for (int column = 0; column < Vga::bytesPerRow; ++column) {
       unsigned bits = 0;
-      for (int plane = 0; plane < Vga::planeCount; ++plane) bits |= vga.planeByte(plane, y, column);
+      for (int plane = 0; plane < planes; ++plane) bits |= vga.planeByte(plane, y, column);
       for (int bit = 0; bits != 0 && bit < 8; ++bit) {
         if ((bits & (0x80u >> bit)) != 0) lit.push_back(indexOf(column * 8 + bit, y));
       }
@@ -172,7 +176,7 @@ void pointOperation(Rig& rig, ByteReader& input) {
   const ExtendedReal y = takeReal(input);
   const unsigned colour = input.take<std::uint8_t>();
   rig.surface.plotPoint(x, y, colour);
-  const std::vector<PixelIndex> lit = litPixels(rig.vga());
+  const std::vector<PixelIndex> lit = litPixels(rig.vga(), Vga::planeCount);
   const GraphPen pen = rig.surface.pen();
   const bool drawn = rig.surface.graphicsActive() && rig.surface.viewPort().contains(pen.pixelX, pen.pixelY) &&
                      (colour & 15u) != 0;
@@ -184,15 +188,58 @@ void pointOperation(Rig& rig, ByteReader& input) {
   }
 }
 
+// One movement command built from the bytes, whose segment is known: from the
+// pen to pen + count x direction, drawn unless "B", the pen moved unless "N".
+void singlePenCommand(Rig& rig, ByteReader& input, std::uint8_t shape) {
+  static constexpr char letters[] = "UDLREFGH";
+  static constexpr int directionX[] = {0, 0, -1, 1, 1, 1, -1, -1};
+  static constexpr int directionY[] = {-1, 1, 0, 0, -1, 1, 1, -1};
+  const int which = (shape >> 3) & 7;
+  const bool noDraw = (shape & 2) != 0;
+  const bool noMove = (shape & 4) != 0;
+  const int count = input.take<std::uint16_t>() % 32768;
+  std::string commands;
+  if (noDraw) commands += "b ";
+  if (noMove) commands += "N";
+  commands += (shape & 64) != 0 ? static_cast<char>(letters[which] + ('a' - 'A')) : letters[which];
+  commands += " " + std::to_string(count);
+  const GraphPen start = rig.surface.pen();
+  const int error = raisedBy(rig.errors, [&] { runPenCommands(rig.surface, commands); });
+  if (!rig.surface.graphicsActive()) {
+    PAIRPLOT_FUZZ_CHECK(error == 5);
+    return;
+  }
+  PAIRPLOT_FUZZ_CHECK(error == 0);
+  const auto saturated = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
+  const PixelSegment segment{start.pixelX, start.pixelY,
+                             saturated(start.pixelX + count * directionX[which]),
+                             saturated(start.pixelY + count * directionY[which])};
+  const GraphPen end = rig.surface.pen();
+  if (noMove) {
+    PAIRPLOT_FUZZ_CHECK(end.pixelX == start.pixelX && end.pixelY == start.pixelY);
+  } else {
+    PAIRPLOT_FUZZ_CHECK(end.pixelX == segment.x2 && end.pixelY == segment.y2);
+  }
+  const ViewPort& view = rig.surface.viewPort();
+  if (noDraw) {
+    PAIRPLOT_FUZZ_CHECK(litPixels(rig.vga()).empty());
+  } else {
+    checkLine(litPixels(rig.vga()), view, clipSegment(view, segment));
+  }
+}
+
 void penCommandOperation(Rig& rig, ByteReader& input) {
-  const auto length = input.take<std::uint8_t>();
-  const Text commands = input.takeText(length % 24);
+  const auto shape = input.take<std::uint8_t>();
+  if ((shape & 1) != 0) {
+    singlePenCommand(rig, input, shape);
+    return;
+  }
+  // Any text: only letters outside the command set may fail, with error 5;
+  // the sanitizers and the bounds checks watch the writes.
+  const Text commands = input.takeText(shape % 24);
   const int error = raisedBy(rig.errors, [&] { runPenCommands(rig.surface, commands); });
   PAIRPLOT_FUZZ_CHECK(error == 0 || error == 5);
   if (!rig.surface.graphicsActive()) PAIRPLOT_FUZZ_CHECK(error == 5);
-  // Whatever was drawn stays in the picture; the sanitizers and the bounds
-  // checks watch the writes.
-  for (const PixelIndex p : litPixels(rig.vga())) PAIRPLOT_FUZZ_CHECK(p >= 0 && p < 640 * 480);
 }
 
 void windowOperation(Rig& rig, ByteReader& input) {
@@ -247,7 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ByteReader input(data, size);
   Rig rig;
   rig.surface.setDisplayMode(12);
-  for (int operations = 0; operations < 24 && !input.empty(); ++operations) {
+  for (int operations = 0; operations < 16 && !input.empty(); ++operations) {
     rig.vga().clear();
     rig.errors = ErrorState{};
     switch (input.take<std::uint8_t>() % 7) {

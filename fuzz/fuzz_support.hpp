@@ -17,6 +17,16 @@
     }                                                                                  \
   } while (false)
 
+// For the targets' own bulk checks (scanning the whole picture after every
+// operation): without instrumentation they cost a fraction of the time, and
+// their memory accesses are plain reads of the program's own buffers.
+#if defined(__clang__)
+#define PAIRPLOT_FUZZ_UNINSTRUMENTED \
+  __attribute__((no_sanitize("address", "undefined", "coverage")))
+#else
+#define PAIRPLOT_FUZZ_UNINSTRUMENTED
+#endif
+
 namespace pairplot::fuzzing {
 
 class ByteReader {
