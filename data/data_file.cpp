@@ -27,6 +27,16 @@ constexpr std::size_t lineGiveUpLength =
     (maxTextLength / lineChunkLength + 1) * lineChunkLength;
 static_assert(lineGiveUpLength <= maxTextLength + lineChunkLength);
 
+// The first carriage return or end-of-file mark in [from, to), or `to`.
+const std::uint8_t* lineEndIn(const std::uint8_t* from, const std::uint8_t* to) {
+  const auto length = static_cast<std::size_t>(to - from);
+  const auto* stop = static_cast<const std::uint8_t*>(std::memchr(from, carriageReturn, length));
+  if (stop == nullptr) stop = to;
+  const auto* mark = static_cast<const std::uint8_t*>(
+      std::memchr(from, endOfFileMark, static_cast<std::size_t>(stop - from)));
+  return mark != nullptr ? mark : stop;
+}
+
 enum class DeviceName { none, keyboard, unreadable, serialPort };
 
 // The built-in device names: the first five characters of the upper-cased
@@ -199,8 +209,7 @@ Text DataFileAccess::readLine(const SourceSite& site) {
       }
       const std::uint8_t* run = file.buffer.data() + file.bufferIndex;
       const std::uint8_t* const end = file.buffer.data() + file.bufferCount;
-      const std::uint8_t* stop = run;
-      while (stop != end && *stop != carriageReturn && *stop != endOfFileMark) ++stop;
+      const std::uint8_t* const stop = lineEndIn(run, end);
       appendToLine(run, static_cast<std::size_t>(stop - run), length, site);
       file.bufferIndex = static_cast<std::uint16_t>(stop - file.buffer.data());
       if (stop == end) continue;

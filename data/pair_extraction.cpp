@@ -18,8 +18,14 @@ std::size_t findAnyOf(ErrorState& errors, Text text, std::size_t start, Text set
   if (start < 1) raiseError(errors, illegalCallError, site);
   if (text.empty() || start > text.size()) return 0;
   if (set.empty()) return start;
-  const std::size_t found = text.find_first_of(set, start - 1);
-  return found == Text::npos ? 0 : found + 1;
+  // A plain scan: the sets are a few bytes long, and this runs twice on
+  // every data line of both passes.
+  for (std::size_t i = start - 1; i < text.size(); ++i) {
+    for (const char member : set) {
+      if (text[i] == member) return i + 1;
+    }
+  }
+  return 0;
 }
 
 Text leftPart(ErrorState& errors, Text text, std::ptrdiff_t count, const SourceSite& site) {

@@ -1,16 +1,39 @@
 #pragma once
 // DOS file services on the host's file system.
+//
+// Names are resolved the way a DOS user expects on a case-sensitive host:
+// "/" and "\" both separate components, and each component matches a host
+// name without regard to ASCII case, an exact match first. A regular file is
+// a disk file, read through large host blocks behind the small reads the
+// program makes; a character device, pipe or socket is a character device,
+// read as its bytes arrive.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/dos_files.hpp"
 
 namespace pairplot {
 
+// The host path a DOS name resolves to, or the DOS error code that says why
+// it resolves to none.
+struct HostPath {
+  std::string path;
+  std::uint16_t error = 0;
+};
+HostPath resolveHostPath(std::string_view dosName);
+
+// The DOS error code for an errno of a host open.
+std::uint16_t dosErrorForOpen(int hostError);
+
 class HostDosFiles : public DosFiles {
  public:
+  // Disk files are read from the host this many bytes at a time.
+  static constexpr std::size_t hostBlockSize = 64 * 1024;
+
   HostDosFiles() = default;
   HostDosFiles(const HostDosFiles&) = delete;
   HostDosFiles& operator=(const HostDosFiles&) = delete;
@@ -31,10 +54,26 @@ class HostDosFiles : public DosFiles {
  private:
   struct OpenFile {
     int fd = -1;
+    bool characterDevice = false;
     std::uint64_t position = 0;
+    bool rawMode = false;
+    // Disk files: the host block that holds recent reads.
+    std::vector<std::uint8_t> block;
+    std::uint64_t blockStart = 0;
+    std::size_t blockValid = 0;
+    bool blockLoaded = false;
+    // Character devices: a byte taken from the host to learn whether input
+    // remains, not yet handed to the program.
+    std::optional<std::uint8_t> lookAhead;
   };
+  DosStatus loadBlock(OpenFile& file, std::uint64_t offset);
+  DosStatus readDisk(OpenFile& file, std::span<std::uint8_t> buffer, std::size_t& delivered);
+  DosStatus readDevice(OpenFile& file, std::span<std::uint8_t> buffer, std::size_t& delivered);
+  // Whether a character device has input left, taking one byte ahead if needed.
+  DosStatus deviceHasInput(OpenFile& file, bool& hasInput);
+  std::optional<DosHandle> freeHandle() const;
+
   std::map<DosHandle, OpenFile> files_;
-  DosHandle nextHandle_ = 5;  // 0 to 4 are the standard DOS handles
   std::function<void()> onBlockRead_;
 };
 

@@ -75,6 +75,11 @@ TEST(DataFile, ReadsA128ByteBlockPerCallEachAfterPositioning) {
 // A file beyond 4 GiB: a 32-bit buffer offset would wrap to the start of the
 // file and the pass would never end. The last line lies past 2^32.
 TEST(DataFile, ReadsPastFourGibibytesWithoutWrapping) {
+#if defined(__SANITIZE_ADDRESS__)
+  // 2^25 buffer refills take about a minute unoptimised under the
+  // sanitizers, and the offset's width does not depend on them.
+  GTEST_SKIP() << "runs in the optimised build only";
+#endif
   DataFixture fixture;
   FakeFile& huge = fixture.test.files.file("HUGE.DAT");
   huge.repeating = std::string(2000, '5') + " 6\r\n";  // 2004-byte lines
@@ -86,7 +91,7 @@ TEST(DataFile, ReadsPastFourGibibytesWithoutWrapping) {
   while (!fixture.file.atEndOfFile()) {
     const Text line = fixture.file.readLine();
     ASSERT_EQ(line.size(), 2002u);
-    ++lines;
+    ASSERT_LE(++lines, lineCount) << "the pass went round again";
   }
   EXPECT_EQ(lines, lineCount);
   EXPECT_EQ(fixture.file.dataFile()->bufferStart, huge.generatedSize);

@@ -1,6 +1,10 @@
 #pragma once
 // The data layer of one run on a fresh stand-in PC with files in memory.
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
@@ -22,7 +26,7 @@ struct DataFixture {
     return lines;
   }
 
-  // Opens DATA.DAT, expecting the raise of `number`.
+  // Runs `step`, which must raise error `number`.
   void expectError(const std::function<void()>& step, int number) {
     try {
       step();

@@ -1,0 +1,216 @@
+// Whole runs of the real binaries: what the screen shows for each way the
+// data file can be named, read and rejected.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/whole_run.hpp"
+
+#ifndef PAIRPLOT_BINARY
+#error "PAIRPLOT_BINARY must name the pairplot executable"
+#endif
+#ifndef PAIRPLOT_NUMBERS_BINARY
+#error "PAIRPLOT_NUMBERS_BINARY must name the pairplot-numbers executable"
+#endif
+
+namespace pairplot::testing {
+namespace {
+
+const std::vector<std::string> notFoundScreen{"Pairplotter version 1.0", "",
+                                              "Error - File not found"};
+
+std::vector<std::string> firstRows(const WholeRun& run, std::size_t count) {
+  std::vector<std::string> rows(run.screen.begin(),
+                                run.screen.begin() + static_cast<std::ptrdiff_t>(
+                                                         std::min(count, run.screen.size())));
+  return rows;
+}
+
+bool isReport(const std::string& row, int error) {
+  return std::regex_match(row, std::regex("Error " + std::to_string(error) + " at pgm-ctr: [1-9][0-9]*"));
+}
+
+// A run in a fresh directory holding `files`; CGASNOWCHK=Y keeps the display
+// out of the graphics mode, so a good file ends with the report of error 5
+// right after its first pass.
+WholeRun runIn(const std::vector<std::pair<std::string, std::string>>& files,
+               const std::vector<std::string>& arguments, bool refuseGraphics = true) {
+  WholeRunOptions options;
+  options.workingDirectory = temporaryDirectory();
+  for (const auto& [name, content] : files) {
+    const std::filesystem::path path = options.workingDirectory + "/" + name;
+    std::filesystem::create_directories(path.parent_path());
+    writeFile(path.string(), content);
+  }
+  options.arguments = arguments;
+  if (refuseGraphics) options.environment["CGASNOWCHK"] = "Y";
+  options.snapshot = false;
+  return runPairplot(options);
+}
+
+TEST(WholeRunData, ShowsTheNotFoundScreenForNamesThatOpenNothing) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases{
+      {"a missing file", {"missing.dat"}},
+      {"a missing directory", {"nodir/data.dat"}},
+      {"a directory", {"sub"}},
+      {"a wildcard", {"*.dat"}},
+      {"the null device", {"NULL:"}},
+      {"the printer", {"lpt1:"}},
+  };
+  for (const auto& [what, arguments] : cases) {
+    const WholeRun run = runIn({{"sub/inner.dat", "1 2\r\n"}, {"x.dat", "1 2\r\n"}}, arguments);
+    EXPECT_EQ(run.exitStatus, 0) << what;
+    EXPECT_EQ(firstRows(run, 4), (std::vector<std::string>{notFoundScreen[0], notFoundScreen[1],
+                                                          notFoundScreen[2], ""}))
+        << what;
+  }
+}
+
+TEST(WholeRunData, ReportsASerialPortWithoutTrappingIt) {
+  const WholeRun run = runIn({}, {"COM1:"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(firstRows(run, 3), (std::vector<std::string>{"", "Error 244", ""}));
+}
+
+TEST(WholeRunData, ReportsTheKeyboardDeviceAtTheFirstEndTest) {
+  const WholeRun run = runIn({}, {"kybd:"});
+  ASSERT_GE(run.screen.size(), 2u);
+  EXPECT_EQ(run.screen[0], "");
+  EXPECT_TRUE(isReport(run.screen[1], 54)) << run.screen[1];
+}
+
+TEST(WholeRunData, ReportsALineBeyond2030Bytes) {
+  const WholeRun run = runIn({{"long.dat", "1 2\r\n" + std::string(2031, '1') + "\r\n"}}, {"long.dat"});
+  ASSERT_GE(run.screen.size(), 2u);
+  EXPECT_EQ(run.screen[0], "");
+  EXPECT_TRUE(isReport(run.screen[1], 15)) << run.screen[1];
+}
+
+TEST(WholeRunData, PrintsErrorInDataOnceForBadLines) {
+  const WholeRun run =
+      runIn({{"head.dat", "X Y\r\n1 2\r\n\r\n3 4\r\nend\r\n"}}, {"head.dat"});
+  ASSERT_GE(run.screen.size(), 3u);
+  EXPECT_EQ(run.screen[0], "Error in data");
+  EXPECT_EQ(run.screen[1], "");
+  EXPECT_TRUE(isReport(run.screen[2], 5)) << run.screen[2];
+  EXPECT_EQ(std::count(run.screen.begin(), run.screen.end(), "Error in data"), 1);
+}
+
+TEST(WholeRunData, OpensANameTypedInAnotherLetterCase) {
+  // A trailing blank, as a DOS prompt would pass it, finds the file too.
+  for (const char* typed : {"data.dat", "DATA.DAT", "dAtA.DaT", "runs\\DATA.DAT", "data.dat "}) {
+    const WholeRun run = runIn({{"Data.Dat", "1 2\r\n3 4\r\n"}, {"Runs/Data.dat", "1 2\r\n"}}, {typed});
+    ASSERT_GE(run.screen.size(), 2u) << typed;
+    EXPECT_EQ(run.screen[0], "") << typed;
+    EXPECT_TRUE(isReport(run.screen[1], 5)) << typed << ": " << run.screen[1];
+  }
+}
+
+TEST(WholeRunData, SurfacesAnOverflowAsErrorSixAtTheNextError) {
+  const WholeRun run = runIn({{"big.dat", "1 2\r\n5 1e39\r\n"}}, {"big.dat"});
+  ASSERT_GE(run.screen.size(), 2u);
+  EXPECT_EQ(run.screen[0], "");
+  EXPECT_TRUE(isReport(run.screen[1], 6)) << run.screen[1];
+}
+
+// Runs a binary with standard input from `inputPath` and standard output
+// into `outputPath`; gives its exit status and its peak resident memory.
+// The child is forked, not spawned in this process's memory: the peak the
+// kernel reports for a process includes the memory it had before its exec,
+// which is then a copy of this process's current pages rather than the
+// whole of this process's own peak.
+struct Finished {
+  int status = -1;
+  long maxResidentKiB = 0;
+};
+Finished runProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                    const std::string& inputPath, const std::string& outputPath,
+                    const std::string& directory) {
+  std::vector<std::string> args = arguments, env = environment;
+  std::vector<char*> argv, envp;
+  for (std::string& s : args) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (std::string& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int in = ::open(inputPath.c_str(), O_RDONLY);
+    const int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (in < 0 || out < 0 || null < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
+        ::dup2(null, 2) < 0 || ::chdir(directory.c_str()) != 0) {
+      ::_exit(126);
+    }
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  Finished finished;
+  if (pid < 0) return finished;
+  int status = 0;
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0) {
+  }
+  finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  finished.maxResidentKiB = usage.ru_maxrss;
+  return finished;
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The first pass keeps no pairs: a hundred times the lines cost no more
+// memory. Kept pairs would take 8 MB more, the file's bytes 13 MB more.
+TEST(WholeRunData, FirstPassMemoryDoesNotGrowWithTheFile) {
+  const std::string directory = temporaryDirectory();
+  const auto peakFor = [&directory](int lines) {
+    // Written as a stream, so that this process never holds the file.
+    const std::string name = "lines" + std::to_string(lines) + ".dat";
+    {
+      std::ofstream out(directory + "/" + name, std::ios::binary);
+      for (int i = 0; i < lines; ++i) out << 10000 + i % 80000 << " 67890\r\n";
+    }
+    const Finished run = runProcess(
+        {PAIRPLOT_BINARY, name},
+        {"PATH=/usr/bin:/bin", "PAIRPLOT_DISPLAY=none", "CGASNOWCHK=Y",
+         "PAIRPLOT_SCREEN=" + directory + "/screen.txt"},
+        "/dev/null", directory + "/out.txt", directory);
+    EXPECT_EQ(run.status, 0);
+    // The run went through the whole file: only the graphics switch stopped it.
+    const std::string screen = readAll(directory + "/screen.txt");
+    EXPECT_NE(screen.find("Error 5 at pgm-ctr:"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Error in data"), std::string::npos);
+    return run.maxResidentKiB;
+  };
+  const long small = peakFor(10'000);
+  const long large = peakFor(1'000'000);
+  EXPECT_LT(large - small, 2048) << "peak " << small << " KiB for 10^4 lines, " << large
+                                 << " KiB for 10^6";
+}
+
+TEST(PairplotNumbers, PrintsTheStoredSingleOfEveryLine) {
+  const std::string directory = temporaryDirectory();
+  writeFile(directory + "/in.txt", "3.14159\r\n0.1\r1e39\n\n&HFFFF\r\n-0.0\r\n1E4932\n  42");
+  const Finished run = runProcess({PAIRPLOT_NUMBERS_BINARY}, {"PATH=/usr/bin:/bin"},
+                                  directory + "/in.txt", directory + "/out.txt", directory);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(readAll(directory + "/out.txt"),
+            "40490FD0\n3DCCCCCD\nOVERFLOW\n00000000\nBF800000\n80000000\n7F000000\n42280000\n");
+}
+
+}  // namespace
+}  // namespace pairplot::testing
