@@ -127,6 +127,16 @@ int readCount(Text commands, std::size_t& position) {
   return count;
 }
 
+// One half, and a quotient of two non-negative values, in 32.32 fixed point;
+// the quotient is rounded up.
+constexpr std::uint64_t fixedHalf = std::uint64_t{1} << 31;
+
+std::uint64_t fixedQuotientRoundedUp(int numerator, int denominator) {
+  const std::uint64_t scaled = static_cast<std::uint64_t>(numerator) << 32;
+  const auto divisor = static_cast<std::uint64_t>(denominator);
+  return scaled / divisor + (scaled % divisor != 0 ? 1 : 0);
+}
+
 std::int16_t saturatedPixel(int value) {
   return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
 }
@@ -169,6 +179,14 @@ std::optional<PixelSegment> clipSegment(const ViewPort& view, PixelSegment segme
                       pixelFromSingle(p2.y)};
 }
 
+// The midpoint decisions (d = 2dy - dx at the start, a tie taking the
+// diagonal step) have a closed form: after i steps along the long axis the
+// short axis has moved floor((2 i dy + dx) / (2 dx)) pixels. The rasteriser
+// steps that quotient in 32.32 fixed point with the increment rounded up, so
+// it never falls below the exact value and, over at most 640 steps, stays
+// less than 1 / (2 dx) above it: every pixel is the one the decisions pick,
+// and no pixel depends on the one before, which keeps the loops free of
+// unpredictable branches.
 void drawLineSegment(Vga& vga, PixelSegment segment, unsigned colour) {
   int x1 = segment.x1;
   int y1 = segment.y1;
@@ -185,38 +203,43 @@ void drawLineSegment(Vga& vga, PixelSegment segment, unsigned colour) {
     vga.fillRun(y1, x1, x2, colour);
     return;
   }
-  const int rowStep = y1 < y2 ? 1 : -1;
-  int x = x1;
-  int y = y1;
-  vga.setPixel(x, y, colour);
-  if (dx >= dy) {
-    const int straight = 2 * dy;
-    const int diagonal = 2 * dy - 2 * dx;
-    int d = 2 * dy - dx;
-    for (int step = 0; step < dx; ++step) {
-      if (d >= 0) {
-        y += rowStep;
-        d += diagonal;
-      } else {
-        d += straight;
-      }
-      ++x;
-      vga.setPixel(x, y, colour);
+  const int rowStep = (y1 < y2 ? 1 : -1) * Vga::rowStride;
+  const std::uint32_t planes = Vga::colourPlanes(colour);
+  std::uint32_t* const screen = vga.rowWords(0);
+  int row = y1 * Vga::rowStride;
+  if (dx < dy) {
+    // Mostly vertical: one pixel a row; x is the fixed-point value's whole part.
+    const std::uint64_t slope = fixedQuotientRoundedUp(dx, dy);
+    std::uint64_t xFixed = (static_cast<std::uint64_t>(x1) << 32) + fixedHalf;
+    for (int step = 0; step <= dy; ++step) {
+      const int x = static_cast<int>(xFixed >> 32);
+      Vga::writeMasked(screen[row + (x >> 3)], Vga::pixelMask(x), planes);
+      xFixed += slope;
+      row += rowStep;
+    }
+  } else if (2 * dy > dx) {
+    // Steeper than one row in two columns: the runs are short, so pixel by pixel.
+    const std::uint64_t slope = fixedQuotientRoundedUp(dy, dx);
+    std::uint64_t rowsFixed = fixedHalf;
+    for (int x = x1; x <= x2; ++x) {
+      const int at = row + static_cast<int>(rowsFixed >> 32) * rowStep;
+      Vga::writeMasked(screen[at + (x >> 3)], Vga::pixelMask(x), planes);
+      rowsFixed += slope;
     }
   } else {
-    const int straight = 2 * dx;
-    const int diagonal = 2 * dx - 2 * dy;
-    int d = 2 * dx - dy;
-    for (int step = 0; step < dy; ++step) {
-      if (d >= 0) {
-        ++x;
-        d += diagonal;
-      } else {
-        d += straight;
-      }
-      y += rowStep;
-      vga.setPixel(x, y, colour);
+    // Flat: the pixels of one row form a horizontal run, written a byte at a
+    // time. The run of row k + 1 starts after ceil((2k + 1) dx / (2 dy)) steps.
+    const std::uint64_t slope = fixedQuotientRoundedUp(dx, dy);
+    std::uint64_t nextFixed = fixedQuotientRoundedUp(dx + 2 * dy - 1, 2 * dy);
+    int runStart = x1;
+    for (int k = 0; k < dy; ++k) {
+      const int nextStart = x1 + static_cast<int>(nextFixed >> 32);
+      Vga::fillRowSpan(screen + row, runStart, nextStart - 1, planes);
+      runStart = nextStart;
+      row += rowStep;
+      nextFixed += slope;
     }
+    Vga::fillRowSpan(screen + row, runStart, x2, planes);
   }
 }
 

@@ -35,13 +35,39 @@ class Vga {
 
   // x in 0..639, y in 0..479, colour 0..15 (higher bits ignored).
   void setPixel(int x, int y, unsigned colour) {
-    std::uint32_t& word = cells_[cellIndex(x, y)];
-    const std::uint32_t mask = (0x80u >> (x & 7)) * 0x01010101u;
-    word = (word & ~mask) | (planeSpread(colour) & mask);
+    writeMasked(cells_[cellIndex(x, y)], pixelMask(x), planeSpread(colour));
   }
 
   // Pixels x1..x2 (x1 <= x2) of row y: whole bytes at once, partial masks at the ends.
-  void fillRun(int y, int x1, int x2, unsigned colour);
+  void fillRun(int y, int x1, int x2, unsigned colour) {
+    fillRowSpan(rowWords(y), x1, x2, planeSpread(colour));
+  }
+
+  // What a rasteriser that writes many pixels works with: the words of one
+  // row (byte column c at index c, rows rowStride words apart), a pixel's bit
+  // in all four plane bytes, a colour's four plane bytes, and the write of a
+  // colour into the pixels of a word selected by a mask.
+  static constexpr int rowStride = bytesPerRow;
+  std::uint32_t* rowWords(int y) { return &cells_[static_cast<std::size_t>(y * bytesPerRow)]; }
+  static std::uint32_t pixelMask(int x) { return pixelMasks[static_cast<std::size_t>(x & 7)]; }
+  static std::uint32_t colourPlanes(unsigned colour) { return planeSpread(colour); }
+  static void writeMasked(std::uint32_t& word, std::uint32_t mask, std::uint32_t planes) {
+    word ^= (word ^ planes) & mask;
+  }
+  // Pixels x1..x2 (x1 <= x2) of the row whose words start at `row`.
+  static void fillRowSpan(std::uint32_t* row, int x1, int x2, std::uint32_t planes) {
+    const int firstByte = x1 >> 3;
+    const int lastByte = x2 >> 3;
+    const std::uint32_t headBits = 0xFFu >> (x1 & 7);
+    const std::uint32_t tailBits = (0xFF00u >> ((x2 & 7) + 1)) & 0xFFu;
+    if (firstByte == lastByte) {
+      writeMasked(row[firstByte], (headBits & tailBits) * 0x01010101u, planes);
+      return;
+    }
+    writeMasked(row[firstByte], headBits * 0x01010101u, planes);
+    for (int column = firstByte + 1; column < lastByte; ++column) row[column] = planes;
+    writeMasked(row[lastByte], tailBits * 0x01010101u, planes);
+  }
 
   // Colour index of one pixel, gathered from the four planes.
   std::uint8_t pixel(int x, int y) const;
@@ -59,6 +85,11 @@ class Vga {
   bool anyLit() const;
 
  private:
+  // Bit x mod 8 of a byte, counted from the most significant, in each plane byte.
+  static constexpr std::array<std::uint32_t, 8> pixelMasks{
+      0x80808080u, 0x40404040u, 0x20202020u, 0x10101010u,
+      0x08080808u, 0x04040404u, 0x02020202u, 0x01010101u};
+
   static std::size_t cellIndex(int x, int y) {
     return static_cast<std::size_t>(y * bytesPerRow + (x >> 3));
   }

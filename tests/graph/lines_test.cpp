@@ -2,7 +2,10 @@
 // commands.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "graph/lines.hpp"
@@ -133,6 +136,107 @@ TEST(ClipSegment, AlwaysEndsInsideTheViewPort) {
     if (const auto out = clipSegment(view, in)) {
       ASSERT_TRUE(view.contains(out->x1, out->y1) && view.contains(out->x2, out->y2))
           << in.x1 << "," << in.y1 << " " << in.x2 << "," << in.y2;
+    }
+  }
+}
+
+// The midpoint rule written out literally, one decision per pixel.
+template <typename Plot>
+void midpointLine(int x1, int y1, int x2, int y2, Plot&& plot) {
+  if (x1 >= x2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int dx = x2 - x1;
+  const int dy = std::abs(y2 - y1);
+  const int rowStep = y1 < y2 ? 1 : -1;
+  int x = x1;
+  int y = y1;
+  plot(x, y);
+  if (dx >= dy) {
+    int d = 2 * dy - dx;
+    for (int i = 0; i < dx; ++i) {
+      if (d >= 0) {
+        y += rowStep;
+        d += 2 * dy - 2 * dx;
+      } else {
+        d += 2 * dy;
+      }
+      ++x;
+      plot(x, y);
+    }
+  } else {
+    int d = 2 * dx - dy;
+    for (int i = 0; i < dy; ++i) {
+      if (d >= 0) {
+        ++x;
+        d += 2 * dx - 2 * dy;
+      } else {
+        d += 2 * dx;
+      }
+      y += rowStep;
+      plot(x, y);
+    }
+  }
+}
+
+// Every width with a spread of heights (flat, steep, the two slopes where
+// the rasteriser changes method, full height), both row directions, both
+// endpoint orders, at shifting byte alignments.
+TEST(DrawLineSegment, SetsExactlyThePixelsOfTheMidpointDecisions) {
+  auto vga = std::make_unique<Vga>();
+  int checked = 0;
+  for (int dx = 0; dx < 640; ++dx) {
+    const int heights[] = {0,          1,          2,          3,          7,
+                           100,        239,        240,        477,        479,
+                           dx / 2 - 1, dx / 2,     dx / 2 + 1, (dx + 1) / 2, dx - 1,
+                           dx,         dx + 1,     2 * dx,     2 * dx + 1};
+    for (const int dy : heights) {
+      if (dy < 0 || dy > 479) continue;
+      for (int variant = 0; variant < 4; ++variant) {
+        const int x1 = (dx * 7 + dy * 3 + variant) % (640 - dx);
+        const int top = (dx + dy) % (480 - dy);
+        const bool upwards = (variant & 1) != 0;
+        const int y1 = upwards ? top + dy : top;
+        const int y2 = upwards ? top : top + dy;
+        PixelSegment segment{static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1),
+                             static_cast<std::int16_t>(x1 + dx), static_cast<std::int16_t>(y2)};
+        if (variant & 2) {
+          std::swap(segment.x1, segment.x2);
+          std::swap(segment.y1, segment.y2);
+        }
+        drawLineSegment(*vga, segment, 15);
+        bool allSet = true;
+        midpointLine(segment.x1, segment.y1, segment.x2, segment.y2, [&](int x, int y) {
+          allSet = allSet && vga->pixel(x, y) == 15;
+          vga->setPixel(x, y, 0);
+        });
+        const bool nothingElse = !vga->anyLit();
+        ASSERT_TRUE(allSet && nothingElse) << segment.x1 << "," << segment.y1 << " to "
+                                           << segment.x2 << "," << segment.y2;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 40000);
+}
+
+TEST(DrawLineSegment, KeepsTheOtherPixelsOfItsBytes) {
+  auto vga = std::make_unique<Vga>();
+  for (int x = 0; x < 640; ++x) {
+    for (int y = 0; y < 20; ++y) vga->setPixel(x, y, 9);
+  }
+  drawLineSegment(*vga, PixelSegment{3, 2, 21, 7}, 4);    // flat
+  drawLineSegment(*vga, PixelSegment{30, 1, 42, 9}, 4);   // between flat and diagonal
+  drawLineSegment(*vga, PixelSegment{50, 0, 53, 19}, 4);  // steep
+  PixelSet expected;
+  const auto add = [&](int x, int y) { expected.insert({x, y}); };
+  midpointLine(3, 2, 21, 7, add);
+  midpointLine(30, 1, 42, 9, add);
+  midpointLine(50, 0, 53, 19, add);
+  for (int x = 0; x < 640; ++x) {
+    for (int y = 0; y < 20; ++y) {
+      ASSERT_EQ(vga->pixel(x, y), expected.count({x, y}) ? 4 : 9) << x << "," << y;
     }
   }
 }
