@@ -22,14 +22,17 @@ std::string hex32(std::uint32_t bits) {
 }
 
 // The x87 layout of an extended real: 64-bit significand, then sign and
-// biased exponent.
+// biased exponent. Both the program's ExtendedReal and the C library's long
+// double are read this way, so expected values can come from strtold.
 struct ExtendedBits {
   std::uint16_t signAndExponent;
   std::uint64_t significand;
   bool operator==(const ExtendedBits&) const = default;
 };
-ExtendedBits extendedBits(ExtendedReal value) {
-  unsigned char bytes[sizeof(ExtendedReal)];
+template <typename Real>
+ExtendedBits extendedBits(const Real& value) {
+  static_assert(sizeof(Real) >= 10);
+  unsigned char bytes[sizeof(Real)];
   std::memcpy(bytes, &value, sizeof bytes);
   ExtendedBits bits{};
   std::memcpy(&bits.significand, bytes, 8);
