@@ -106,6 +106,7 @@ TEST(SetDisplayMode, SecondSwitchKeepsPictureAndWindowButResetsPen) {
 
 TEST(SetDisplayMode, ReturnToTextRestoresStartModeAndRefusesDrawing) {
   SurfaceRig rig;
+  rig.console.printLine("wiped by the switch to graphics");
   rig.graphics();
   rig.surface.setWorldWindow(real(0), real(0), real(1), real(1));
   rig.surface.setDisplayMode(0);
@@ -113,6 +114,7 @@ TEST(SetDisplayMode, ReturnToTextRestoresStartModeAndRefusesDrawing) {
   EXPECT_EQ(rig.console.screen().currentMode, 3);
   EXPECT_EQ(rig.console.screen().rows, 25);
   EXPECT_EQ(rig.console.screen().cursorRow, 1);
+  EXPECT_EQ(rig.pc->row(1), "");
   EXPECT_FALSE(rig.surface.graphicsActive());
   EXPECT_FALSE(rig.surface.window().enabled);
   const GraphPen pen = rig.surface.pen();
@@ -262,7 +264,8 @@ TEST(PixelHeightMeasurement, BU1MovesOnePixelUpAndReadsOneRowHeight) {
     EXPECT_EQ(rig.surface.pen().pixelX, 0) << c.name;
     EXPECT_EQ(rig.surface.pen().pixelY, 478) << c.name;
     const ExtendedReal height = rig.surface.penCoordinate(real(3)) - start;
-    const ExtendedReal yScale = roundToSingle(real(479) / (real(c.yHigh) - real(c.yLow)));
+    const ExtendedReal yScale =
+        extendedFromSingle(roundToSingle(real(479) / (real(c.yHigh) - real(c.yLow))));
     EXPECT_EQ(height, (real(c.yLow) + real(1) / yScale) - real(c.yLow)) << c.name;
     EXPECT_TRUE(rig.litPixels().empty()) << c.name;
   }

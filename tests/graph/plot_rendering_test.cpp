@@ -1,1 +1,117 @@
-// filled in with the data file reading
+// The plotting pass on a stand-in PC: what it draws for the lines of a file,
+// what it leaves when a line stops it, and the cleared picture at the end.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "data/data_file.hpp"
+#include "data/extent_scan.hpp"
+#include "graph/plot_rendering.hpp"
+#include "tests/graph/expected_picture.hpp"
+
+namespace pairplot::testing {
+namespace {
+
+// Keeps the lit pixels of the picture shown while the program waits for its key.
+class KeyWaitPicture : public DisplayObserver {
+ public:
+  void keyAwaited(std::uint8_t mode, const Vga& vga) override {
+    shownInMode = mode;
+    pixels.clear();
+    for (int y = 0; y < Vga::height; ++y) {
+      for (int x = 0; x < Vga::width; ++x) {
+        if (vga.pixel(x, y) != 0) pixels.insert({x, y});
+      }
+    }
+  }
+  std::uint8_t shownInMode = 0;
+  PixelSet pixels;
+};
+
+struct PlotRig : SurfaceRig {
+  PlotRig() : file(pc->files, pc->pc.keyboard, errors), scan(file, console, errors) {
+    pc->pc.video.addObserver(picture);
+  }
+
+  // Both passes as the run makes them; the number of the error that stopped
+  // the plot, 0 when it ran to its end.
+  int plot(const std::string& content) {
+    pc->files.add("DATA.DAT", content);
+    file.openDataFile("DATA.DAT");
+    scan.scanExtents(extents, currentPair);
+    file.closeAllFiles();
+    surface.setDisplayMode(12);
+    errors.trapHandler = TrapHandler::badFormatHandler;
+    return raisedErrorOf(errors, [&] { renderPlot(surface, file, "DATA.DAT", extents, currentPair); });
+  }
+
+  DataFileAccess file;
+  ExtentScan scan;
+  Extents extents{};
+  DataPair currentPair{};
+  KeyWaitPicture picture;
+};
+
+TEST(RenderPlot, DrawsEveryPairInFileOrderThenClearsAfterTheKey) {
+  PlotRig rig;
+  EXPECT_EQ(rig.plot("0 0\r\n639 479\r\n100 200\r\n"), 0);
+  EXPECT_EQ(rig.picture.shownInMode, 0x12);
+  EXPECT_EQ(rig.picture.pixels, expectedPicture({{0, 479}, {639, 0}, {100, 279}}));
+  EXPECT_FALSE(rig.vga().anyLit());
+  EXPECT_EQ(rig.surface.pen().pixelX, 320);
+  EXPECT_EQ(rig.surface.pen().pixelY, 240);
+  EXPECT_FALSE(rig.file.isOpen());
+}
+
+TEST(RenderPlot, LinesWithoutSeparatorAreSkippedWithoutBreakingTheChain) {
+  PlotRig rig;
+  EXPECT_EQ(rig.plot("0 0\r\nnothing\r\n\r\n639 479\r\n"), 0);
+  EXPECT_EQ(rig.picture.pixels, expectedPicture({{0, 479}, {639, 0}}));
+}
+
+// The heading line widens the extents with the pair the run starts with,
+// (0, 0), so the window reaches the origin though nothing is drawn there.
+TEST(RenderPlot, HeadingBeforeTheDataStretchesTheWindowToTheOrigin) {
+  PlotRig rig;
+  EXPECT_EQ(rig.plot("Readings\r\n319.5 239.5\r\n639 479\r\n"), 0);
+  // (319.5, 239.5) is exactly halfway: 319.5 -> 320 and 479 - 239.5 = 239.5 -> 240.
+  EXPECT_EQ(rig.picture.pixels, expectedPicture({{320, 240}, {639, 0}}));
+}
+
+TEST(RenderPlot, SeparatorWithoutNumberStopsAfterTheLinesBeforeIt) {
+  PlotRig rig;
+  EXPECT_EQ(rig.plot("0,0\r\n639,479\r\n300,100\r\n5,\r\n600,400\r\n"), 5);
+  // The picture is left as it was when the error was raised.
+  EXPECT_EQ(rig.litPixels(), expectedPicture({{0, 479}, {639, 0}, {300, 379}}));
+  // The x of the failing line had already been stored.
+  EXPECT_EQ(rig.currentPair.x, 5.0f);
+  EXPECT_EQ(rig.currentPair.y, 100.0f);
+}
+
+TEST(RenderPlot, DataBeyondTheStartingExtentsKeepsTheirBound) {
+  // Every x exceeds 32767, the starting lower bound, which stays the window's
+  // left edge: the drawing begins well inside the screen.
+  PlotRig rig;
+  EXPECT_EQ(rig.plot("40000 0\r\n50000 1\r\n"), 0);
+  const int firstColumn = rig.picture.pixels.begin()->first;
+  // (40000 - 32767) x 639 / 17233 = 268.2: the marker's leftmost column is 266.
+  EXPECT_EQ(firstColumn, 266);
+}
+
+TEST(RenderPlot, EmptyFileDrawsNothing) {
+  PlotRig rig;
+  EXPECT_EQ(rig.plot(""), 0);
+  EXPECT_EQ(rig.picture.shownInMode, 0x12);
+  EXPECT_TRUE(rig.picture.pixels.empty());
+}
+
+TEST(RenderPlot, WindowWithoutAreaRaisesErrorFiveBeforeOpeningTheFile) {
+  PlotRig rig;
+  EXPECT_EQ(rig.plot("2 3\r\n2 7\r\n"), 5);
+  EXPECT_FALSE(rig.file.isOpen());
+  EXPECT_FALSE(rig.vga().anyLit());
+}
+
+}  // namespace
+}  // namespace pairplot::testing
