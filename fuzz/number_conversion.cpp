@@ -10,6 +10,7 @@
 //   exact (|k| <= 27) is the correctly rounded extended value, which the C
 //   library's strtold gives independently;
 // - an exponent that saturates gives 2^127 or zero, with the sign;
+// - digits beyond the 18th significant one do not matter;
 // - a radix form gives a whole number in the signed 16-bit range.
 #include <cmath>
 #include <cstdlib>
@@ -62,6 +63,18 @@ void checkZero(ExtendedReal value, bool negative) {
   PAIRPLOT_FUZZ_CHECK(signBit(value) == negative);
 }
 
+// Digits after the 18th significant one are cut off, never rounded: turning
+// them all into zeros gives the same value, bit for bit.
+void checkCutOff(const DecimalText& d, std::size_t firstSignificant, ExtendedReal value) {
+  std::string digits = d.integerDigits + d.fractionDigits;
+  for (std::size_t i = firstSignificant + 18; i < digits.size(); ++i) digits[i] = '0';
+  std::string text = d.negative ? "-" : "";
+  text += digits.substr(0, d.integerDigits.size()) + "." + digits.substr(d.integerDigits.size());
+  if (d.hasExponent) text += (d.negativeExponent ? "e-" : "e+") + d.exponentDigits;
+  const ExtendedReal cut = convertNumber(text);
+  PAIRPLOT_FUZZ_CHECK(cut == value && signBit(cut) == signBit(value));
+}
+
 void checkDecimal(std::string_view text, ExtendedReal value) {
   const DecimalText d = readDecimal(text);
   if (d.integerDigits.empty() && d.fractionDigits.empty()) {
@@ -89,7 +102,10 @@ void checkDecimal(std::string_view text, ExtendedReal value) {
     return;
   }
   const std::string significant = allDigits.substr(firstSignificant);
-  if (significant.size() > 18) return;
+  if (significant.size() > 18) {
+    checkCutOff(d, firstSignificant, value);
+    return;
+  }
   const long exponent =
       (exponentDigits.empty() ? 0 : std::stol(exponentDigits)) * (d.negativeExponent ? -1 : 1);
   const long k = exponent - static_cast<long>(d.fractionDigits.size());
