@@ -1,16 +1,73 @@
 #include "app/presenter_choice.hpp"
 
+#include <optional>
+
 #include "host/none_presenter.hpp"
+#include "host/terminal_presenter.hpp"
+#include "host/window_presenter.hpp"
+#include "host/window_view.hpp"
 
 namespace pairplot {
 
+namespace {
+
+std::optional<PictureProtocol> forcedProtocol(DisplayChoice choice) {
+  switch (choice) {
+    case DisplayChoice::kitty:
+      return PictureProtocol::kitty;
+    case DisplayChoice::sixel:
+      return PictureProtocol::sixel;
+    case DisplayChoice::iterm2:
+      return PictureProtocol::iterm2;
+    case DisplayChoice::symbols:
+      return PictureProtocol::symbols;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool isTerminalChoice(DisplayChoice choice) {
+  return choice == DisplayChoice::terminal || forcedProtocol(choice).has_value();
+}
+
+// The terminal is worth using when there is one and it is not a dumb one.
+bool wantsTerminal(const Environment& environment) {
+  const auto term = environment.get("TERM");
+  return !(term && *term == "dumb");
+}
+
+}  // namespace
+
 std::unique_ptr<Presenter> choosePresenter(const Settings& settings,
-                                           const Environment& /*environment*/,
+                                           const Environment& environment,
                                            std::vector<std::string>& warnings) {
+  const bool automatic = settings.display == DisplayChoice::automatic;
+  if (isTerminalChoice(settings.display) || (automatic && wantsTerminal(environment))) {
+    TerminalOptions options;
+    options.forcedProtocol = forcedProtocol(settings.display);
+    // Left to itself, the program shows the graph in a window when the
+    // terminal shows no pixels and a display server is there.
+    if (automatic) options.windowView = [](std::string& whyNot) { return makeWindowView(whyNot); };
+    std::string whyNot;
+    if (auto terminal = TerminalPresenter::open(environment, std::move(options), whyNot)) {
+      return terminal;
+    }
+    if (!automatic) {
+      warnings.push_back("pairplot: cannot show the display on a terminal: " + whyNot +
+                         "; showing nothing (none)");
+    }
+    return std::make_unique<NonePresenter>();
+  }
   switch (settings.display) {
     case DisplayChoice::none:
     case DisplayChoice::automatic:
       break;
+    case DisplayChoice::window: {
+      std::string warning;
+      std::unique_ptr<Presenter> presenter = makeWindowPresenter(warning);
+      if (!warning.empty()) warnings.push_back(warning);
+      return presenter;
+    }
     default:
       warnings.push_back(
           "pairplot: this display is not available in this build; showing nothing (none)");

@@ -1,0 +1,60 @@
+#pragma once
+// What the terminal gets when a signal interrupts the run: on Ctrl-C, SIGTERM,
+// SIGHUP and SIGQUIT, and on a crash, its settings and screen back before the
+// process goes; on Ctrl-Z the same before it stops, and the program's own
+// screen again when it continues; a resize is noted for the main loop.
+// Handlers may only write and set terminal attributes, so everything they
+// send is prepared in advance.
+#include <termios.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <string_view>
+
+namespace pairplot {
+
+class TerminalSignals {
+ public:
+  TerminalSignals(int fd, const termios& original);
+  ~TerminalSignals();
+  TerminalSignals(const TerminalSignals&) = delete;
+  TerminalSignals& operator=(const TerminalSignals&) = delete;
+
+  // The bytes that give the screen back as it was found.
+  void prepareRestore(std::string_view bytes);
+  // The bytes that bring the program's screen back after a stop, and the
+  // input settings it had then (null: those found at start).
+  void prepareResume(std::string_view bytes, const termios* settings);
+
+  // A resize, or a continue after a stop, since the last call.
+  bool takeResized() { return resized_.exchange(false); }
+  bool takeResumed() { return resumed_.exchange(false); }
+
+  // Called from the handlers.
+  void restoreNow();
+  void resumeNow();
+  void noteResize() { resized_ = true; }
+
+ private:
+  // Two buffers each, so a handler never reads one that is being rewritten.
+  struct Prepared {
+    std::array<char, 1024> bytes{};
+    std::size_t length = 0;
+  };
+  static void fill(std::array<Prepared, 2>& slots, std::atomic<int>& current,
+                   std::string_view bytes);
+
+  int fd_;
+  termios original_;
+  std::array<Prepared, 2> restore_{};
+  std::atomic<int> restoreSlot_{0};
+  std::array<Prepared, 2> resume_{};
+  std::atomic<int> resumeSlot_{0};
+  std::array<termios, 2> resumeSettings_{};
+  std::atomic<bool> resumeRaw_{false};
+  std::atomic<bool> resized_{false};
+  std::atomic<bool> resumed_{false};
+};
+
+}  // namespace pairplot

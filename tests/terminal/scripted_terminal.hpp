@@ -1,0 +1,55 @@
+#pragma once
+// A terminal played by a script on a pseudo-terminal: the program under test
+// talks to the slave side; the script waits for the end of the query batch on
+// the master side, then sends its chosen bytes, one piece at a time, and
+// keeps reading whatever else the program writes.
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pairplot::testing {
+
+struct ScriptStep {
+  std::string bytes;
+  std::chrono::milliseconds pauseBefore{0};
+};
+
+class ScriptedTerminal {
+ public:
+  // columns x rows, as the terminal driver reports them.
+  ScriptedTerminal(int columns, int rows, int pixelWidth = 0, int pixelHeight = 0);
+  ~ScriptedTerminal();
+  ScriptedTerminal(const ScriptedTerminal&) = delete;
+  ScriptedTerminal& operator=(const ScriptedTerminal&) = delete;
+
+  // The slave side, for the program; the caller owns a fresh descriptor.
+  int openSlave() const;
+  // Bytes the user types now (they go in at once).
+  void typeNow(const std::string& bytes);
+  // Typed before the program runs: returns once the terminal driver has
+  // taken them in (its echo came back).
+  void typeAhead(const std::string& bytes);
+  // The answer to the query batch, sent once the batch has arrived.
+  void answerQueriesWith(std::vector<ScriptStep> steps);
+  // Everything the program has written so far.
+  std::string written() const;
+  // Everything written once it contains marker (or after a few seconds).
+  std::string writtenOnce(std::string_view marker) const;
+
+ private:
+  void run();
+
+  int master_ = -1;
+  std::string slaveName_;
+  std::vector<ScriptStep> steps_;
+  std::atomic<bool> armed_{false};
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::string written_;
+  std::thread thread_;
+};
+
+}  // namespace pairplot::testing
