@@ -9,6 +9,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/extended_real.hpp"
+
+static_assert(LDBL_MANT_DIG == 64,
+              "the oracles compare with the C library's x87 long double");
+
 #define PAIRPLOT_FUZZ_CHECK(condition)                                                  \
   do {                                                                                 \
     if (!(condition)) {                                                                \
@@ -28,6 +33,24 @@
 #endif
 
 namespace pairplot::fuzzing {
+
+// The program's extended real as the host's x87 long double, bit for bit,
+// whichever type computes it, so that the C library can serve as an oracle.
+inline long double hostFromExtended(ExtendedReal value) {
+#if defined(PAIRPLOT_SOFT_EXTENDED)
+  long double host = 0.0L;
+  unsigned char bytes[sizeof host] = {};
+  const std::uint64_t significand = value.significand();
+  const auto signAndExponent =
+      static_cast<std::uint16_t>((value.negative() ? 0x8000u : 0u) | value.biasedExponent());
+  std::memcpy(bytes, &significand, sizeof significand);
+  std::memcpy(bytes + sizeof significand, &signAndExponent, sizeof signAndExponent);
+  std::memcpy(&host, bytes, sizeof host);
+  return host;
+#else
+  return value;
+#endif
+}
 
 class ByteReader {
  public:

@@ -96,8 +96,8 @@ void checkDecimal(std::string_view text, ExtendedReal value) {
     if (d.negativeExponent) {
       checkZero(value, d.negative);
     } else {
-      const ExtendedReal twoTo127 = std::ldexp(1.0L, 127);
-      PAIRPLOT_FUZZ_CHECK(value == (d.negative ? -twoTo127 : twoTo127));
+      const long double twoTo127 = std::ldexp(1.0L, 127);
+      PAIRPLOT_FUZZ_CHECK(hostFromExtended(value) == (d.negative ? -twoTo127 : twoTo127));
     }
     return;
   }
@@ -113,11 +113,12 @@ void checkDecimal(std::string_view text, ExtendedReal value) {
   const std::string canonical =
       (d.negative ? "-" : "") + significant + "e" + std::to_string(k);
   const long double expected = std::strtold(canonical.c_str(), nullptr);
-  if (value != expected) {
+  const long double got = hostFromExtended(value);
+  if (got != expected) {
     std::fprintf(stderr, "text [%.*s] canonical %s: %.21Lg != %.21Lg\n",
-                 static_cast<int>(text.size()), text.data(), canonical.c_str(), value, expected);
+                 static_cast<int>(text.size()), text.data(), canonical.c_str(), got, expected);
   }
-  PAIRPLOT_FUZZ_CHECK(value == expected);
+  PAIRPLOT_FUZZ_CHECK(got == expected);
 }
 
 void checkRadix(ExtendedReal value) {
@@ -131,13 +132,13 @@ void checkStore(ExtendedReal value) {
   float destination = sentinel;
   ErrorState errors;
   storeSingle(errors, value, destination);
-  const bool overflows = std::isinf(static_cast<float>(value));
+  const float rounded = static_cast<float>(hostFromExtended(value));
+  const bool overflows = std::isinf(rounded);
   if (overflows) {
     PAIRPLOT_FUZZ_CHECK(std::memcmp(&destination, &sentinel, sizeof destination) == 0);
     PAIRPLOT_FUZZ_CHECK(errors.pendingError == overflowError);
   } else {
-    const float expected = static_cast<float>(value);
-    PAIRPLOT_FUZZ_CHECK(std::memcmp(&destination, &expected, sizeof destination) == 0);
+    PAIRPLOT_FUZZ_CHECK(std::memcmp(&destination, &rounded, sizeof destination) == 0);
     PAIRPLOT_FUZZ_CHECK(errors.pendingError == 0);
   }
   // A pending error already there is kept.
