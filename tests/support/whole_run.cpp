@@ -91,7 +91,8 @@ WholeRun runPairplot(const WholeRunOptions& options) {
   for (std::string& s : envStrings) envp.push_back(s.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argStrings{PAIRPLOT_BINARY};
+  std::vector<std::string> argStrings = options.launcher;
+  argStrings.push_back(PAIRPLOT_BINARY);
   argStrings.insert(argStrings.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& s : argStrings) argv.push_back(s.data());

@@ -22,6 +22,9 @@ struct WholeRunOptions {
   std::map<std::string, std::string> environment{};  // added to PAIRPLOT_DISPLAY=none etc.
   std::string workingDirectory{};                    // empty: a fresh temporary one
   bool snapshot = true;
+  // A command that runs the binary (for example to drop privileges); the
+  // binary and the arguments follow it. Empty: the binary itself.
+  std::vector<std::string> launcher{};
 };
 
 WholeRun runPairplot(const WholeRunOptions& options);

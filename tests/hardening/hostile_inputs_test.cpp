@@ -1,0 +1,411 @@
+// Whole runs of the real binary on data files that anyone could hand it:
+// random bytes, control bytes, every mix of line ends, lines at the length
+// limit, huge and endless files, devices, FIFOs, link loops, unreadable
+// files and overlong names. Each must end in the outcome its input calls
+// for, with exit status 0 and nothing on standard output.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/whole_run.hpp"
+
+namespace pairplot::testing {
+namespace {
+
+const std::vector<std::string> notFoundScreen{"Pairplotter version 1.0", "",
+                                              "Error - File not found"};
+const std::vector<std::string> formatScreenRows{"Pairplotter version 1.0", "",
+                                            "Error - File format is invalid",
+                                            "Type PAIRPLT /? for more information"};
+
+enum class Outcome { normalEnd, notFound, formatScreen, errorReport, usage, unknown };
+
+const char* nameOf(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::normalEnd: return "normal end";
+    case Outcome::notFound: return "not-found screen";
+    case Outcome::formatScreen: return "format screen";
+    case Outcome::errorReport: return "error report";
+    case Outcome::usage: return "usage screen";
+    case Outcome::unknown: break;
+  }
+  return "something else";
+}
+
+std::vector<std::string> shownRows(const WholeRun& run) {
+  std::vector<std::string> rows = run.screen;
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// The number of the standard error report on the last row shown, 0 if none.
+int reportedError(const WholeRun& run) {
+  const std::vector<std::string> rows = shownRows(run);
+  std::smatch match;
+  if (rows.empty() || !std::regex_match(rows.back(), match,
+                                        std::regex("Error ([0-9]+)( at pgm-ctr: [1-9][0-9]*)?"))) {
+    return 0;
+  }
+  return std::stoi(match[1]);
+}
+
+Outcome outcomeOf(const WholeRun& run) {
+  const std::vector<std::string> rows = shownRows(run);
+  // The end step leaves the text screen blank after a graph; the picture was
+  // taken while the graph waited for its key.
+  if (rows.empty()) return run.snapshotWritten ? Outcome::normalEnd : Outcome::unknown;
+  if (rows == formatScreenRows) return Outcome::formatScreen;
+  if (rows == notFoundScreen) return Outcome::notFound;
+  if (rows.size() >= 3 && rows[2] == "Syntax error - use:") return Outcome::usage;
+  if (reportedError(run) != 0) return Outcome::errorReport;
+  return Outcome::unknown;
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Ran {
+  Outcome outcome = Outcome::unknown;
+  int error = 0;
+  std::string picture;  // the snapshot's bytes, empty when none was taken
+  WholeRun run;
+};
+
+// Runs the program on `arguments` in `directory`, checking what every run
+// must satisfy.
+Ran runOn(const std::vector<std::string>& arguments, const std::string& directory,
+          const std::vector<std::string>& launcher = {}) {
+  WholeRunOptions options;
+  options.arguments = arguments;
+  options.workingDirectory = directory;
+  options.launcher = launcher;
+  Ran ran;
+  ran.run = runPairplot(options);
+  EXPECT_EQ(ran.run.exitStatus, 0);
+  EXPECT_EQ(ran.run.standardOutput, "");
+  ran.outcome = outcomeOf(ran.run);
+  ran.error = reportedError(ran.run);
+  if (ran.run.snapshotWritten) ran.picture = readAll(ran.run.snapshotPath);
+  return ran;
+}
+
+Ran runContent(const std::string& content) {
+  const std::string directory = temporaryDirectory();
+  writeFile(directory + "/data.dat", content);
+  return runOn({"data.dat"}, directory);
+}
+
+::testing::AssertionResult samePicture(const Ran& actual, const Ran& expected) {
+  if (actual.outcome != expected.outcome) {
+    return ::testing::AssertionFailure()
+           << nameOf(actual.outcome) << " where " << nameOf(expected.outcome) << " was expected";
+  }
+  if (actual.picture != expected.picture) return ::testing::AssertionFailure() << "pictures differ";
+  return ::testing::AssertionSuccess();
+}
+
+// A line of more than 2030 bytes before the file's end (a carriage return
+// ends a line, a byte 26 the file).
+bool hasOverlongLine(const std::string& content) {
+  std::size_t length = 0;
+  for (const char c : content) {
+    if (c == '\x1a') return false;
+    length = c == '\r' ? 0 : length + 1;
+    if (length > 2030) return true;
+  }
+  return false;
+}
+
+TEST(HostileInput, RandomBytesEndInAnOutcomeOfTheirOwn) {
+  std::mt19937 random(20261222);
+  for (int file = 0; file < 16; ++file) {
+    const std::size_t length = file == 0 ? 1 : random() % (file < 12 ? 600u : 4000u);
+    std::string content;
+    for (std::size_t i = 0; i < length; ++i) {
+      // Half the files lean towards digits, blanks and line ends, so that
+      // some lines hold pairs and the second pass is reached.
+      const auto pick = static_cast<unsigned>(random());
+      content += (file % 2 == 0 || pick % 3 == 0) ? static_cast<char>(pick >> 8)
+                                                  : "0123456789 ,-.\r\n\t"[(pick >> 8) % 17];
+    }
+    const Ran ran = runContent(content);
+    const Outcome o = ran.outcome;
+    EXPECT_TRUE(o == Outcome::normalEnd || o == Outcome::formatScreen || o == Outcome::errorReport)
+        << "file " << file << ": " << nameOf(o);
+    if (hasOverlongLine(content)) {
+      EXPECT_EQ(o, Outcome::errorReport) << "file " << file;
+      EXPECT_TRUE(ran.error == 15 || ran.error == 6) << "file " << file << ": error " << ran.error;
+    }
+  }
+}
+
+// Three pairs, so that a pair read wrongly moves a marker: with two, any
+// pairs span the window corner to corner and give the same picture.
+const std::string threePairs = "1 2\r\n3 4\r\n2 7\r\n";
+
+TEST(HostileInput, NulStaysInTheLineAndByte26EndsTheFile) {
+  const Ran plain = runContent(threePairs);
+  ASSERT_EQ(plain.outcome, Outcome::normalEnd);
+  ASSERT_FALSE(samePicture(plain, runContent("1 2\r\n3 4\r\n2 6\r\n")));
+  struct Case {
+    const char* what;
+    std::string content;
+    std::string sameAs;
+  };
+  const std::string nul(1, '\0');
+  const Case cases[] = {
+      {"NUL after the second number", "1 2" + nul + "\r\n3 4" + nul + nul + "\r\n2 7\r\n", threePairs},
+      {"NUL inside the first number", "1" + nul + "9 2\r\n3 4\r\n2 7\r\n", threePairs},
+      {"a line of NULs", nul + nul + nul + "\r\n" + threePairs, "x\r\n" + threePairs},
+      {"NUL before the second number", "1 " + nul + "2\r\n3 4\r\n2 7\r\n", threePairs},
+      {"NUL as the separator", "1" + nul + "5 2\r\n3 4\r\n2 7\r\n", threePairs},
+      {"byte 26 after the last line", threePairs + "\x1a" + "5,\r\n", threePairs},
+      {"byte 26 inside a line", "1 2\r\n3 4\r\n2 7\x1a 9\r\n5,\r\n", threePairs},
+      {"byte 26 at the start", "\x1a" + threePairs, ""},
+      {"byte 26 after a carriage return", "1 2\r\x1a\n3 4\r\n", "1 2\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(samePicture(runContent(c.content), runContent(c.sameAs))) << c.what;
+  }
+  // Without its byte 26 the file would show the format screen.
+  EXPECT_EQ(runContent(threePairs + "5,\r\n").outcome, Outcome::formatScreen);
+}
+
+// Three pairs with every combination of CR, LF and CR LF after them, and a
+// fourth line after those. A line feed alone is no line end: the lines it
+// joins read as one, whose pair is the first of them (the line feed ends its
+// second number).
+TEST(HostileInput, EveryMixOfLineEndsReadsAsCarriageReturnLines) {
+  const std::string pairs[] = {"1 2", "3 7", "6 1"};
+  const std::string ends[] = {"\r", "\n", "\r\n"};
+  for (int mix = 0; mix < 27; ++mix) {
+    const int end[3] = {mix % 3, mix / 3 % 3, mix / 9};
+    std::string content;
+    std::string expected;
+    bool lineStart = true;
+    for (int i = 0; i < 3; ++i) {
+      content += pairs[i] + ends[end[i]];
+      if (lineStart) expected += pairs[i] + "\r\n";
+      lineStart = end[i] != 1;
+    }
+    content += "4 4\r\n";
+    if (lineStart) expected += "4 4\r\n";
+    EXPECT_TRUE(samePicture(runContent(content), runContent(expected)))
+        << "ends " << end[0] << end[1] << end[2];
+  }
+}
+
+// A carriage return and its line feed in two different 128-byte reads, and
+// the neighbouring positions. The next line starts with a blank: were its
+// line feed left to it, the line would not trim to "3 4" and its first
+// number would be read from the line feed alone, as 0.
+TEST(HostileInput, CarriageReturnLineFeedAcrossTheReadBoundary) {
+  const std::string rest = " 3 4\r\n2 7\r\n";
+  const Ran expected = runContent("1 2\r\n" + rest);
+  ASSERT_EQ(expected.outcome, Outcome::normalEnd);
+  ASSERT_FALSE(samePicture(runContent("1 2\r\n\n" + rest), expected));
+  for (const std::size_t returnAt : {125u, 126u, 127u, 128u, 129u, 255u, 256u}) {
+    // Blanks after the pair bring the carriage return to offset returnAt.
+    const std::string first = "1 2" + std::string(returnAt - 3, ' ');
+    EXPECT_TRUE(samePicture(runContent(first + "\r\n" + rest), expected)) << returnAt;
+  }
+}
+
+TEST(HostileInput, LinesAtTheLengthLimit) {
+  const std::string tail = "3 4\r\n2 7\r\n";
+  const Ran expected = runContent("1 2\r\n" + tail);
+  // 2030 bytes, blanks included, are one line; trimming comes after reading.
+  const std::string longest = "1 2" + std::string(2027, ' ');
+  EXPECT_TRUE(samePicture(runContent(longest + "\r\n" + tail), expected));
+  EXPECT_TRUE(samePicture(runContent(tail + longest), runContent(tail + "1 2")));
+  EXPECT_FALSE(samePicture(runContent(tail + longest), expected));
+  // Pairs joined by line feeds into one line of exactly 2030 bytes: one pair.
+  std::string joined = "1 2";
+  while (joined.size() + 4 <= 2030) joined += "\n9 9";
+  joined += std::string(2030 - joined.size(), ' ');
+  ASSERT_EQ(joined.size(), 2030u);
+  EXPECT_TRUE(samePicture(runContent(joined + "\r\n" + tail), expected));
+  // One byte more, even a blank, is error 15 in the first pass.
+  for (const std::string& line : {longest + " ", joined + "\n"}) {
+    const Ran ran = runContent(line + "\r\n" + tail);
+    EXPECT_EQ(ran.outcome, Outcome::errorReport);
+    EXPECT_EQ(ran.error, 15);
+  }
+}
+
+TEST(HostileInput, AGigabyteWithoutALineEndIsErrorFifteen) {
+  const std::string directory = temporaryDirectory();
+  {
+    std::ofstream create(directory + "/huge.dat", std::ios::binary);
+  }
+  // Sparse: a gigabyte of zero bytes that takes no space on the disk.
+  std::filesystem::resize_file(directory + "/huge.dat", std::uintmax_t{1} << 30);
+  const Ran ran = runOn({"huge.dat"}, directory);
+  EXPECT_EQ(ran.outcome, Outcome::errorReport);
+  EXPECT_EQ(ran.error, 15);
+}
+
+TEST(HostileInput, DevicesOfTheHost) {
+  const std::string directory = temporaryDirectory();
+  // Nothing to read: as an empty file, a black picture and a normal end.
+  const Ran null = runOn({"/dev/null"}, directory);
+  EXPECT_EQ(null.outcome, Outcome::normalEnd);
+  EXPECT_TRUE(samePicture(null, runContent("")));
+  // Zero bytes without end: a line that never ends.
+  const Ran zero = runOn({"/dev/zero"}, directory);
+  EXPECT_EQ(zero.outcome, Outcome::errorReport);
+  EXPECT_EQ(zero.error, 15);
+}
+
+TEST(HostileInput, AFifoWithNoWriterDoesNotHang) {
+  const std::string directory = temporaryDirectory();
+  const std::string fifo = directory + "/pipe.dat";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The watchdog: should the run still be going after 20 seconds, it plays
+  // the missing writer (open and close), which releases a program waiting
+  // in open or read, and the test fails.
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::atomic<bool> fired{false};
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (finished.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) return;
+    fired = true;
+    while (!done) {
+      lock.unlock();
+      const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+      lock.lock();
+      finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; });
+    }
+  });
+  const Ran ran = runOn({"pipe.dat"}, directory);
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  finished.notify_all();
+  watchdog.join();
+  EXPECT_FALSE(fired) << "the run waited for a writer";
+  // A FIFO is a device whose input is at its end: as an empty file.
+  EXPECT_TRUE(samePicture(ran, runContent("")));
+}
+
+TEST(HostileInput, ASymbolicLinkLoopIsNotFound) {
+  const std::string directory = temporaryDirectory();
+  std::filesystem::create_symlink("b.dat", directory + "/a.dat");
+  std::filesystem::create_symlink("a.dat", directory + "/b.dat");
+  EXPECT_EQ(runOn({"a.dat"}, directory).outcome, Outcome::notFound);
+}
+
+TEST(HostileInput, AFileTheUserMayNotReadIsNotFound) {
+  std::vector<std::string> launcher;
+  if (::geteuid() == 0) {
+    // Root reads everything: the run drops to the unprivileged user.
+    if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
+    launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  // Everything the unprivileged run touches lives in a directory it may use.
+  std::string pattern = (std::filesystem::temp_directory_path() / "pairplot-unreadable-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string directory = pattern;
+  ::chmod(directory.c_str(), 0777);
+  writeFile(directory + "/secret.dat", "1 2\r\n3 4\r\n");
+  writeFile(directory + "/open.dat", "1 2\r\n3 4\r\n");
+  ::chmod((directory + "/secret.dat").c_str(), 0);
+  ::chmod((directory + "/open.dat").c_str(), 0644);
+
+  WholeRunOptions options;
+  options.workingDirectory = directory;
+  options.launcher = launcher;
+  options.snapshot = false;
+  options.environment["PAIRPLOT_SCREEN"] = directory + "/screen.txt";
+  const auto screenOf = [&](const std::string& name) {
+    std::filesystem::remove(directory + "/screen.txt");
+    options.arguments = {name};
+    const WholeRun run = runPairplot(options);
+    EXPECT_EQ(run.exitStatus, 0) << name;
+    EXPECT_TRUE(std::filesystem::exists(directory + "/screen.txt")) << name;
+    std::vector<std::string> rows;
+    std::istringstream lines(readAll(directory + "/screen.txt"));
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+  };
+  EXPECT_EQ(screenOf("secret.dat"), notFoundScreen);
+  // The same user reads a readable file: the normal end leaves a blank screen.
+  EXPECT_EQ(screenOf("open.dat"), std::vector<std::string>{});
+  std::filesystem::remove_all(directory);
+}
+
+TEST(HostileInput, NamesOfTheLimitAndBeyond) {
+  const std::string directory = temporaryDirectory();
+  // 255 bytes, the longest a host file name may be and the longest name used.
+  const std::string longest = std::string(251, 'd') + ".dat";
+  writeFile(directory + "/" + longest, threePairs);
+  const Ran reference = runContent(threePairs);
+  EXPECT_TRUE(samePicture(runOn({longest}, directory), reference));
+  // Whatever follows the 255th byte is not part of the name, a wildcard included.
+  EXPECT_TRUE(samePicture(runOn({longest + "zzz"}, directory), reference));
+  EXPECT_TRUE(samePicture(runOn({longest + "*"}, directory), reference));
+  EXPECT_TRUE(samePicture(runOn({longest + std::string(300, 'x')}, directory), reference));
+  // A wildcard within the first 255 bytes opens nothing.
+  EXPECT_EQ(runOn({std::string(200, 'd') + "*" + std::string(100, 'd')}, directory).outcome,
+            Outcome::notFound);
+  // A name that does not exist, 255 bytes after cutting.
+  EXPECT_EQ(runOn({std::string(400, 'q')}, directory).outcome, Outcome::notFound);
+  // A question mark anywhere in the command, even far beyond the name's
+  // limit, asks for the usage screen before any name is formed.
+  EXPECT_EQ(runOn({longest + std::string(100, 'x') + "?"}, directory).outcome, Outcome::usage);
+}
+
+TEST(HostileInput, SnapshotIsWrittenWholeOrNotAtAll) {
+  const std::string directory = temporaryDirectory();
+  writeFile(directory + "/data.dat", "1 2\r\n3 4\r\n");
+  WholeRunOptions options;
+  options.arguments = {"data.dat"};
+  options.workingDirectory = directory;
+  options.snapshot = false;
+  // In a directory that does not exist: nothing is created, the run ends well.
+  options.environment["PAIRPLOT_SNAPSHOT"] = directory + "/missing/graph.png";
+  WholeRun run = runPairplot(options);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_FALSE(std::filesystem::exists(directory + "/missing"));
+  // Over an existing file: replaced whole by a PNG, with no temporary left.
+  writeFile(directory + "/graph.png", std::string(100000, 'x'));
+  options.environment["PAIRPLOT_SNAPSHOT"] = directory + "/graph.png";
+  run = runPairplot(options);
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string png = readAll(directory + "/graph.png");
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.find(std::string(16, 'x')), std::string::npos);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"data.dat", "graph.png"}));
+}
+
+}  // namespace
+}  // namespace pairplot::testing
