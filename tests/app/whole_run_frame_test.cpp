@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screens.hpp"
 #include "tests/support/whole_run.hpp"
 
 namespace pairplot {
@@ -13,15 +14,7 @@ namespace {
 using testing::runPairplot;
 using testing::WholeRunOptions;
 
-const std::vector<std::string> usageScreen{
-    "Pairplotter version 1.0",
-    "",
-    "Syntax error - use:",
-    "  PAIRPLOT filename",
-    "",
-    "Draws a scatter graph",
-    "filename should be a data file containing ordered pairs",
-};
+const std::vector<std::string>& usageScreen = testing::usageScreenLines;
 
 TEST(WholeRunFrame, UsageScreenForEveryUsageTail) {
   const std::vector<std::vector<std::string>> argumentLists{

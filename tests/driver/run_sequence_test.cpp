@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screens.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace pairplot {
@@ -14,15 +15,7 @@ namespace {
 
 using testing::TestPc;
 
-const std::vector<std::string> usageScreen{
-    "Pairplotter version 1.0",
-    "",
-    "Syntax error - use:",
-    "  PAIRPLOT filename",
-    "",
-    "Draws a scatter graph",
-    "filename should be a data file containing ordered pairs",
-};
+const std::vector<std::string>& usageScreen = testing::usageScreenLines;
 
 std::vector<std::string> rows(const TestPc& t, int first, int count) {
   std::vector<std::string> out;

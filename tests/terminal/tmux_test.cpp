@@ -3,6 +3,7 @@
 // after every way out.
 #include <gtest/gtest.h>
 
+#include "tests/support/screens.hpp"
 #include "tests/terminal/host_tools.hpp"
 #include "tests/terminal/tmux_pane.hpp"
 
@@ -12,15 +13,7 @@ namespace {
 using testing::PairplotInPane;
 using testing::TmuxPane;
 
-const std::vector<std::string> usageLines{
-    "Pairplotter version 1.0",
-    "",
-    "Syntax error - use:",
-    "  PAIRPLOT filename",
-    "",
-    "Draws a scatter graph",
-    "filename should be a data file containing ordered pairs",
-};
+const std::vector<std::string>& usageLines = testing::usageScreenLines;
 
 class TmuxRun : public ::testing::Test {
  protected:
