@@ -55,21 +55,10 @@ class TmuxGraph : public ::testing::Test {
     return widest;
   }
 
-  std::string screenText() const {
-    std::string text;
-    for (const std::string& row : pane_->screen()) text += row + "\n";
-    return text;
-  }
+  std::string screenText() const { return pane_->screenText(); }
 
   void expectMainScreenAsFound() const {
-    const testing::PaneState state = pane_->state();
-    EXPECT_FALSE(state.alternateScreen);
-    EXPECT_TRUE(state.cursorVisible);
-    EXPECT_TRUE(state.automaticWrap);
-    EXPECT_EQ(state.scrollTop, 0);
-    EXPECT_EQ(state.scrollBottom, state.height - 1);
-    EXPECT_EQ(pane_->settingsAfter(), pane_->settingsBefore());
-    EXPECT_EQ(pane_->leftAsInput(), "");
+    testing::expectTerminalGivenBack(*pane_);
   }
 
   std::unique_ptr<TmuxPane> pane_;

@@ -1,5 +1,7 @@
 #include "tests/terminal/tmux_pane.hpp"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 
 #include "tests/support/whole_run.hpp"
@@ -188,6 +190,23 @@ void TmuxPane::sendKeys(const std::vector<std::string>& keys) const {
   command.insert(command.end(), {"send-keys", "-t", "%0"});
   command.insert(command.end(), keys.begin(), keys.end());
   runCommand(command, serverEnvironment);
+}
+
+std::string TmuxPane::screenText() const {
+  std::string text;
+  for (const std::string& row : screen()) text += row + "\n";
+  return text;
+}
+
+void expectTerminalGivenBack(const TmuxPane& pane) {
+  const PaneState state = pane.state();
+  EXPECT_FALSE(state.alternateScreen);
+  EXPECT_TRUE(state.cursorVisible);
+  EXPECT_TRUE(state.automaticWrap);
+  EXPECT_EQ(state.scrollTop, 0);
+  EXPECT_EQ(state.scrollBottom, state.height - 1);
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+  EXPECT_EQ(pane.leftAsInput(), "");
 }
 
 }  // namespace pairplot::testing

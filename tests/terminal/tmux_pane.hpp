@@ -63,6 +63,7 @@ class TmuxPane {
   std::string leftAsInput() const;  // bytes waiting on the terminal after the run
 
   std::vector<std::string> screen() const;  // capture-pane, one string per row
+  std::string screenText() const;           // the rows, each ended by a line feed
   PaneState state() const;
   std::string paneTerminal() const;  // the pane's device, /dev/pts/N
   void sendKeys(const std::vector<std::string>& keys) const;
@@ -76,5 +77,10 @@ class TmuxPane {
   int columns_;
   int rows_;
 };
+
+// Expects the terminal as it was found: main screen, cursor visible, wrap on,
+// the full scroll region, the same settings, and nothing left to be read as
+// input by the shell.
+void expectTerminalGivenBack(const TmuxPane& pane);
 
 }  // namespace pairplot::testing

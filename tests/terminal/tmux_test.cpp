@@ -28,23 +28,12 @@ class TmuxRun : public ::testing::Test {
     ASSERT_TRUE(pane_->waitDone()) << "pairplot did not end; screen:\n" << screenText();
   }
 
-  std::string screenText() const {
-    std::string text;
-    for (const std::string& row : pane_->screen()) text += row + "\n";
-    return text;
-  }
+  std::string screenText() const { return pane_->screenText(); }
 
   // The terminal as found: main screen, cursor visible, the same settings,
   // and nothing left to be read as input by the shell.
   void expectTerminalGivenBack() const {
-    const testing::PaneState state = pane_->state();
-    EXPECT_FALSE(state.alternateScreen);
-    EXPECT_TRUE(state.cursorVisible);
-    EXPECT_TRUE(state.automaticWrap);
-    EXPECT_EQ(state.scrollTop, 0);
-    EXPECT_EQ(state.scrollBottom, state.height - 1);
-    EXPECT_EQ(pane_->settingsAfter(), pane_->settingsBefore());
-    EXPECT_EQ(pane_->leftAsInput(), "");
+    testing::expectTerminalGivenBack(*pane_);
   }
 
   std::unique_ptr<TmuxPane> pane_;
