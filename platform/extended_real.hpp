@@ -88,7 +88,15 @@ inline std::optional<std::int16_t> roundHalfEvenToInt16(ExtendedReal value) {
   // same value at many times the cost, saving and restoring the whole
   // floating-point environment; a cast would switch the control word to
   // truncation and back around every store.)
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  // The store itself, inline: lrint would be a call into the maths library
+  // for the same instruction.
+  std::int32_t rounded;
+  __asm__("fistpl %0" : "=m"(rounded) : "t"(value) : "st");
+  return static_cast<std::int16_t>(rounded);
+#else
   return static_cast<std::int16_t>(std::lrint(value));
+#endif
 }
 
 inline bool signBit(ExtendedReal value) { return std::signbit(value); }
