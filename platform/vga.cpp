@@ -23,7 +23,7 @@ void Vga::copyIndices(std::span<std::uint8_t, width * height> out) const {
 }
 
 bool Vga::anyLit() const {
-  return std::any_of(cells_.begin(), cells_.end(), [](std::uint32_t w) { return w != 0; });
+  return std::any_of(cells_.get(), cells_.get() + cellCount, [](std::uint32_t w) { return w != 0; });
 }
 
 }  // namespace pairplot

@@ -5,7 +5,11 @@
 // one 32-bit word (plane p in bits 8p..8p+7), so a pixel write touches all four
 // planes with one read-modify-write, as the graphics controller's set/reset
 // logic does in hardware.
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <cstdint>
 #include <span>
 
@@ -31,7 +35,16 @@ class Vga {
   static constexpr int planeCount = 4;
 
   // Every pixel to colour 0.
-  void clear() { cells_.fill(0); }
+  Vga() : cells_(static_cast<std::uint32_t*>(std::calloc(cellCount, sizeof(std::uint32_t)))) {
+    if (!cells_) throw std::bad_alloc();
+  }
+  Vga(const Vga& other) : Vga() { std::copy_n(other.cells_.get(), cellCount, cells_.get()); }
+  Vga& operator=(const Vga& other) {
+    std::copy_n(other.cells_.get(), cellCount, cells_.get());
+    return *this;
+  }
+
+  void clear() { std::fill_n(cells_.get(), cellCount, 0u); }
 
   // x in 0..639, y in 0..479, colour 0..15 (higher bits ignored).
   void setPixel(int x, int y, unsigned colour) {
@@ -99,7 +112,14 @@ class Vga {
            ((colour & 4u) ? 0x00FF0000u : 0u) | ((colour & 8u) ? 0xFF000000u : 0u);
   }
 
-  std::array<std::uint32_t, bytesPerRow * height> cells_{};
+  static constexpr std::size_t cellCount = bytesPerRow * height;
+  struct FreeCells {
+    void operator()(std::uint32_t* cells) const { std::free(cells); }
+  };
+  // From calloc: a block this large comes as fresh zero pages that cost
+  // nothing until the graphics mode first writes them, so a run that never
+  // leaves text mode (the usage screen) does not pay for the picture.
+  std::unique_ptr<std::uint32_t[], FreeCells> cells_;
 };
 
 }  // namespace pairplot
