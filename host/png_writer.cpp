@@ -31,36 +31,9 @@ void takeBytes(png_structp png, png_bytep data, png_size_t length) {
 }  // namespace
 
 std::vector<std::uint8_t> encodePng(const Vga& vga) {
-  std::vector<std::uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return out;
-  png_infop info = png_create_info_struct(png);
-  // Rows of packed 4-bit indices, leftmost pixel in the high nibble.
-  std::vector<png_byte> rows(static_cast<std::size_t>(Vga::height) * (Vga::width / 2));
-  std::vector<png_bytep> rowPointers(Vga::height);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  for (int y = 0; y < Vga::height; ++y) {
-    png_bytep row = &rows[static_cast<std::size_t>(y * (Vga::width / 2))];
-    for (int x = 0; x < Vga::width; x += 2) {
-      row[x / 2] = static_cast<png_byte>((vga.pixel(x, y) << 4) | vga.pixel(x + 1, y));
-    }
-    rowPointers[static_cast<std::size_t>(y)] = row;
-  }
-  png_set_write_fn(png, &out, appendBytes, noFlush);
-  png_set_IHDR(png, info, Vga::width, Vga::height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::array<png_color, 16> palette{};
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    palette[i] = {standardPalette[i].red, standardPalette[i].green, standardPalette[i].blue};
-  }
-  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  png_set_rows(png, info, rowPointers.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(Vga::width * Vga::height));
+  vga.copyIndices(std::span<std::uint8_t, Vga::width * Vga::height>(indices));
+  return encodeIndexedPng(indices, Vga::width, Vga::height);
 }
 
 std::vector<std::uint8_t> decodePngIndices(const std::vector<std::uint8_t>& bytes, int& width,
