@@ -30,7 +30,7 @@ void convertAndStore(benchmark::State& state, Shape shape) {
   float destination = 0.0f;
   for (auto _ : state) {
     for (const std::string& text : texts) {
-      pairplot::storeSingle(errors, pairplot::convertNumber(text), destination);
+      pairplot::convertAndStore(errors, text, destination);
       benchmark::DoNotOptimize(destination);
     }
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <optional>
 
 namespace pairplot {
 
@@ -104,6 +106,175 @@ unsigned char upperCased(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
 }
 
+bool isDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} <= 9; }
+std::uint64_t digitValue(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
+
+constexpr std::array<std::uint64_t, 19> integerPowersOfTen = [] {
+  std::array<std::uint64_t, 19> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// How many decimal digits `value` has (0 for 0), for values below 10^18:
+// from the bit length, whose log10 (times 1233 / 4096) is off by at most one.
+std::int32_t decimalDigitsOf(std::uint64_t value) {
+  if (value == 0) return 0;
+  const auto guess = static_cast<std::size_t>((std::bit_width(value) * 1233) >> 12);
+  return static_cast<std::int32_t>(guess) + (value >= integerPowersOfTen[guess] ? 1 : 0);
+}
+
+// The exponent after the mantissa's terminator: E, e, D or d, one optional
+// sign and digits, saturating at 9999; 0 when the terminator is another byte.
+std::int32_t scanExponent(const char* p, const char* const end) {
+  if (p == end || (upperCased(static_cast<unsigned char>(*p)) != 'E' &&
+                   upperCased(static_cast<unsigned char>(*p)) != 'D')) {
+    return 0;
+  }
+  ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  std::int32_t value = 0;
+  for (; p < end && isDigit(*p); ++p) {
+    value = std::min(maxExponentDigitsValue, value * 10 + static_cast<std::int32_t>(digitValue(*p)));
+  }
+  return negative ? -value : value;
+}
+
+// The mantissa byte by byte, for texts with more digits than the mantissa
+// keeps: significant digits beyond the 18th are counted, not added.
+NumberScan scanLongDecimal(Text text) {
+  NumberScan scan;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  if (p < end && (*p == '+' || *p == '-')) {
+    scan.negative = *p == '-';
+    ++p;
+  }
+  for (; p < end; ++p) {
+    if (isDigit(*p)) {
+      const std::uint64_t digit = digitValue(*p);
+      if (scan.digitCount > 0) {
+        ++scan.digitCount;
+        if (scan.digitCount <= maxMantissaDigits) scan.mantissa = scan.mantissa * 10 + digit;
+      } else {
+        scan.sawDigit = true;
+        if (digit != 0) {
+          scan.mantissa = digit;
+          scan.digitCount = 1;
+        } else if (scan.pointSeen) {
+          --scan.pointPosition;  // a leading zero after the point
+        }
+      }
+    } else if (*p == '.' && !scan.pointSeen) {
+      scan.pointSeen = true;
+      scan.pointPosition = scan.digitCount;
+    } else {
+      break;  // the terminator
+    }
+  }
+  if (!scan.sawDigit) return scan;  // a sign alone: the exponent is not looked at
+  if (!scan.pointSeen) scan.pointPosition = scan.digitCount;
+  scan.exponent = scanExponent(p, end);
+  return scan;
+}
+
+// A power of ten as a 64-bit significand with its leading bit set and a
+// binary exponent: 10^k = significand x 2^exponent, the significand cut off
+// (never rounded up) where 10^k has more bits.
+struct BinaryPower {
+  std::uint64_t significand;
+  std::int32_t exponent;
+};
+
+// 10^k = 5^k x 2^k. For k >= 0, 5^k itself (5^27 still fits in 64 bits); for
+// k < 0, the first 64 bits of 1 / 5^-k by long division.
+constexpr BinaryPower binaryPowerOfTen(int k) {
+  std::uint64_t five = 1;
+  for (int i = 0; i < (k < 0 ? -k : k); ++i) five *= 5;
+  if (k >= 0) {
+    const int shift = std::countl_zero(five);
+    return {five << shift, k - shift};
+  }
+  std::uint64_t remainder = 1;
+  int shifts = 0;
+  while (remainder < five) {  // 2^shifts / 5^-k in [1, 2)
+    remainder <<= 1;
+    ++shifts;
+  }
+  std::uint64_t quotient = 0;
+  for (int bit = 0; bit < 64; ++bit) {
+    quotient <<= 1;
+    if (remainder >= five) {
+      quotient |= 1;
+      remainder -= five;
+    }
+    remainder <<= 1;  // below 2 x 5^27 < 2^64
+  }
+  return {quotient, k - shifts - 63};
+}
+
+constexpr std::array<BinaryPower, 2 * exactPowerLimit + 1> binaryPowers = [] {
+  std::array<BinaryPower, 2 * exactPowerLimit + 1> powers{};
+  for (int k = -exactPowerLimit; k <= exactPowerLimit; ++k) {
+    powers[static_cast<std::size_t>(k + exactPowerLimit)] = binaryPowerOfTen(k);
+  }
+  return powers;
+}();
+
+// The single that scaling and storing give, worked out with one integer
+// multiplication where that is sure to give the same bits; empty where it
+// is not.
+//
+// For |k| <= 27 the power of ten is exact, so the extended result is the
+// decimal value v rounded once to 64 bits. Rounding that to single gives the
+// single nearest to v, except where v lies within half an extended unit of
+// a midpoint between two singles: the extended result is then the midpoint
+// itself, which goes to the even single. Here v is the 128-bit product of
+// the mantissa and the power's significand, normalised to bit 127: less than
+// 2^65 units (the cut-off part of the power) below the exact value. Bits 127
+// to 104 are the single's significand and bit 103 is its rounding bit; when
+// the bits below 104 are more than 2^66 units away from the midpoint 2^103,
+// both the exact value and the extended result round the way the product
+// does. The rare products nearer to it take the extended route. The range
+// of magnitudes keeps v a normal single, between 10^-37 and 10^38.
+std::optional<float> singleByIntegerRoute(const NumberScan& scan) {
+  using Wide = unsigned __int128;
+  if (scan.digitCount == 0) return std::nullopt;
+  const std::int32_t magnitudeExponent = scan.pointPosition + scan.exponent;
+  const std::int32_t k = magnitudeExponent - std::min(scan.digitCount, maxMantissaDigits);
+  if (k < -exactPowerLimit || k > exactPowerLimit || magnitudeExponent > 38 ||
+      magnitudeExponent < -36) {
+    return std::nullopt;
+  }
+  const BinaryPower& power = binaryPowers[static_cast<std::size_t>(k + exactPowerLimit)];
+  const int shift = std::countl_zero(scan.mantissa);
+  Wide product = static_cast<Wide>(scan.mantissa << shift) * power.significand;
+  // v = product x 2^(power.exponent - shift); v lies in [2^e, 2^(e + 1)).
+  std::int32_t binaryExponent = 127 + power.exponent - shift;
+  const auto unnormalised = static_cast<int>(product >> 127) ^ 1;
+  product <<= unnormalised;
+  binaryExponent -= unnormalised;
+  const auto high = static_cast<std::uint64_t>(product >> 64);
+  // Bits 103 to 64 of the product: the rounding bit and those just below it.
+  constexpr std::uint64_t belowSingle = (std::uint64_t{1} << 40) - 1;
+  constexpr std::uint64_t midpoint = std::uint64_t{1} << 39;
+  const std::uint64_t rest = high & belowSingle;
+  if (rest - (midpoint - 4) <= 8) return std::nullopt;  // within 4 x 2^64 of it
+  const auto significand = static_cast<std::uint32_t>(high >> 40);  // 24 bits, leading 1
+  // A carry out of the significand moves on into the exponent field.
+  const std::uint32_t bits = (static_cast<std::uint32_t>(binaryExponent + 127) << 23) +
+                             (significand - (std::uint32_t{1} << 23)) +
+                             (rest > midpoint ? 1u : 0u);
+  return std::bit_cast<float>(bits | (scan.negative ? 0x80000000u : 0u));
+}
+
 }  // namespace
 
 ExtendedReal powerOfTen(int n) {
@@ -126,56 +297,33 @@ ExtendedReal powerOfTen(int n) {
 
 NumberScan scanDecimal(Text text) {
   NumberScan scan;
-  const std::size_t length = text.size();
-  std::size_t i = 0;
-  if (i < length && (text[i] == '+' || text[i] == '-')) {
-    scan.negative = text[i] == '-';
-    ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  if (p < end && (*p == '+' || *p == '-')) {
+    scan.negative = *p == '-';
+    ++p;
   }
-  for (; i < length; ++i) {
-    const unsigned char c = byteAt(text, i);
-    const unsigned digit = static_cast<unsigned>(c) - '0';
-    if (digit <= 9) {
-      if (scan.digitCount > 0) {
-        ++scan.digitCount;
-        if (scan.digitCount <= maxMantissaDigits) scan.mantissa = scan.mantissa * 10 + digit;
-      } else {
-        scan.sawDigit = true;
-        if (digit != 0) {
-          scan.mantissa = digit;
-          scan.digitCount = 1;
-        } else if (scan.pointSeen) {
-          --scan.pointPosition;  // a leading zero after the point
-        }
-      }
-    } else if (c == '.' && !scan.pointSeen) {
-      scan.pointSeen = true;
-      scan.pointPosition = scan.digitCount;
-    } else {
-      break;  // the terminator
-    }
+  // The digits before and after the point gathered into one integer, which
+  // is the mantissa as long as there are at most 18 of them: leading zeros
+  // add nothing to it, and nothing is cut off.
+  const char* const digitsStart = p;
+  std::uint64_t digits = 0;
+  for (; p < end && isDigit(*p); ++p) digits = digits * 10 + digitValue(*p);
+  std::int32_t fractionDigits = 0;
+  if (p < end && *p == '.') {
+    scan.pointSeen = true;
+    const char* const fractionStart = ++p;
+    for (; p < end && isDigit(*p); ++p) digits = digits * 10 + digitValue(*p);
+    fractionDigits = static_cast<std::int32_t>(p - fractionStart);
   }
-  if (!scan.sawDigit) return scan;  // a sign alone: the exponent is not looked at
-  if (!scan.pointSeen) scan.pointPosition = scan.digitCount;
-
-  if (i < length) {
-    const unsigned char terminator = upperCased(byteAt(text, i));
-    if (terminator == 'E' || terminator == 'D') {
-      ++i;
-      bool negativeExponent = false;
-      if (i < length && (text[i] == '+' || text[i] == '-')) {
-        negativeExponent = text[i] == '-';
-        ++i;
-      }
-      std::int32_t value = 0;
-      for (; i < length; ++i) {
-        const unsigned digit = static_cast<unsigned>(byteAt(text, i)) - '0';
-        if (digit > 9) break;
-        value = std::min(maxExponentDigitsValue, value * 10 + static_cast<std::int32_t>(digit));
-      }
-      scan.exponent = negativeExponent ? -value : value;
-    }
-  }
+  const auto rawDigits = static_cast<std::int32_t>(p - digitsStart) - (scan.pointSeen ? 1 : 0);
+  if (rawDigits > maxMantissaDigits) return scanLongDecimal(text);
+  if (rawDigits == 0) return scan;  // a sign or a point alone
+  scan.sawDigit = true;
+  scan.mantissa = digits;
+  scan.digitCount = decimalDigitsOf(digits);
+  scan.pointPosition = scan.digitCount - fractionDigits;
+  scan.exponent = scanExponent(p, end);
   return scan;
 }
 
@@ -258,6 +406,22 @@ void storeSingle(ErrorState& errors, ExtendedReal value, float& destination) {
     return;
   }
   destination = roundToSingle(value);
+}
+
+void convertAndStore(ErrorState& errors, Text text, float& destination) {
+  std::size_t start = 0;
+  while (start < text.size() && isBlankTabOrLineFeed(byteAt(text, start))) ++start;
+  text.remove_prefix(start);
+  if (!text.empty() && text.front() == '&') {
+    storeSingle(errors, convertRadix(text), destination);
+    return;
+  }
+  const NumberScan scan = scanDecimal(text);
+  if (const std::optional<float> single = singleByIntegerRoute(scan)) {
+    destination = *single;
+    return;
+  }
+  storeSingle(errors, scaleDecimal(scan), destination);
 }
 
 }  // namespace pairplot

@@ -46,5 +46,8 @@ ExtendedReal powerOfTen(int n);
 // Rounds to single and stores; on overflow the destination keeps its value
 // and error 6 becomes pending.
 void storeSingle(ErrorState& errors, ExtendedReal value, float& destination);
+// storeSingle(errors, convertNumber(text), destination), bit for bit and
+// error for error, by a shorter route where the number allows one.
+void convertAndStore(ErrorState& errors, Text text, float& destination);
 
 }  // namespace pairplot

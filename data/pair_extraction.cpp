@@ -54,9 +54,9 @@ PairOutcome extractPair(ErrorState& errors, Text lineText, DataPair& currentPair
   if (numberPos == 0) return PairOutcome::noNumberStart;
   // x is stored before y is converted.
   const Text xText = leftPart(errors, lineText, static_cast<std::ptrdiff_t>(separatorPos - 1));
-  storeSingle(errors, convertNumber(xText), currentPair.x);
+  convertAndStore(errors, xText, currentPair.x);
   const Text yText = tailFrom(errors, lineText, numberPos);
-  storeSingle(errors, convertNumber(yText), currentPair.y);
+  convertAndStore(errors, yText, currentPair.y);
   return PairOutcome::pairFound;
 }
 

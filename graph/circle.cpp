@@ -1,5 +1,7 @@
 #include "graph/circle.hpp"
 
+#include <algorithm>
+
 namespace pairplot {
 
 namespace {
@@ -21,6 +23,43 @@ int pixelRadiusOf(GraphicsSurface& surface, ExtendedReal radius) {
 
 }  // namespace
 
+namespace {
+
+// The rows of a stamp shifted right by `shift` pixels and written into
+// `columns` byte columns from `firstColumn` on. A column past the row's end
+// can only take bits beyond the circle, which are clear, so it is folded onto
+// the last column with an empty mask and the loops need no tests.
+template <int columns>
+void writeStampRows(const CircleStamp& stamp, int rowCount, std::uint32_t* row, int firstColumn,
+                    int shift, std::uint32_t planes) {
+  for (int i = 0; i < rowCount; ++i, row += Vga::rowStride) {
+    const std::uint32_t bits = stamp.rows[static_cast<std::size_t>(i)] >> shift;
+    for (int c = 0; c < columns; ++c) {
+      const int column = std::min(firstColumn + c, Vga::bytesPerRow - 1);
+      const std::uint32_t byte = (bits >> (24 - 8 * c)) & 0xFFu;
+      Vga::writeMasked(row[column], byte * 0x01010101u, planes);
+    }
+  }
+}
+
+}  // namespace
+
+void stampCircle(Vga& vga, int cx, int cy, int radius, unsigned colour) {
+  const CircleStamp& stamp = circleStamps[static_cast<std::size_t>(radius)];
+  const int left = cx - radius;
+  const int rowCount = 2 * radius + 1;
+  std::uint32_t* const top = vga.rowWords(cy - radius);
+  const std::uint32_t planes = Vga::colourPlanes(colour);
+  // 2 x radius + 1 pixels from any bit of a byte: 2, 3 or 4 byte columns.
+  if (radius <= 4) {
+    writeStampRows<2>(stamp, rowCount, top, left >> 3, left & 7, planes);
+  } else if (radius <= 8) {
+    writeStampRows<3>(stamp, rowCount, top, left >> 3, left & 7, planes);
+  } else {
+    writeStampRows<4>(stamp, rowCount, top, left >> 3, left & 7, planes);
+  }
+}
+
 void drawCircle(GraphicsSurface& surface, ExtendedReal x, ExtendedReal y, ExtendedReal radius,
                 const SourceSite& site) {
   surface.requireGraphics(site);
@@ -37,7 +76,9 @@ void drawCircle(GraphicsSurface& surface, ExtendedReal x, ExtendedReal y, Extend
   // pixels, so when those are inside no pixel needs a test.
   const bool wholeInside = view.contains(cx, cy - r) && view.contains(cx, cy + r) &&
                            view.contains(cx + r, cy) && view.contains(cx - r, cy);
-  if (wholeInside) {
+  if (wholeInside && r <= maxStampRadius) {
+    stampCircle(vga, cx, cy, r, colour);
+  } else if (wholeInside) {
     const auto write = [&vga, colour](int px, int py) { vga.setPixel(px, py, colour); };
     rasterCircle(r, [&](int qx, int qy) { plotQuad(cx, cy, qx, qy, write); });
   } else {

@@ -35,14 +35,13 @@ void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
     const std::size_t separatorPos = findSeparator(errors, lineText);
     // The first pass has already reported a line without a separator.
     if (separatorPos == 0) continue;
-    storeSingle(errors,
-                convertNumber(leftPart(errors, lineText,
-                                       static_cast<std::ptrdiff_t>(separatorPos) - 1)),
-                currentPair.x);
+    convertAndStore(errors,
+                    leftPart(errors, lineText, static_cast<std::ptrdiff_t>(separatorPos) - 1),
+                    currentPair.x);
     const std::size_t numberPos = findNumberStart(errors, lineText, separatorPos);
     // No test of numberPos: a line with nothing after its separator that can
     // start a number fails here, with error 5, and ends in the format screen.
-    storeSingle(errors, convertNumber(tailFrom(errors, lineText, numberPos)), currentPair.y);
+    convertAndStore(errors, tailFrom(errors, lineText, numberPos), currentPair.y);
     const ExtendedReal x = extendedFromSingle(currentPair.x);
     const ExtendedReal y = extendedFromSingle(currentPair.y);
     if (firstPoint) {

@@ -89,6 +89,55 @@ std::string hex32(std::uint32_t bits) {
   return text;
 }
 
+// convertAndStore, the route the data lines take, must leave the same bits
+// and the same pending error as converting and storing apart.
+void expectSameByTheShortRoute(const std::string& text, const ErrorState& apart, float storedApart) {
+  ErrorState errors;
+  float stored = 0.0f;
+  convertAndStore(errors, text, stored);
+  EXPECT_EQ(errors.pendingError, apart.pendingError) << '"' << text.substr(0, 80) << '"';
+  EXPECT_EQ(hex32(std::bit_cast<std::uint32_t>(stored)),
+            hex32(std::bit_cast<std::uint32_t>(storedApart)))
+      << '"' << text.substr(0, 80) << '"';
+}
+
+// Midpoints between two singles, q x 2^e for an odd q of 25 bits, written
+// out exactly or cut to 18 digits just below: the values nearest to where a
+// single rounds one way or the other.
+TEST(ConvertAndStore, MidpointsBetweenSinglesRoundAsTheExtendedRouteDoes) {
+  std::mt19937_64 random(77);
+  int checked = 0;
+  for (int e = -24; e <= 36; ++e) {
+    for (int i = 0; i < 400; ++i) {
+      const std::uint64_t q = (std::uint64_t{1} << 24) | (random() & 0xFFFFFEu) | 1u;
+      // q x 2^e exactly: an integer, or q x 5^-e with the point -e places in.
+      std::string text;
+      if (e >= 0) {
+        if (e > 35) break;  // beyond 18 digits
+        text = std::to_string(q << e);
+      } else {
+        unsigned __int128 scaled = q;
+        for (int n = 0; n < -e; ++n) scaled *= 5;
+        std::string digits;
+        for (; scaled != 0; scaled /= 10) digits.insert(digits.begin(), char('0' + int(scaled % 10)));
+        text = digits + "E-" + std::to_string(-e);
+      }
+      ErrorState errors;
+      float stored = 0.0f;
+      storeSingle(errors, convertNumber(text), stored);
+      expectSameByTheShortRoute(text, errors, stored);
+      expectSameByTheShortRoute("-" + text, errors, -stored);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 10000);
+  // An exact midpoint goes to the even single: 2^23 + 1/2 to 2^23.
+  ErrorState errors;
+  float stored = 0.0f;
+  convertAndStore(errors, "8388608.5", stored);
+  EXPECT_EQ(stored, 8388608.0f);
+}
+
 TEST(ConvertNumberOracle, TwoStepRoundingEqualsStrtoldThenFloat) {
   TextGenerator generator(20240601);
   constexpr int sampleSize = 1'000'000;
@@ -100,6 +149,7 @@ TEST(ConvertNumberOracle, TwoStepRoundingEqualsStrtoldThenFloat) {
     float stored = 0.0f;
     storeSingle(errors, convertNumber(g.text), stored);
     const bool overflowed = errors.pendingError == overflowError;
+    expectSameByTheShortRoute(g.text, errors, stored);
     bool same = false;
     if (std::isinf(expected)) {
       same = overflowed && stored == 0.0f;
@@ -132,6 +182,7 @@ TEST(ConvertNumberOracle, MatchesTheCorrectlyRoundedCorpus) {
     float stored = 0.0f;
     storeSingle(errors, convertNumber(text), stored);
     const bool overflowed = errors.pendingError == overflowError;
+    expectSameByTheShortRoute(text, errors, stored);
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(stored);
     bool same = false;
     if ((listed & 0x7FFFFFFFu) == 0x7F800000u) {

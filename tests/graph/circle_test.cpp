@@ -151,6 +151,35 @@ TEST(DrawCircle, SameRadiusGivesTranslatedCopies) {
   EXPECT_EQ(b.litPixels(), moved);
 }
 
+// Circles well inside the screen are written a byte column at a time: at
+// every radius of that path and every alignment of its left edge in a byte,
+// the pixels are those of the rasterised circle.
+TEST(DrawCircle, ByteColumnWritesGiveTheRasterisedPixels) {
+  for (int radius = 1; radius <= maxStampRadius + 1; ++radius) {
+    for (int cx = 40; cx < 48; ++cx) {
+      SurfaceRig rig;
+      rig.graphics();
+      drawCircle(rig.surface, real(cx), real(200), real(radius));
+      PixelSet expected;
+      rasterCircle(radius, [&](int qx, int qy) {
+        plotQuad(cx, 200, qx, qy, [&](int x, int y) { expected.insert({x, y}); });
+      });
+      EXPECT_EQ(rig.litPixels(), expected) << "R = " << radius << ", centre x " << cx;
+    }
+  }
+  // At the screen's edges, wholly inside: the first and last byte columns and rows.
+  for (const auto& [cx, cy] : {Pixel{12, 12}, Pixel{627, 467}}) {
+    SurfaceRig rig;
+    rig.graphics();
+    drawCircle(rig.surface, real(cx), real(cy), real(maxStampRadius));
+    PixelSet expected;
+    rasterCircle(maxStampRadius, [&](int qx, int qy) {
+      plotQuad(cx, cy, qx, qy, [&](int x, int y) { expected.insert({x, y}); });
+    });
+    EXPECT_EQ(rig.litPixels(), expected) << "centre " << cx << ", " << cy;
+  }
+}
+
 TEST(DrawCircle, OutsideGraphicsModeRaisesErrorFiveAndKeepsThePen) {
   SurfaceRig rig;
   EXPECT_EQ(raisedErrorOf(rig.errors, [&] {
