@@ -26,6 +26,9 @@ constexpr std::uint8_t endOfFileMark = 26;
 constexpr std::size_t lineGiveUpLength =
     (maxTextLength / lineChunkLength + 1) * lineChunkLength;
 static_assert(lineGiveUpLength <= maxTextLength + lineChunkLength);
+// A line returned is at most maxTextLength bytes, so the line buffer holds
+// its padding after it.
+static_assert(maxTextLength + textPadding <= maxTextLength + lineChunkLength);
 
 // The first carriage return or end-of-file mark in [from, to), or `to`.
 const std::uint8_t* lineEndIn(const std::uint8_t* from, const std::uint8_t* to) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "driver/errors.hpp"
+#include "data/padded_text.hpp"
 #include "driver/text.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/keyboard.hpp"
@@ -39,7 +40,8 @@ class DataFileAccess {
   bool atEndOfFile(const SourceSite& site = SourceSite::current());
   // The next line without its line end. The text stays valid until the next
   // readLine: it lives in a buffer owned by this object, so reading a line
-  // allocates nothing.
+  // allocates nothing. The buffer goes on for at least textPadding bytes
+  // after the line (see PaddedText).
   Text readLine(const SourceSite& site = SourceSite::current());
   void closeAllFiles(const SourceSite& site = SourceSite::current());
   // Waits for one key and returns its character code as a text of length 1.
