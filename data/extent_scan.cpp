@@ -14,7 +14,7 @@ void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair) {
   dataErrorShown_ = false;
   extents = initialExtents;
   while (!file_->atEndOfFile()) {
-    const Text lineText = trimBlanks(file_->readLine());
+    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file_->readLine()));
     const PairOutcome outcome = extractPair(*errors_, lineText, currentPair);
     if (outcome != PairOutcome::pairFound) reportDataError();
     // A bad line widens the extents with the pair the last good line left.

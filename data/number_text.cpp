@@ -1,9 +1,10 @@
 #include "data/number_text.hpp"
 
+#include "data/byte_blocks.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <optional>
 
 namespace pairplot {
 
@@ -127,6 +128,12 @@ std::int32_t decimalDigitsOf(std::uint64_t value) {
   return static_cast<std::int32_t>(guess) + (value >= integerPowersOfTen[guess] ? 1 : 0);
 }
 
+// The value of a run of up to 15 digits at p, in padded storage.
+std::uint64_t valueOfDigitRun(const char* p, int count) {
+  if (count <= 8) return valueOfDigits(p, count);
+  return std::uint64_t{valueOfDigits(p, count - 8)} * 100000000u + valueOfDigits(p + count - 8, 8);
+}
+
 // The exponent after the mantissa's terminator: E, e, D or d, one optional
 // sign and digits, saturating at 9999; 0 when the terminator is another byte.
 std::int32_t scanExponent(const char* p, const char* const end) {
@@ -228,9 +235,12 @@ constexpr std::array<BinaryPower, 2 * exactPowerLimit + 1> binaryPowers = [] {
   return powers;
 }();
 
-// The single that scaling and storing give, worked out with one integer
-// multiplication where that is sure to give the same bits; empty where it
-// is not.
+// Stores the single that scaling and storing mantissa x 10^k give (mantissa
+// not 0), worked out with one integer multiplication, where that is sure to
+// give the same bits; false, with nothing stored, where it is not. (A result
+// returned as an optional float would be put together in memory from two
+// partial stores and read back whole, which stalls for longer than the whole
+// conversion takes.)
 //
 // For |k| <= 27 the power of ten is exact, so the extended result is the
 // decimal value v rounded once to 64 bits. Rounding that to single gives the
@@ -242,37 +252,72 @@ constexpr std::array<BinaryPower, 2 * exactPowerLimit + 1> binaryPowers = [] {
 // to 104 are the single's significand and bit 103 is its rounding bit; when
 // the bits below 104 are more than 2^66 units away from the midpoint 2^103,
 // both the exact value and the extended result round the way the product
-// does. The rare products nearer to it take the extended route. The range
-// of magnitudes keeps v a normal single, between 10^-37 and 10^38.
-std::optional<float> singleByIntegerRoute(const NumberScan& scan) {
+// does. The rare products nearer to it take the extended route, and so do
+// results that would not be normal singles below 2^127, where neither
+// overflow nor gradual underflow can come in.
+bool storeByIntegerRoute(std::uint64_t mantissa, std::int32_t k, bool negative,
+                         float& destination) {
   using Wide = unsigned __int128;
-  if (scan.digitCount == 0) return std::nullopt;
-  const std::int32_t magnitudeExponent = scan.pointPosition + scan.exponent;
-  const std::int32_t k = magnitudeExponent - std::min(scan.digitCount, maxMantissaDigits);
-  if (k < -exactPowerLimit || k > exactPowerLimit || magnitudeExponent > 38 ||
-      magnitudeExponent < -36) {
-    return std::nullopt;
-  }
+  if (k < -exactPowerLimit || k > exactPowerLimit) return false;
   const BinaryPower& power = binaryPowers[static_cast<std::size_t>(k + exactPowerLimit)];
-  const int shift = std::countl_zero(scan.mantissa);
-  Wide product = static_cast<Wide>(scan.mantissa << shift) * power.significand;
-  // v = product x 2^(power.exponent - shift); v lies in [2^e, 2^(e + 1)).
-  std::int32_t binaryExponent = 127 + power.exponent - shift;
+  const int shift = std::countl_zero(mantissa);
+  Wide product = static_cast<Wide>(mantissa << shift) * power.significand;
+  // v = product x 2^(power.exponent - shift) lies in [2^e, 2^(e + 1)), e
+  // being the biased exponent below less the bias.
   const auto unnormalised = static_cast<int>(product >> 127) ^ 1;
   product <<= unnormalised;
-  binaryExponent -= unnormalised;
+  const std::int32_t biasedExponent = 127 + 127 + power.exponent - shift - unnormalised;
+  // 1..253: a rounding up may still carry into 254, never to infinity.
+  if (static_cast<std::uint32_t>(biasedExponent - 1) > 252u) return false;
   const auto high = static_cast<std::uint64_t>(product >> 64);
   // Bits 103 to 64 of the product: the rounding bit and those just below it.
   constexpr std::uint64_t belowSingle = (std::uint64_t{1} << 40) - 1;
   constexpr std::uint64_t midpoint = std::uint64_t{1} << 39;
   const std::uint64_t rest = high & belowSingle;
-  if (rest - (midpoint - 4) <= 8) return std::nullopt;  // within 4 x 2^64 of it
+  if (rest - (midpoint - 4) <= 8) return false;  // within 4 x 2^64 of it
   const auto significand = static_cast<std::uint32_t>(high >> 40);  // 24 bits, leading 1
   // A carry out of the significand moves on into the exponent field.
-  const std::uint32_t bits = (static_cast<std::uint32_t>(binaryExponent + 127) << 23) +
+  const std::uint32_t bits = (static_cast<std::uint32_t>(biasedExponent) << 23) +
                              (significand - (std::uint32_t{1} << 23)) +
                              (rest > midpoint ? 1u : 0u);
-  return std::bit_cast<float>(bits | (scan.negative ? 0x80000000u : 0u));
+  destination = std::bit_cast<float>(bits | (negative ? 0x80000000u : 0u));
+  return true;
+}
+
+bool storeByIntegerRoute(const NumberScan& scan, float& destination) {
+  if (scan.digitCount == 0) return false;
+  const std::int32_t k = scan.exponent + scan.pointPosition - std::min(scan.digitCount, maxMantissaDigits);
+  return storeByIntegerRoute(scan.mantissa, k, scan.negative, destination);
+}
+
+// The decimal form most data lines hold, read from one block: an optional
+// sign, then up to 15 digits with or without a point, not all zeros, and no
+// exponent after them. Gives the digits as one integer and the power of ten
+// that scales it (the number of digits after the point, negated); false for
+// any other text, which the general scan reads instead.
+bool scanPlainDecimal(PaddedText text, std::uint64_t& digits, std::int32_t& scale,
+                      bool& negative) {
+  const char* p = text.data();
+  const char first = text.empty() ? '\0' : *p;
+  negative = first == '-';
+  const std::size_t signLength = (first == '-' || first == '+') ? 1 : 0;
+  p += signLength;
+  const std::size_t length = text.size() - signLength;
+  const std::uint32_t inText = firstBytesMask(length);
+  const std::uint32_t digitMask = digitBytes(p) & inText;
+  const int integerDigits = std::countr_one(digitMask);
+  const bool point = ((pointBytes(p) & inText) >> integerDigits & 1u) != 0;
+  const int fractionStart = integerDigits + (point ? 1 : 0);
+  const int fractionDigits = point ? std::countr_one(digitMask >> fractionStart) : 0;
+  const auto end = static_cast<std::size_t>(fractionStart + fractionDigits);
+  if (end >= blockLength || integerDigits + fractionDigits == 0) return false;
+  const int terminator = end < length ? (static_cast<unsigned char>(p[end]) | 0x20) : 0;
+  if (terminator == 'e' || terminator == 'd') return false;
+  digits = valueOfDigitRun(p, integerDigits) *
+               integerPowersOfTen[static_cast<std::size_t>(fractionDigits)] +
+           valueOfDigitRun(p + fractionStart, fractionDigits);
+  scale = -fractionDigits;
+  return digits != 0;
 }
 
 }  // namespace
@@ -324,6 +369,36 @@ NumberScan scanDecimal(Text text) {
   scan.digitCount = decimalDigitsOf(digits);
   scan.pointPosition = scan.digitCount - fractionDigits;
   scan.exponent = scanExponent(p, end);
+  return scan;
+}
+
+NumberScan scanDecimal(PaddedText padded) {
+  const char* p = padded.data();
+  const char* const end = p + padded.size();
+  NumberScan scan;
+  if (p < end && (*p == '+' || *p == '-')) {
+    scan.negative = *p == '-';
+    ++p;
+  }
+  // The mantissa's digits, point and digits from one block.
+  const std::uint32_t inText = firstBytesMask(static_cast<std::size_t>(end - p));
+  const std::uint32_t digitMask = digitBytes(p) & inText;
+  const int integerDigits = std::countr_one(digitMask);
+  const bool point = ((pointBytes(p) & inText) >> integerDigits & 1u) != 0;
+  const int fractionStart = integerDigits + (point ? 1 : 0);
+  const int fractionDigits = point ? std::countr_one(digitMask >> fractionStart) : 0;
+  const int consumed = fractionStart + fractionDigits;
+  // A mantissa that may go on past the block is read byte by byte.
+  if (consumed >= blockLength) return scanDecimal(padded.text());
+  scan.pointSeen = point;
+  const int rawDigits = integerDigits + fractionDigits;  // at most 15
+  if (rawDigits == 0) return scan;  // a sign or a point alone
+  scan.sawDigit = true;
+  scan.mantissa = valueOfDigitRun(p, integerDigits) * integerPowersOfTen[static_cast<std::size_t>(fractionDigits)] +
+                  valueOfDigitRun(p + fractionStart, fractionDigits);
+  scan.digitCount = decimalDigitsOf(scan.mantissa);
+  scan.pointPosition = scan.digitCount - fractionDigits;
+  scan.exponent = scanExponent(p + consumed, end);
   return scan;
 }
 
@@ -408,6 +483,25 @@ void storeSingle(ErrorState& errors, ExtendedReal value, float& destination) {
   destination = roundToSingle(value);
 }
 
+void convertAndStore(ErrorState& errors, PaddedText text, float& destination) {
+  std::uint64_t digits = 0;
+  std::int32_t scale = 0;
+  bool negative = false;
+  if (scanPlainDecimal(text, digits, scale, negative) &&
+      storeByIntegerRoute(digits, scale, negative, destination)) {
+    return;
+  }
+  std::size_t start = 0;
+  while (start < text.size() && isBlankTabOrLineFeed(byteAt(text.text(), start))) ++start;
+  text = text.from(start);
+  if (!text.empty() && *text.data() == '&') {
+    storeSingle(errors, convertRadix(text.text()), destination);
+    return;
+  }
+  const NumberScan scan = scanDecimal(text);
+  if (!storeByIntegerRoute(scan, destination)) storeSingle(errors, scaleDecimal(scan), destination);
+}
+
 void convertAndStore(ErrorState& errors, Text text, float& destination) {
   std::size_t start = 0;
   while (start < text.size() && isBlankTabOrLineFeed(byteAt(text, start))) ++start;
@@ -417,11 +511,7 @@ void convertAndStore(ErrorState& errors, Text text, float& destination) {
     return;
   }
   const NumberScan scan = scanDecimal(text);
-  if (const std::optional<float> single = singleByIntegerRoute(scan)) {
-    destination = *single;
-    return;
-  }
-  storeSingle(errors, scaleDecimal(scan), destination);
+  if (!storeByIntegerRoute(scan, destination)) storeSingle(errors, scaleDecimal(scan), destination);
 }
 
 }  // namespace pairplot

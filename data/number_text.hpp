@@ -9,6 +9,7 @@
 // rounded multiplication or division by a power of ten.
 #include <cstdint>
 
+#include "data/padded_text.hpp"
 #include "driver/errors.hpp"
 #include "driver/text.hpp"
 #include "platform/extended_real.hpp"
@@ -38,6 +39,8 @@ struct NumberScan {
 ExtendedReal convertNumber(Text text);
 // The decimal form, text already past any leading blanks, tabs and line feeds.
 NumberScan scanDecimal(Text text);
+// The same, for a text in padded storage: found a block at a time.
+NumberScan scanDecimal(PaddedText text);
 ExtendedReal scaleDecimal(const NumberScan& scan);
 // The radix form, text starting at its ampersand.
 ExtendedReal convertRadix(Text text);
@@ -49,5 +52,6 @@ void storeSingle(ErrorState& errors, ExtendedReal value, float& destination);
 // storeSingle(errors, convertNumber(text), destination), bit for bit and
 // error for error, by a shorter route where the number allows one.
 void convertAndStore(ErrorState& errors, Text text, float& destination);
+void convertAndStore(ErrorState& errors, PaddedText text, float& destination);
 
 }  // namespace pairplot

@@ -4,6 +4,7 @@
 // period after it.
 #include <cstddef>
 
+#include "data/padded_text.hpp"
 #include "driver/errors.hpp"
 #include "driver/text.hpp"
 
@@ -29,5 +30,13 @@ Text tailFrom(ErrorState& errors, Text text, std::size_t position,
 std::size_t findSeparator(ErrorState& errors, Text lineText);
 std::size_t findNumberStart(ErrorState& errors, Text lineText, std::size_t separatorPos);
 PairOutcome extractPair(ErrorState& errors, Text lineText, DataPair& currentPair);
+
+// The same for a line in padded storage, as the data file's lines are: the
+// separator and the number start are found a block at a time. Both searches
+// start at a position of 1 or more, so neither can fail.
+PaddedText trimBlanks(PaddedText text);
+std::size_t findSeparator(PaddedText lineText);
+std::size_t findNumberStart(PaddedText lineText, std::size_t separatorPos);
+PairOutcome extractPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair);
 
 }  // namespace pairplot

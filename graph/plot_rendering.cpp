@@ -31,17 +31,17 @@ void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
   file.openDataFile(fileName);
   bool firstPoint = true;
   while (!file.atEndOfFile()) {
-    const Text lineText = trimBlanks(file.readLine());
-    const std::size_t separatorPos = findSeparator(errors, lineText);
+    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
+    const std::size_t separatorPos = findSeparator(lineText);
     // The first pass has already reported a line without a separator.
     if (separatorPos == 0) continue;
-    convertAndStore(errors,
-                    leftPart(errors, lineText, static_cast<std::ptrdiff_t>(separatorPos) - 1),
-                    currentPair.x);
-    const std::size_t numberPos = findNumberStart(errors, lineText, separatorPos);
+    convertAndStore(errors, lineText.first(separatorPos - 1), currentPair.x);
+    const std::size_t numberPos = findNumberStart(lineText, separatorPos);
     // No test of numberPos: a line with nothing after its separator that can
-    // start a number fails here, with error 5, and ends in the format screen.
-    convertAndStore(errors, tailFrom(errors, lineText, numberPos), currentPair.y);
+    // start a number gives tailFrom the position 0, which fails with error 5
+    // and ends in the format screen.
+    if (numberPos == 0) tailFrom(errors, lineText.text(), numberPos);
+    convertAndStore(errors, lineText.from(numberPos - 1), currentPair.y);
     const ExtendedReal x = extendedFromSingle(currentPair.x);
     const ExtendedReal y = extendedFromSingle(currentPair.y);
     if (firstPoint) {

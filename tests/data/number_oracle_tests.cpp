@@ -90,15 +90,25 @@ std::string hex32(std::uint32_t bits) {
 }
 
 // convertAndStore, the route the data lines take, must leave the same bits
-// and the same pending error as converting and storing apart.
+// and the same pending error as converting and storing apart: for a plain
+// text, and for one in padded storage whose padding holds digits, points and
+// exponents that must not be read as part of the number.
 void expectSameByTheShortRoute(const std::string& text, const ErrorState& apart, float storedApart) {
-  ErrorState errors;
-  float stored = 0.0f;
-  convertAndStore(errors, text, stored);
-  EXPECT_EQ(errors.pendingError, apart.pendingError) << '"' << text.substr(0, 80) << '"';
-  EXPECT_EQ(hex32(std::bit_cast<std::uint32_t>(stored)),
-            hex32(std::bit_cast<std::uint32_t>(storedApart)))
-      << '"' << text.substr(0, 80) << '"';
+  const std::string padding = "9.9e9D9,9 9-9+99999999999999999999999999999";
+  const std::string padded = text + padding;
+  const auto check = [&](const char* route, auto&& convert) {
+    ErrorState errors;
+    float stored = 0.0f;
+    convert(errors, stored);
+    EXPECT_EQ(errors.pendingError, apart.pendingError) << route << " \"" << text.substr(0, 80) << '"';
+    EXPECT_EQ(hex32(std::bit_cast<std::uint32_t>(stored)),
+              hex32(std::bit_cast<std::uint32_t>(storedApart)))
+        << route << " \"" << text.substr(0, 80) << '"';
+  };
+  check("text", [&](ErrorState& errors, float& stored) { convertAndStore(errors, text, stored); });
+  check("padded", [&](ErrorState& errors, float& stored) {
+    convertAndStore(errors, PaddedText::inPaddedStorage(Text(padded.data(), text.size())), stored);
+  });
 }
 
 // Midpoints between two singles, q x 2^e for an odd q of 25 bits, written

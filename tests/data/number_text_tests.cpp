@@ -49,10 +49,28 @@ struct StoreResult {
   bool overflow = false;
   std::uint32_t bits = 0;
 };
+// Converts and stores apart, and checks that convertAndStore, the route the
+// data lines take, leaves the same destination and pending error, both for
+// the text alone and for the text in padded storage whose padding looks like
+// more of the number.
 StoreResult convertAndStore(std::string_view text) {
   ErrorState errors;
   float destination = 1234.5f;
   storeSingle(errors, convertNumber(text), destination);
+  const std::string storage = std::string(text) + "123456789.5e7d7 9,9" + std::string(32, '7');
+  const PaddedText padded = PaddedText::inPaddedStorage(Text(storage.data(), text.size()));
+  for (int route = 0; route < 2; ++route) {
+    ErrorState routeErrors;
+    float routeDestination = 1234.5f;
+    if (route == 0) {
+      pairplot::convertAndStore(routeErrors, text, routeDestination);
+    } else {
+      pairplot::convertAndStore(routeErrors, padded, routeDestination);
+    }
+    EXPECT_EQ(routeErrors.pendingError, errors.pendingError) << '"' << text << "\" route " << route;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(routeDestination), std::bit_cast<std::uint32_t>(destination))
+        << '"' << text << "\" route " << route;
+  }
   if (errors.pendingError != 0) {
     EXPECT_EQ(errors.pendingError, overflowError) << text;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(destination), std::bit_cast<std::uint32_t>(1234.5f))

@@ -55,16 +55,64 @@ TEST(ExtractPair, GivesTheOutcomeAndPairOfEveryLine) {
       {"abc def", noNumberStart, 7, 9},
   };
   for (const ExtractionRow& row : rows) {
-    ErrorState errors;
-    DataPair pair{7, 9};
-    const PairOutcome outcome = extractPair(errors, trimBlanks(row.line), pair);
-    EXPECT_STREQ(nameOf(outcome), nameOf(row.outcome)) << '"' << row.line << '"';
-    // Bit comparison, so that -0 and +0 are told apart.
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(pair.x), std::bit_cast<std::uint32_t>(row.x))
-        << '"' << row.line << "\" x = " << pair.x;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(pair.y), std::bit_cast<std::uint32_t>(row.y))
-        << '"' << row.line << "\" y = " << pair.y;
+    for (const bool padded : {false, true}) {
+      ErrorState errors;
+      DataPair pair{7, 9};
+      std::string storage;
+      const PairOutcome outcome =
+          padded ? extractPair(errors, trimBlanks(PaddedText::copiedInto(storage, row.line)), pair)
+                 : extractPair(errors, trimBlanks(row.line), pair);
+      const std::string name = '"' + row.line + (padded ? "\" padded" : "\"");
+      EXPECT_STREQ(nameOf(outcome), nameOf(row.outcome)) << name;
+      // Bit comparison, so that -0 and +0 are told apart.
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(pair.x), std::bit_cast<std::uint32_t>(row.x))
+          << name << " x = " << pair.x;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(pair.y), std::bit_cast<std::uint32_t>(row.y))
+          << name << " y = " << pair.y;
+    }
   }
+}
+
+// Lines in padded storage are split and converted a block of 16 bytes at a
+// time. Wherever the separator, the number start and the ends of the numbers
+// fall against the blocks, and whatever the padding holds, the outcome and
+// the pair are those of the plain text.
+TEST(ExtractPair, PaddedLinesGiveWhatPlainLinesGive) {
+  const std::vector<std::string> xs{"", "5", "-12.5", "0.000123", "123456789012345", "1234567.8901234",
+                                    "12345678901234567890", "1e5", "-.5d-3", "&H7F", "\t7"};
+  const std::vector<std::string> gaps{" ", ",", "\t", " , ", std::string(17, ' '), " y=", "  ;"};
+  const std::vector<std::string> ys{"", "2", "-0.25", ".5", "99999999999999.9", "1.5E+30", "7 8",
+                                    "123456789012345678901234", "-", "1e39", "000000000000000001"};
+  const std::string paddings[] = {"1234.5e6,-7 8\t9" + std::string(32, '9'),
+                                  ", -5.5" + std::string(32, ' ')};
+  int lines = 0;
+  for (const std::string& x : xs) {
+    for (const std::string& gap : gaps) {
+      for (const std::string& y : ys) {
+        for (const std::size_t lead : {0u, 1u, 9u, 15u, 16u}) {
+          const std::string line = std::string(lead, ' ') + x + gap + y;
+          ErrorState plainErrors;
+          DataPair plain{7, 9};
+          const PairOutcome plainOutcome = extractPair(plainErrors, trimBlanks(line), plain);
+          for (const std::string& padding : paddings) {
+            const std::string storage = line + padding;
+            const PaddedText text = PaddedText::inPaddedStorage(Text(storage.data(), line.size()));
+            ErrorState paddedErrors;
+            DataPair padded{7, 9};
+            const PairOutcome paddedOutcome = extractPair(paddedErrors, trimBlanks(text), padded);
+            EXPECT_STREQ(nameOf(paddedOutcome), nameOf(plainOutcome)) << '"' << line << '"';
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(padded.x), std::bit_cast<std::uint32_t>(plain.x))
+                << '"' << line << '"';
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(padded.y), std::bit_cast<std::uint32_t>(plain.y))
+                << '"' << line << '"';
+            EXPECT_EQ(paddedErrors.pendingError, plainErrors.pendingError) << '"' << line << '"';
+          }
+          ++lines;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(lines, 11 * 7 * 11 * 5);
 }
 
 TEST(ExtractPair, StoresXEvenWhenYOverflows) {
