@@ -37,6 +37,25 @@ void convertAndStore(benchmark::State& state, Shape shape) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
 
+// The same texts as the data file's lines hold them, in padded storage.
+void convertAndStorePadded(benchmark::State& state, Shape shape) {
+  const std::vector<std::string> texts = numberTexts(shape);
+  std::vector<std::string> storage(texts.size());
+  std::vector<pairplot::PaddedText> padded;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    padded.push_back(pairplot::PaddedText::copiedInto(storage[i], texts[i]));
+  }
+  pairplot::ErrorState errors;
+  float destination = 0.0f;
+  for (auto _ : state) {
+    for (const pairplot::PaddedText& text : padded) {
+      pairplot::convertAndStore(errors, text, destination);
+      benchmark::DoNotOptimize(destination);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(padded.size()));
+}
+
 void strtofOnSameTexts(benchmark::State& state, Shape shape) {
   const std::vector<std::string> texts = numberTexts(shape);
   for (auto _ : state) {
@@ -50,6 +69,8 @@ void strtofOnSameTexts(benchmark::State& state, Shape shape) {
 
 BENCHMARK_CAPTURE(convertAndStore, series, Shape::series);
 BENCHMARK_CAPTURE(convertAndStore, scatter, Shape::scatter);
+BENCHMARK_CAPTURE(convertAndStorePadded, series, Shape::series);
+BENCHMARK_CAPTURE(convertAndStorePadded, scatter, Shape::scatter);
 BENCHMARK_CAPTURE(strtofOnSameTexts, series, Shape::series);
 BENCHMARK_CAPTURE(strtofOnSameTexts, scatter, Shape::scatter);
 

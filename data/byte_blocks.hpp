@@ -88,11 +88,11 @@ inline std::uint32_t numberStartBytes(const char* p) {
 // the bytes before them becoming leading zeros, and combined in pairs, fours
 // and eights by three multiplications.
 inline std::uint32_t valueOfDigits(const char* p, int n) {
-  if (n == 0) return 0;
   std::uint64_t word = 0;
   std::memcpy(&word, p, sizeof word);
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  word = (word - 0x3030303030303030u) << (64 - 8 * n);
+  const int shift = 64 - 8 * n;
+  word = shift >= 64 ? 0 : (word - 0x3030303030303030u) << shift;
   word = word * 10 + (word >> 8);
   constexpr std::uint64_t pairMask = 0x000000FF000000FFu;
   constexpr std::uint64_t scale1 = 100 + (std::uint64_t{1000000} << 32);

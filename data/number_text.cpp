@@ -130,8 +130,8 @@ std::int32_t decimalDigitsOf(std::uint64_t value) {
 
 // The value of a run of up to 15 digits at p, in padded storage.
 std::uint64_t valueOfDigitRun(const char* p, int count) {
-  if (count <= 8) return valueOfDigits(p, count);
-  return std::uint64_t{valueOfDigits(p, count - 8)} * 100000000u + valueOfDigits(p + count - 8, 8);
+  const int leading = count > 8 ? count - 8 : 0;
+  return std::uint64_t{valueOfDigits(p, leading)} * 100000000u + valueOfDigits(p + leading, count - leading);
 }
 
 // The exponent after the mantissa's terminator: E, e, D or d, one optional
@@ -300,7 +300,8 @@ bool scanPlainDecimal(PaddedText text, std::uint64_t& digits, std::int32_t& scal
   const char* p = text.data();
   const char first = text.empty() ? '\0' : *p;
   negative = first == '-';
-  const std::size_t signLength = (first == '-' || first == '+') ? 1 : 0;
+  // Without a branch: the sign of the y values is as random as the data.
+  const auto signLength = static_cast<std::size_t>(negative | (first == '+'));
   p += signLength;
   const std::size_t length = text.size() - signLength;
   const std::uint32_t inText = firstBytesMask(length);
@@ -369,36 +370,6 @@ NumberScan scanDecimal(Text text) {
   scan.digitCount = decimalDigitsOf(digits);
   scan.pointPosition = scan.digitCount - fractionDigits;
   scan.exponent = scanExponent(p, end);
-  return scan;
-}
-
-NumberScan scanDecimal(PaddedText padded) {
-  const char* p = padded.data();
-  const char* const end = p + padded.size();
-  NumberScan scan;
-  if (p < end && (*p == '+' || *p == '-')) {
-    scan.negative = *p == '-';
-    ++p;
-  }
-  // The mantissa's digits, point and digits from one block.
-  const std::uint32_t inText = firstBytesMask(static_cast<std::size_t>(end - p));
-  const std::uint32_t digitMask = digitBytes(p) & inText;
-  const int integerDigits = std::countr_one(digitMask);
-  const bool point = ((pointBytes(p) & inText) >> integerDigits & 1u) != 0;
-  const int fractionStart = integerDigits + (point ? 1 : 0);
-  const int fractionDigits = point ? std::countr_one(digitMask >> fractionStart) : 0;
-  const int consumed = fractionStart + fractionDigits;
-  // A mantissa that may go on past the block is read byte by byte.
-  if (consumed >= blockLength) return scanDecimal(padded.text());
-  scan.pointSeen = point;
-  const int rawDigits = integerDigits + fractionDigits;  // at most 15
-  if (rawDigits == 0) return scan;  // a sign or a point alone
-  scan.sawDigit = true;
-  scan.mantissa = valueOfDigitRun(p, integerDigits) * integerPowersOfTen[static_cast<std::size_t>(fractionDigits)] +
-                  valueOfDigitRun(p + fractionStart, fractionDigits);
-  scan.digitCount = decimalDigitsOf(scan.mantissa);
-  scan.pointPosition = scan.digitCount - fractionDigits;
-  scan.exponent = scanExponent(p + consumed, end);
   return scan;
 }
 
@@ -483,26 +454,12 @@ void storeSingle(ErrorState& errors, ExtendedReal value, float& destination) {
   destination = roundToSingle(value);
 }
 
-void convertAndStore(ErrorState& errors, PaddedText text, float& destination) {
-  std::uint64_t digits = 0;
-  std::int32_t scale = 0;
-  bool negative = false;
-  if (scanPlainDecimal(text, digits, scale, negative) &&
-      storeByIntegerRoute(digits, scale, negative, destination)) {
-    return;
-  }
-  std::size_t start = 0;
-  while (start < text.size() && isBlankTabOrLineFeed(byteAt(text.text(), start))) ++start;
-  text = text.from(start);
-  if (!text.empty() && *text.data() == '&') {
-    storeSingle(errors, convertRadix(text.text()), destination);
-    return;
-  }
-  const NumberScan scan = scanDecimal(text);
-  if (!storeByIntegerRoute(scan, destination)) storeSingle(errors, scaleDecimal(scan), destination);
-}
+namespace {
 
-void convertAndStore(ErrorState& errors, Text text, float& destination) {
+// Any text: blanks skipped, then the radix or the decimal form, the decimal
+// one by the integer route where it can be taken. Out of line, so that the
+// plain form's path stays small.
+[[gnu::noinline]] void convertAndStoreInGeneral(ErrorState& errors, Text text, float& destination) {
   std::size_t start = 0;
   while (start < text.size() && isBlankTabOrLineFeed(byteAt(text, start))) ++start;
   text.remove_prefix(start);
@@ -512,6 +469,23 @@ void convertAndStore(ErrorState& errors, Text text, float& destination) {
   }
   const NumberScan scan = scanDecimal(text);
   if (!storeByIntegerRoute(scan, destination)) storeSingle(errors, scaleDecimal(scan), destination);
+}
+
+}  // namespace
+
+void convertAndStore(ErrorState& errors, PaddedText text, float& destination) {
+  std::uint64_t digits = 0;
+  std::int32_t scale = 0;
+  bool negative = false;
+  if (scanPlainDecimal(text, digits, scale, negative) &&
+      storeByIntegerRoute(digits, scale, negative, destination)) {
+    return;
+  }
+  convertAndStoreInGeneral(errors, text.text(), destination);
+}
+
+void convertAndStore(ErrorState& errors, Text text, float& destination) {
+  convertAndStoreInGeneral(errors, text, destination);
 }
 
 }  // namespace pairplot

@@ -39,8 +39,6 @@ struct NumberScan {
 ExtendedReal convertNumber(Text text);
 // The decimal form, text already past any leading blanks, tabs and line feeds.
 NumberScan scanDecimal(Text text);
-// The same, for a text in padded storage: found a block at a time.
-NumberScan scanDecimal(PaddedText text);
 ExtendedReal scaleDecimal(const NumberScan& scan);
 // The radix form, text starting at its ampersand.
 ExtendedReal convertRadix(Text text);
