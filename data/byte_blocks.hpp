@@ -83,6 +83,18 @@ inline std::uint32_t numberStartBytes(const char* p) {
 
 #endif
 
+// Combines the eight digit values in the bytes of a little-endian word, the
+// first digit in the lowest byte, in pairs, fours and eights by three
+// multiplications.
+inline std::uint32_t valueOfDigitWord(std::uint64_t word) {
+  word = word * 10 + (word >> 8);
+  constexpr std::uint64_t pairMask = 0x000000FF000000FFu;
+  constexpr std::uint64_t scale1 = 100 + (std::uint64_t{1000000} << 32);
+  constexpr std::uint64_t scale2 = 1 + (std::uint64_t{10000} << 32);
+  return static_cast<std::uint32_t>(
+      (((word & pairMask) * scale1) + (((word >> 16) & pairMask) * scale2)) >> 32);
+}
+
 // The value of the n decimal digits (0 <= n <= 8) at p; the 8 bytes from p
 // must be readable. The digits are moved to the top of a little-endian word,
 // the bytes before them becoming leading zeros, and combined in pairs, fours
@@ -93,12 +105,39 @@ inline std::uint32_t valueOfDigits(const char* p, int n) {
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   const int shift = 64 - 8 * n;
   word = shift >= 64 ? 0 : (word - 0x3030303030303030u) << shift;
-  word = word * 10 + (word >> 8);
-  constexpr std::uint64_t pairMask = 0x000000FF000000FFu;
-  constexpr std::uint64_t scale1 = 100 + (std::uint64_t{1000000} << 32);
-  constexpr std::uint64_t scale2 = 1 + (std::uint64_t{10000} << 32);
-  return static_cast<std::uint32_t>(
-      (((word & pairMask) * scale1) + (((word >> 16) & pairMask) * scale2)) >> 32);
+  return valueOfDigitWord(word);
+}
+
+// The value of `count` digits (1 <= count <= 15) of the block at p: the
+// first `integerDigits` bytes, then, passing over the byte after them (the
+// point), the rest. The bytes after the point move down one place, the
+// digit values are put at the end of 16 bytes with zeros before them, and
+// each half is combined as a word.
+inline std::uint64_t valueOfMantissaDigits(const char* p, int integerDigits, int count) {
+#if defined(__SSE2__)
+  using Wide = unsigned __int128;
+  const __m128i bytes = byte_blocks_detail::load(p);
+  const __m128i place = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i beforePoint = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(integerDigits)), place);
+  const __m128i joined = _mm_or_si128(_mm_and_si128(beforePoint, bytes),
+                                      _mm_andnot_si128(beforePoint, _mm_srli_si128(bytes, 1)));
+  const __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(count)), place);
+  const __m128i values = _mm_and_si128(_mm_sub_epi8(joined, _mm_set1_epi8('0')), kept);
+  const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(values));
+  const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(values, values)));
+  Wide digits = (static_cast<Wide>(high) << 64) | low;
+  digits <<= 8 * (16 - count);
+  return std::uint64_t{valueOfDigitWord(static_cast<std::uint64_t>(digits))} * 100000000u +
+         valueOfDigitWord(static_cast<std::uint64_t>(digits >> 64));
+#else
+  const auto run = [](const char* at, int n) {
+    const int leading = n > 8 ? n - 8 : 0;
+    return std::uint64_t{valueOfDigits(at, leading)} * 100000000u + valueOfDigits(at + leading, n - leading);
+  };
+  std::uint64_t scale = 1;
+  for (int i = integerDigits; i < count; ++i) scale *= 10;
+  return run(p, integerDigits) * scale + run(p + integerDigits + 1, count - integerDigits);
+#endif
 }
 
 }  // namespace pairplot

@@ -128,12 +128,6 @@ std::int32_t decimalDigitsOf(std::uint64_t value) {
   return static_cast<std::int32_t>(guess) + (value >= integerPowersOfTen[guess] ? 1 : 0);
 }
 
-// The value of a run of up to 15 digits at p, in padded storage.
-std::uint64_t valueOfDigitRun(const char* p, int count) {
-  const int leading = count > 8 ? count - 8 : 0;
-  return std::uint64_t{valueOfDigits(p, leading)} * 100000000u + valueOfDigits(p + leading, count - leading);
-}
-
 // The exponent after the mantissa's terminator: E, e, D or d, one optional
 // sign and digits, saturating at 9999; 0 when the terminator is another byte.
 std::int32_t scanExponent(const char* p, const char* const end) {
@@ -255,7 +249,7 @@ constexpr std::array<BinaryPower, 2 * exactPowerLimit + 1> binaryPowers = [] {
 // does. The rare products nearer to it take the extended route, and so do
 // results that would not be normal singles below 2^127, where neither
 // overflow nor gradual underflow can come in.
-bool storeByIntegerRoute(std::uint64_t mantissa, std::int32_t k, bool negative,
+[[gnu::always_inline]] inline bool storeByIntegerRoute(std::uint64_t mantissa, std::int32_t k, bool negative,
                          float& destination) {
   using Wide = unsigned __int128;
   if (k < -exactPowerLimit || k > exactPowerLimit) return false;
@@ -295,7 +289,7 @@ bool storeByIntegerRoute(const NumberScan& scan, float& destination) {
 // exponent after them. Gives the digits as one integer and the power of ten
 // that scales it (the number of digits after the point, negated); false for
 // any other text, which the general scan reads instead.
-bool scanPlainDecimal(PaddedText text, std::uint64_t& digits, std::int32_t& scale,
+[[gnu::always_inline]] inline bool scanPlainDecimal(PaddedText text, std::uint64_t& digits, std::int32_t& scale,
                       bool& negative) {
   const char* p = text.data();
   const char first = text.empty() ? '\0' : *p;
@@ -314,9 +308,7 @@ bool scanPlainDecimal(PaddedText text, std::uint64_t& digits, std::int32_t& scal
   if (end >= blockLength || integerDigits + fractionDigits == 0) return false;
   const int terminator = end < length ? (static_cast<unsigned char>(p[end]) | 0x20) : 0;
   if (terminator == 'e' || terminator == 'd') return false;
-  digits = valueOfDigitRun(p, integerDigits) *
-               integerPowersOfTen[static_cast<std::size_t>(fractionDigits)] +
-           valueOfDigitRun(p + fractionStart, fractionDigits);
+  digits = valueOfMantissaDigits(p, integerDigits, integerDigits + fractionDigits);
   scale = -fractionDigits;
   return digits != 0;
 }
