@@ -1,9 +1,7 @@
 #include "data/pair_extraction.hpp"
 
 #include <algorithm>
-#include <bit>
 
-#include "data/byte_blocks.hpp"
 #include "data/number_text.hpp"
 
 namespace pairplot {
@@ -60,39 +58,6 @@ PairOutcome extractPair(ErrorState& errors, Text lineText, DataPair& currentPair
   const Text yText = tailFrom(errors, lineText, numberPos);
   convertAndStore(errors, yText, currentPair.y);
   return PairOutcome::pairFound;
-}
-
-namespace {
-
-// The 0-based index of the first byte from `from` on whose bit `classOf`
-// sets, or the text's size when there is none.
-template <typename Classify>
-std::size_t firstOfClass(PaddedText text, std::size_t from, Classify&& classOf) {
-  for (std::size_t at = from; at < text.size(); at += blockLength) {
-    const std::uint32_t mask = classOf(text.data() + at) & firstBytesMask(text.size() - at);
-    if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
-  }
-  return text.size();
-}
-
-}  // namespace
-
-PaddedText trimBlanks(PaddedText text) {
-  std::size_t first = 0;
-  while (first < text.size() && text.data()[first] == ' ') ++first;
-  std::size_t last = text.size();
-  while (last > first && text.data()[last - 1] == ' ') --last;
-  return text.from(first).first(last - first);
-}
-
-std::size_t findSeparator(PaddedText lineText) {
-  const std::size_t at = firstOfClass(lineText, 0, separatorBytes);
-  return at < lineText.size() ? at + 1 : 0;
-}
-
-std::size_t findNumberStart(PaddedText lineText, std::size_t separatorPos) {
-  const std::size_t at = firstOfClass(lineText, separatorPos - 1, numberStartBytes);
-  return at < lineText.size() ? at + 1 : 0;
 }
 
 PairOutcome extractPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair) {

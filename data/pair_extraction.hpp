@@ -2,8 +2,11 @@
 // One line to one ordered pair: the first number stands before the first
 // blank, comma or tab; the second starts at the first minus sign, digit or
 // period after it.
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
+#include "data/byte_blocks.hpp"
 #include "data/padded_text.hpp"
 #include "driver/errors.hpp"
 #include "driver/text.hpp"
@@ -33,10 +36,41 @@ PairOutcome extractPair(ErrorState& errors, Text lineText, DataPair& currentPair
 
 // The same for a line in padded storage, as the data file's lines are: the
 // separator and the number start are found a block at a time. Both searches
-// start at a position of 1 or more, so neither can fail.
-PaddedText trimBlanks(PaddedText text);
-std::size_t findSeparator(PaddedText lineText);
-std::size_t findNumberStart(PaddedText lineText, std::size_t separatorPos);
+// start at a position of 1 or more, so neither can fail. Inline: they run
+// twice on every data line.
+namespace pair_extraction_detail {
+// The 0-based index of the first byte from `from` on whose bit `classOf`
+// sets, or the text's size when there is none.
+template <typename Classify>
+std::size_t firstOfClass(PaddedText text, std::size_t from, Classify&& classOf) {
+  for (std::size_t at = from; at < text.size(); at += blockLength) {
+    const std::uint32_t mask = classOf(text.data() + at) & firstBytesMask(text.size() - at);
+    if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+  return text.size();
+}
+}  // namespace pair_extraction_detail
+
+inline PaddedText trimBlanks(PaddedText text) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  while (begin < end && *begin == ' ') ++begin;
+  while (end > begin && end[-1] == ' ') --end;
+  // What is cut from the end stays in storage, as the padding's first bytes.
+  return PaddedText::inPaddedStorage(Text(begin, static_cast<std::size_t>(end - begin)));
+}
+
+inline std::size_t findSeparator(PaddedText lineText) {
+  const std::size_t at = pair_extraction_detail::firstOfClass(lineText, 0, separatorBytes);
+  return at < lineText.size() ? at + 1 : 0;
+}
+
+inline std::size_t findNumberStart(PaddedText lineText, std::size_t separatorPos) {
+  const std::size_t at =
+      pair_extraction_detail::firstOfClass(lineText, separatorPos - 1, numberStartBytes);
+  return at < lineText.size() ? at + 1 : 0;
+}
+
 PairOutcome extractPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair);
 
 }  // namespace pairplot
