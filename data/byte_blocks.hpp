@@ -108,35 +108,35 @@ inline std::uint32_t valueOfDigits(const char* p, int n) {
   return valueOfDigitWord(word);
 }
 
-// The value of `count` digits (1 <= count <= 15) of the block at p: the
-// first `integerDigits` bytes, then, passing over the byte after them (the
-// point), the rest. The bytes after the point move down one place, the
-// digit values are put at the end of 16 bytes with zeros before them, and
-// each half is combined as a word.
-inline std::uint64_t valueOfMantissaDigits(const char* p, int integerDigits, int count) {
+// The first `count` digits (count <= 15) of the block at p, read as the
+// first digits of a 16-digit integer, zeros after them: the first
+// `integerDigits` bytes, then, passing over the byte after them (the point),
+// the rest. The bytes after the point move down one place, the digit values
+// beyond `count` are cleared, and each half is combined as a word.
+inline std::uint64_t valueAsSixteenDigits(const char* p, int integerDigits, int count) {
 #if defined(__SSE2__)
-  using Wide = unsigned __int128;
+  // Loaded from `count` bytes before the middle: the first `count` bytes set.
+  alignas(16) static constexpr char firstBytesSet[32] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                         -1, -1, -1, -1, -1, -1, -1, -1};
+  const auto firstBytes = [](int n) { return byte_blocks_detail::load(firstBytesSet + 16 - n); };
   const __m128i bytes = byte_blocks_detail::load(p);
-  const __m128i place = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i beforePoint = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(integerDigits)), place);
+  const __m128i beforePoint = firstBytes(integerDigits);
   const __m128i joined = _mm_or_si128(_mm_and_si128(beforePoint, bytes),
                                       _mm_andnot_si128(beforePoint, _mm_srli_si128(bytes, 1)));
-  const __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(count)), place);
-  const __m128i values = _mm_and_si128(_mm_sub_epi8(joined, _mm_set1_epi8('0')), kept);
-  const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(values));
-  const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(values, values)));
-  Wide digits = (static_cast<Wide>(high) << 64) | low;
-  digits <<= 8 * (16 - count);
-  return std::uint64_t{valueOfDigitWord(static_cast<std::uint64_t>(digits))} * 100000000u +
-         valueOfDigitWord(static_cast<std::uint64_t>(digits >> 64));
+  const __m128i values = _mm_and_si128(_mm_sub_epi8(joined, _mm_set1_epi8('0')), firstBytes(count));
+  const auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(values));
+  const auto last = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(values, values)));
+  return std::uint64_t{valueOfDigitWord(first)} * 100000000u + valueOfDigitWord(last);
 #else
   const auto run = [](const char* at, int n) {
     const int leading = n > 8 ? n - 8 : 0;
     return std::uint64_t{valueOfDigits(at, leading)} * 100000000u + valueOfDigits(at + leading, n - leading);
   };
-  std::uint64_t scale = 1;
-  for (int i = integerDigits; i < count; ++i) scale *= 10;
-  return run(p, integerDigits) * scale + run(p + integerDigits + 1, count - integerDigits);
+  std::uint64_t fractionScale = 1;
+  for (int i = integerDigits; i < count; ++i) fractionScale *= 10;
+  std::uint64_t value = run(p, integerDigits) * fractionScale + run(p + integerDigits + 1, count - integerDigits);
+  for (int i = count; i < 16; ++i) value *= 10;
+  return value;
 #endif
 }
 
