@@ -78,7 +78,17 @@ void checkExtraction(ErrorState& errors, Text line, DataPair& currentPair) {
   PAIRPLOT_FUZZ_CHECK(lineText.empty() || (lineText.front() != ' ' && lineText.back() != ' '));
   PAIRPLOT_FUZZ_CHECK(line.find(lineText) != Text::npos);
   const DataPair before = currentPair;
+  // The route the program takes: the line where it was read, in padded
+  // storage, split and converted a block at a time. It must agree with the
+  // plain text's, down to the bits and the pending error.
+  ErrorState paddedErrors = errors;
+  DataPair paddedPair = currentPair;
+  const PairOutcome paddedOutcome =
+      extractPair(paddedErrors, trimBlanks(PaddedText::inPaddedStorage(line)), paddedPair);
   const PairOutcome outcome = extractPair(errors, lineText, currentPair);
+  PAIRPLOT_FUZZ_CHECK(paddedOutcome == outcome);
+  PAIRPLOT_FUZZ_CHECK(std::memcmp(&paddedPair, &currentPair, sizeof paddedPair) == 0);
+  PAIRPLOT_FUZZ_CHECK(paddedErrors.pendingError == errors.pendingError);
   std::size_t separator = Text::npos;
   for (std::size_t i = 0; i < lineText.size() && separator == Text::npos; ++i) {
     if (inSet(lineText[i], " ,\t")) separator = i;

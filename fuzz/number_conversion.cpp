@@ -149,6 +149,29 @@ void checkStore(ExtendedReal value) {
   PAIRPLOT_FUZZ_CHECK(earlier.pendingError == 11);
 }
 
+// convertAndStore, the route data lines take, for the text alone and in
+// padded storage whose padding reads as more digits: the same bits and the
+// same pending error as converting and storing apart.
+void checkRoutesAgree(Text text, ExtendedReal value) {
+  ErrorState apartErrors;
+  float apart = -7.25f;
+  storeSingle(apartErrors, value, apart);
+  std::string storage(text);
+  storage.append("1234567.5e5" + std::string(textPadding, '9'));
+  const PaddedText padded = PaddedText::inPaddedStorage(Text(storage.data(), text.size()));
+  for (int route = 0; route < 2; ++route) {
+    ErrorState errors;
+    float stored = -7.25f;
+    if (route == 0) {
+      convertAndStore(errors, text, stored);
+    } else {
+      convertAndStore(errors, padded, stored);
+    }
+    PAIRPLOT_FUZZ_CHECK(std::memcmp(&stored, &apart, sizeof stored) == 0);
+    PAIRPLOT_FUZZ_CHECK(errors.pendingError == apartErrors.pendingError);
+  }
+}
+
 }  // namespace
 }  // namespace pairplot::fuzzing
 
@@ -159,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ExtendedReal value = convertNumber(text);
   PAIRPLOT_FUZZ_CHECK(isFinite(value));
   checkStore(value);
+  checkRoutesAgree(text, value);
 
   std::size_t start = 0;
   while (start < size && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n')) {
