@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "data/padded_text.hpp"
+#include "data/plain_decimal.hpp"
 #include "driver/errors.hpp"
 #include "driver/text.hpp"
 #include "platform/extended_real.hpp"
@@ -50,6 +51,12 @@ void storeSingle(ErrorState& errors, ExtendedReal value, float& destination);
 // storeSingle(errors, convertNumber(text), destination), bit for bit and
 // error for error, by a shorter route where the number allows one.
 void convertAndStore(ErrorState& errors, Text text, float& destination);
-void convertAndStore(ErrorState& errors, PaddedText text, float& destination);
+// The same for a text in padded storage, as the data lines are: the plain
+// decimal form inline, anything else through the general conversion.
+inline void convertAndStore(ErrorState& errors, PaddedText text, float& destination) {
+  if (!plain_decimal::storePlainDecimal(text, destination)) {
+    convertAndStore(errors, text.text(), destination);
+  }
+}
 
 }  // namespace pairplot
