@@ -40,6 +40,14 @@ inline std::uint32_t pointBytes(const char* p) {
   using namespace byte_blocks_detail;
   return bits(equal(load(p), '.'));
 }
+inline std::uint32_t minusBytes(const char* p) {
+  using namespace byte_blocks_detail;
+  return bits(equal(load(p), '-'));
+}
+inline std::uint32_t plusBytes(const char* p) {
+  using namespace byte_blocks_detail;
+  return bits(equal(load(p), '+'));
+}
 // Blank, comma and tab: what ends the first number of a data line.
 inline std::uint32_t separatorBytes(const char* p) {
   using namespace byte_blocks_detail;
@@ -72,6 +80,12 @@ inline std::uint32_t digitBytes(const char* p) {
 }
 inline std::uint32_t pointBytes(const char* p) {
   return byte_blocks_detail::bits(p, [](unsigned char c) { return c == '.'; });
+}
+inline std::uint32_t minusBytes(const char* p) {
+  return byte_blocks_detail::bits(p, [](unsigned char c) { return c == '-'; });
+}
+inline std::uint32_t plusBytes(const char* p) {
+  return byte_blocks_detail::bits(p, [](unsigned char c) { return c == '+'; });
 }
 inline std::uint32_t separatorBytes(const char* p) {
   return byte_blocks_detail::bits(p, [](unsigned char c) { return c == ' ' || c == ',' || c == '\t'; });

@@ -61,6 +61,7 @@ PairOutcome extractPair(ErrorState& errors, Text lineText, DataPair& currentPair
 }
 
 PairOutcome extractPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair) {
+  if (storePlainPair(lineText, currentPair)) return PairOutcome::pairFound;
   const std::size_t separatorPos = findSeparator(lineText);
   if (separatorPos == 0) return PairOutcome::noSeparator;
   const std::size_t numberPos = findNumberStart(lineText, separatorPos);

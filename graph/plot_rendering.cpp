@@ -17,6 +17,22 @@ ExtendedReal measurePixelHeight(GraphicsSurface& surface, const Extents& extents
   return surface.penCoordinate(extendedFromInteger(3)) - probeStartY;
 }
 
+// The pair of a line that is not of the plain form, as this pass reads it;
+// false for a line without a separator, which the first pass has already
+// reported and which is passed over.
+bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair) {
+  const std::size_t separatorPos = findSeparator(lineText);
+  if (separatorPos == 0) return false;
+  convertAndStore(errors, lineText.first(separatorPos - 1), currentPair.x);
+  const std::size_t numberPos = findNumberStart(lineText, separatorPos);
+  // No test of numberPos: a line with nothing after its separator that can
+  // start a number gives tailFrom the position 0, which fails with error 5
+  // and ends in the format screen.
+  if (numberPos == 0) tailFrom(errors, lineText.text(), numberPos);
+  convertAndStore(errors, lineText.from(numberPos - 1), currentPair.y);
+  return true;
+}
+
 }  // namespace
 
 void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
@@ -32,16 +48,9 @@ void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
   bool firstPoint = true;
   while (!file.atEndOfFile()) {
     const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
-    const std::size_t separatorPos = findSeparator(lineText);
-    // The first pass has already reported a line without a separator.
-    if (separatorPos == 0) continue;
-    convertAndStore(errors, lineText.first(separatorPos - 1), currentPair.x);
-    const std::size_t numberPos = findNumberStart(lineText, separatorPos);
-    // No test of numberPos: a line with nothing after its separator that can
-    // start a number gives tailFrom the position 0, which fails with error 5
-    // and ends in the format screen.
-    if (numberPos == 0) tailFrom(errors, lineText.text(), numberPos);
-    convertAndStore(errors, lineText.from(numberPos - 1), currentPair.y);
+    if (!storePlainPair(lineText, currentPair) && !readGraphPair(errors, lineText, currentPair)) {
+      continue;
+    }
     const ExtendedReal x = extendedFromSingle(currentPair.x);
     const ExtendedReal y = extendedFromSingle(currentPair.y);
     if (firstPoint) {
