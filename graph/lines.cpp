@@ -79,9 +79,8 @@ void clampIntoView(SinglePoint& p, const SingleView& view) {
 }
 
 void drawClipped(GraphicsSurface& surface, PixelSegment segment) {
-  if (const auto visible = clipSegment(surface.viewPort(), segment)) {
-    drawLineSegment(surface.vga(), *visible, surface.drawColour() & surface.maxColour());
-  }
+  drawClippedSegment(surface.viewPort(), surface.vga(), segment,
+                     surface.drawColour() & surface.maxColour());
 }
 
 // The movement of one unit of a pen-command letter (y downwards).
@@ -143,10 +142,7 @@ std::int16_t saturatedPixel(int value) {
 
 }  // namespace
 
-std::optional<PixelSegment> clipSegment(const ViewPort& view, PixelSegment segment) {
-  if (view.contains(segment.x1, segment.y1) && view.contains(segment.x2, segment.y2)) {
-    return segment;
-  }
+std::optional<PixelSegment> clipOutsideSegment(const ViewPort& view, PixelSegment segment) {
   const SingleView bounds{singleFromPixel(view.left), singleFromPixel(view.top),
                           singleFromPixel(view.right), singleFromPixel(view.bottom)};
   SinglePoint p1{singleFromPixel(segment.x1), singleFromPixel(segment.y1)};
