@@ -87,6 +87,33 @@ void drawLineSegmentScattered(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * pixels);
 }
 
+// The same, one kind of slope at a time: steep (one pixel a row), between
+// the diagonal and a slope of 1/2, and flat (runs of two pixels or more).
+// Items are pixels.
+void drawLineSegmentBySlope(benchmark::State& state) {
+  pairplot::Vga vga;
+  SplitMix64 random(pairplot::bench::defaultSeed);
+  std::vector<pairplot::PixelSegment> segments;
+  std::int64_t pixels = 0;
+  while (segments.size() < 1024) {
+    const pairplot::PixelSegment s{
+        static_cast<std::int16_t>(random.next() % 640), static_cast<std::int16_t>(random.next() % 480),
+        static_cast<std::int16_t>(random.next() % 640), static_cast<std::int16_t>(random.next() % 480)};
+    const int dx = std::abs(s.x2 - s.x1);
+    const int dy = std::abs(s.y2 - s.y1);
+    const int kind = dx < dy ? 0 : (2 * dy > dx ? 1 : 2);
+    if (kind != state.range(0)) continue;
+    segments.push_back(s);
+    pixels += std::max(dx, dy) + 1;
+  }
+  benchmark::DoNotOptimize(&vga);
+  for (auto _ : state) {
+    for (const auto& s : segments) pairplot::drawLineSegment(vga, s, 15);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * pixels);
+}
+
 // lineTo from point to point of the scatter data; items are lines.
 void lineToScattered(benchmark::State& state) {
   GraphicsPc pc;
@@ -125,6 +152,7 @@ void drawCircleRadius200(benchmark::State& state) {
 
 BENCHMARK(setPixelScattered);
 BENCHMARK(drawLineSegmentScattered);
+BENCHMARK(drawLineSegmentBySlope)->ArgName("steep0_mid1_flat2")->DenseRange(0, 2);
 BENCHMARK(lineToScattered);
 BENCHMARK(drawCircleMarkers);
 BENCHMARK(drawCircleRadius200);

@@ -155,10 +155,11 @@ TEST(DrawCircle, SameRadiusGivesTranslatedCopies) {
 // every radius of that path and every alignment of its left edge in a byte,
 // the pixels are those of the rasterised circle.
 TEST(DrawCircle, ByteColumnWritesGiveTheRasterisedPixels) {
+  SurfaceRig rig;
+  rig.graphics();
   for (int radius = 1; radius <= maxStampRadius + 1; ++radius) {
     for (int cx = 40; cx < 48; ++cx) {
-      SurfaceRig rig;
-      rig.graphics();
+      rig.surface.clearScreen();
       drawCircle(rig.surface, real(cx), real(200), real(radius));
       PixelSet expected;
       rasterCircle(radius, [&](int qx, int qy) {
@@ -172,8 +173,7 @@ TEST(DrawCircle, ByteColumnWritesGiveTheRasterisedPixels) {
   for (int radius = 1; radius <= maxStampRadius; ++radius) {
     for (int shift = 0; shift < 8; ++shift) {
       for (const auto& [cx, cy] : {Pixel{radius + shift, radius}, Pixel{639 - radius - shift, 479 - radius}}) {
-        SurfaceRig rig;
-        rig.graphics();
+        rig.surface.clearScreen();
         drawCircle(rig.surface, real(cx), real(cy), real(radius));
         PixelSet expected;
         rasterCircle(radius, [&](int qx, int qy) {
