@@ -188,19 +188,26 @@ std::uint64_t fixedQuotientRoundedUp(int numerator, int denominator) {
 
 constexpr std::uint64_t fixedHalf = std::uint64_t{1} << 31;
 
-// The pixels from..to (0 <= from <= to <= 15) of a 16-pixel window over two
-// neighbouring byte columns, as the mask of one 64-bit write over both
-// columns' words, all four plane bytes alike.
-constexpr std::array<std::array<std::uint64_t, 16>, 16> runMasks = [] {
-  std::array<std::array<std::uint64_t, 16>, 16> masks{};
-  for (std::uint32_t from = 0; from < 16; ++from) {
-    for (std::uint32_t to = from; to < 16; ++to) {
-      const std::uint32_t bits = (0xFFFFu >> from) & ~(0xFFFFu >> (to + 1));
-      const std::uint64_t first = (bits >> 8) * std::uint64_t{0x01010101u};
-      const std::uint64_t second = (bits & 0xFFu) * std::uint64_t{0x01010101u};
-      masks[from][to] =
-          std::endian::native == std::endian::little ? first | second << 32 : first << 32 | second;
-    }
+// Masks of one 64-bit write over two neighbouring byte columns' words, all
+// four plane bytes alike, for a 16-pixel window over the two columns: the
+// pixels from p on, and those up to p. The run from..to is their overlap.
+struct WindowMasks {
+  std::array<std::uint64_t, 16> from{};
+  std::array<std::uint64_t, 16> upTo{};
+};
+
+constexpr std::uint64_t windowMask(std::uint32_t bits) {
+  const std::uint64_t first = (bits >> 8) * std::uint64_t{0x01010101u};
+  const std::uint64_t second = (bits & 0xFFu) * std::uint64_t{0x01010101u};
+  // The two words as one 64-bit value in memory order.
+  return std::endian::native == std::endian::little ? first | second << 32 : first << 32 | second;
+}
+
+constexpr WindowMasks windowMasks = [] {
+  WindowMasks masks;
+  for (std::uint32_t p = 0; p < 16; ++p) {
+    masks.from[p] = windowMask(0xFFFFu >> p);
+    masks.upTo[p] = windowMask(~(0xFFFFu >> (p + 1)) & 0xFFFFu);
   }
   return masks;
 }();
@@ -226,11 +233,14 @@ struct ColourWriter {
 // Pixels a..b (a <= b) of the row whose words start at `row`, byte column
 // by byte column.
 template <typename Writer>
-[[gnu::noinline]] void writeLongRun(std::uint32_t* row, int a, int b, Writer write) {
-  const int firstByte = a >> 3;
-  const int lastByte = b >> 3;
+[[gnu::noinline]] void writeLongRun(std::uint32_t* row, std::ptrdiff_t a, std::ptrdiff_t b,
+                                    Writer write) {
+  const std::ptrdiff_t firstByte = a >> 3;
+  const std::ptrdiff_t lastByte = b >> 3;
   write(row[firstByte], (0xFFu >> (a & 7)) * 0x01010101u);
-  for (int column = firstByte + 1; column < lastByte; ++column) write(row[column], 0xFFFFFFFFu);
+  for (std::ptrdiff_t column = firstByte + 1; column < lastByte; ++column) {
+    write(row[column], 0xFFFFFFFFu);
+  }
   write(row[lastByte], ((0xFF00u >> ((b & 7) + 1)) & 0xFFu) * 0x01010101u);
 }
 
@@ -239,17 +249,18 @@ template <typename Writer>
 // a run in the last byte column starts one column further left, so that the
 // write stays within the row.
 template <typename Writer>
-inline void writeRun(std::uint32_t* row, int a, int b, Writer write) {
-  const int firstColumn = std::min(a >> 3, Vga::bytesPerRow - 2);
-  const int from = a - 8 * firstColumn;
-  const int to = b - 8 * firstColumn;
+inline void writeRun(std::uint32_t* row, std::ptrdiff_t a, std::ptrdiff_t b, Writer write) {
+  const std::ptrdiff_t firstColumn = std::min<std::ptrdiff_t>(a >> 3, Vga::bytesPerRow - 2);
+  const std::ptrdiff_t from = a - 8 * firstColumn;
+  const std::ptrdiff_t to = b - 8 * firstColumn;
   if (to >= 16) [[unlikely]] {
     writeLongRun(row, a, b, write);
     return;
   }
   std::uint64_t pair;
   std::memcpy(&pair, row + firstColumn, sizeof pair);
-  write(pair, runMasks[static_cast<std::size_t>(from)][static_cast<std::size_t>(to)]);
+  write(pair, windowMasks.from[static_cast<std::size_t>(from)] &
+                  windowMasks.upTo[static_cast<std::size_t>(to)]);
   std::memcpy(row + firstColumn, &pair, sizeof pair);
 }
 
@@ -265,31 +276,30 @@ template <typename Writer>
 void rasteriseSegment(std::uint32_t* screen, int x1, int y1, int x2, int y2, Writer write) {
   const int dx = x2 - x1;
   const int dy = std::abs(y2 - y1);
-  const int rowStep = (y1 < y2 ? 1 : -1) * Vga::rowStride;
+  const std::ptrdiff_t rowStep = (y1 < y2 ? 1 : -1) * Vga::rowStride;
   std::uint32_t* row = screen + y1 * Vga::rowStride;
+  std::uint32_t* const lastRow = row + dy * rowStep;
   if (dx < dy) {
     // Mostly vertical: one pixel a row; x is the fixed-point value's whole part.
     const std::uint64_t slope = fixedQuotientRoundedUp(dx, dy);
     std::uint64_t xFixed = (static_cast<std::uint64_t>(x1) << 32) + fixedHalf;
-    for (int step = 0; step <= dy; ++step) {
-      const int x = static_cast<int>(xFixed >> 32);
-      write(row[x >> 3], Vga::pixelMask(x));
+    for (;; row += rowStep) {
+      const auto x = static_cast<std::ptrdiff_t>(xFixed >> 32);
+      write(row[x >> 3], Vga::pixelMask(static_cast<int>(x)));
+      if (row == lastRow) return;
       xFixed += slope;
-      row += rowStep;
     }
-    return;
   }
   // Mostly horizontal: the pixels of one row form a run, written at once, so
   // that neighbours in one byte do not wait for each other's writes. The
   // run of row k + 1 starts after ceil((2k + 1) dx / (2 dy)) steps.
   const std::uint64_t slope = dy == 0 ? 0 : fixedQuotientRoundedUp(dx, dy);
   std::uint64_t nextFixed = dy == 0 ? 0 : fixedQuotientRoundedUp(dx + 2 * dy - 1, 2 * dy);
-  int runStart = x1;
-  for (int k = 0; k < dy; ++k) {
-    const int nextStart = x1 + static_cast<int>(nextFixed >> 32);
+  std::ptrdiff_t runStart = x1;
+  for (; row != lastRow; row += rowStep) {
+    const std::ptrdiff_t nextStart = x1 + static_cast<std::ptrdiff_t>(nextFixed >> 32);
     writeRun(row, runStart, nextStart - 1, write);
     runStart = nextStart;
-    row += rowStep;
     nextFixed += slope;
   }
   writeRun(row, runStart, x2, write);

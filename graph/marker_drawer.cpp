@@ -1,22 +1,11 @@
 #include "graph/marker_drawer.hpp"
 
-#include <bit>
-#include <cstdint>
 #include <optional>
 
 #include "graph/circle.hpp"
 #include "graph/lines.hpp"
 
 namespace pairplot {
-
-namespace {
-
-// Both coordinates in one comparison.
-bool samePixel(GraphPen a, GraphPen b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-}  // namespace
 
 MarkerDrawer::MarkerDrawer(GraphicsSurface& surface, ExtendedReal radius)
     : surface_(&surface),
@@ -55,20 +44,12 @@ void MarkerDrawer::circleAt(ExtendedReal x, ExtendedReal y, const SourceSite& si
   circleAtPixel(centre.x, centre.y);
 }
 
-void MarkerDrawer::lineAndCircleTo(ExtendedReal x, ExtendedReal y, const SourceSite& site) {
-  surface_->requireGraphics(site);
-  const GraphPen start = surface_->pen();
-  const PixelPoint end = surface_->worldToPixel(x, y);
-  const GraphPen endPen{end.x, end.y};
-  if (drewLine_ && samePixel(start, lastEnd_) && samePixel(endPen, lastEnd_)) {
-    if (overflowAtEveryCircle_) surface_->errors().recordPending(overflowError);
-    return;
-  }
-  drawClippedSegment(view_, *vga_, PixelSegment{start.pixelX, start.pixelY, end.x, end.y},
+void MarkerDrawer::drawLineAndCircle(GraphPen start, GraphPen end) {
+  drawClippedSegment(view_, *vga_, PixelSegment{start.pixelX, start.pixelY, end.pixelX, end.pixelY},
                      colour_);
-  circleAtPixel(end.x, end.y);
+  circleAtPixel(end.pixelX, end.pixelY);
   drewLine_ = true;
-  lastEnd_ = endPen;
+  lastEnd_ = end;
 }
 
 }  // namespace pairplot

@@ -4,6 +4,7 @@
 // worked out once, and the line's end is mapped once for the line and the
 // circle alike: mapping the same point again gives the same pixel and the
 // same pending errors.
+#include <bit>
 #include <cstdint>
 
 #include "driver/errors.hpp"
@@ -28,13 +29,31 @@ class MarkerDrawer {
   // pixel and its circle that same circle, and setting pixels again to the
   // colour they already have changes nothing. So between the calls nothing
   // may take pixels out of the picture (a clearing, a point in colour 0).
+  // Inline up to the test for that pixel: what most pairs of a dense series
+  // come to, and the mapped values then never leave the coprocessor's
+  // registers for memory.
   void lineAndCircleTo(ExtendedReal x, ExtendedReal y,
-                       const SourceSite& site = SourceSite::current());
+                       const SourceSite& site = SourceSite::current()) {
+    surface_->requireGraphics(site);
+    const GraphPen start = surface_->pen();
+    const PixelPoint end = surface_->worldToPixel(x, y);
+    const GraphPen endPen{end.x, end.y};
+    if (drewLine_ && samePixel(start, lastEnd_) && samePixel(endPen, lastEnd_)) {
+      if (overflowAtEveryCircle_) surface_->errors().recordPending(overflowError);
+      return;
+    }
+    drawLineAndCircle(start, endPen);
+  }
 
   // The circles' pixel radius; 0 when they draw nothing.
   int pixelRadius() const { return radius_; }
 
  private:
+  // Both coordinates in one comparison.
+  static bool samePixel(GraphPen a, GraphPen b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  }
+  void drawLineAndCircle(GraphPen start, GraphPen end);
   void circleAtPixel(int cx, int cy);
 
   GraphicsSurface* surface_;
