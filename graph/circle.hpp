@@ -155,13 +155,24 @@ inline void stampNarrowCircle(Vga& vga, int cx, int cy, std::uint32_t planes) {
   const int firstColumn = std::min(left >> 3, Vga::bytesPerRow - 2);
   const auto& masks = narrowStampMasks<radius>.rows[static_cast<std::size_t>(left - 8 * firstColumn)];
   const std::uint64_t planePair = planes * std::uint64_t{0x0000000100000001u};
-  std::uint32_t* words = vga.rowWords(cy - radius) + firstColumn;
-  for (const std::uint64_t mask : masks) {
-    std::uint64_t pair;
-    std::memcpy(&pair, words, sizeof pair);
-    pair ^= (pair ^ planePair) & mask;
-    std::memcpy(words, &pair, sizeof pair);
-    words += Vga::rowStride;
+  std::uint32_t* const top = vga.rowWords(cy - radius) + firstColumn;
+  const auto writeRows = [&](auto write) {
+#pragma GCC unroll 9
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+      std::uint32_t* const words = top + i * Vga::rowStride;
+      std::uint64_t pair;
+      std::memcpy(&pair, words, sizeof pair);
+      write(pair, masks[i]);
+      std::memcpy(words, &pair, sizeof pair);
+    }
+  };
+  // Colour 15, the plot's, sets the pixels in every plane: a plain OR.
+  if (planePair == ~std::uint64_t{0}) {
+    writeRows([](std::uint64_t& pair, std::uint64_t mask) { pair |= mask; });
+  } else {
+    writeRows([planePair](std::uint64_t& pair, std::uint64_t mask) {
+      pair ^= (pair ^ planePair) & mask;
+    });
   }
 }
 
