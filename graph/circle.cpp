@@ -4,13 +4,6 @@
 
 namespace pairplot {
 
-std::optional<int> circlePixelRadius(const WorldWindow& window, ExtendedReal radius) {
-  const ExtendedReal pixels = window.enabled ? radius * extendedFromSingle(window.yScale) : radius;
-  const auto rounded = roundHalfEvenToInt16(pixels);
-  if (!rounded) return std::nullopt;
-  return *rounded == 0 ? 1 : *rounded;
-}
-
 namespace {
 
 // The rows of a stamp shifted right by `shift` pixels and written into

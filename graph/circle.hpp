@@ -28,7 +28,14 @@ void drawCircle(GraphicsSurface& surface, ExtendedReal x, ExtendedReal y, Extend
 // the mode's pixels are square, already in pixels without a window; 0 is
 // taken as 1. Empty when the rounded value leaves the 16-bit range, an
 // invalid store that the caller records as a pending overflow.
-std::optional<int> circlePixelRadius(const WorldWindow& window, ExtendedReal radius);
+// Inline: a long double handed to a call goes through memory, which costs
+// more than the product and the rounding.
+inline std::optional<int> circlePixelRadius(const WorldWindow& window, ExtendedReal radius) {
+  const ExtendedReal pixels = window.enabled ? radius * extendedFromSingle(window.yScale) : radius;
+  const auto rounded = roundHalfEvenToInt16(pixels);
+  if (!rounded) return std::nullopt;
+  return *rounded == 0 ? 1 : *rounded;
+}
 
 // The circle of pixel radius `radius` around the pixel (cx, cy), cut to the
 // view port, in `colour`; a radius outside 1..maxCircleRadius draws nothing.
