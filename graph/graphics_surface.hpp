@@ -46,6 +46,10 @@ struct ViewPort {
   bool contains(int x, int y) const {
     return (x >= left) & (x <= right) & (y >= top) & (y <= bottom);
   }
+  bool containsBoth(int x1, int y1, int x2, int y2) const {
+    return (x1 >= left) & (x1 <= right) & (y1 >= top) & (y1 <= bottom) & (x2 >= left) &
+           (x2 <= right) & (y2 >= top) & (y2 <= bottom);
+  }
 };
 
 // Where a pixel coordinate goes when the mapped value leaves the 16-bit range:

@@ -39,7 +39,7 @@ std::optional<PixelSegment> clipOutsideSegment(const ViewPort& view, PixelSegmen
 // The part of the segment inside the view port, or nothing when none of it is.
 // Inline: most segments of a plot lie wholly inside, and for them the test is all.
 inline std::optional<PixelSegment> clipSegment(const ViewPort& view, PixelSegment segment) {
-  if (view.contains(segment.x1, segment.y1) & view.contains(segment.x2, segment.y2)) {
+  if (view.containsBoth(segment.x1, segment.y1, segment.x2, segment.y2)) {
     return segment;
   }
   return clipOutsideSegment(view, segment);
@@ -52,7 +52,7 @@ void drawLineSegment(Vga& vga, PixelSegment segment, unsigned colour);
 // The segment cut to the view port and rasterised, in `colour`.
 inline void drawClippedSegment(const ViewPort& view, Vga& vga, PixelSegment segment,
                                unsigned colour) {
-  if (view.contains(segment.x1, segment.y1) & view.contains(segment.x2, segment.y2)) {
+  if (view.containsBoth(segment.x1, segment.y1, segment.x2, segment.y2)) {
     drawLineSegment(vga, segment, colour);
   } else if (const auto visible = clipOutsideSegment(view, segment)) {
     drawLineSegment(vga, *visible, colour);
