@@ -29,9 +29,8 @@ class MarkerDrawer {
   // pixel and its circle that same circle, and setting pixels again to the
   // colour they already have changes nothing. So between the calls nothing
   // may take pixels out of the picture (a clearing, a point in colour 0).
-  // Inline up to the test for that pixel: what most pairs of a dense series
-  // come to, and the mapped values then never leave the coprocessor's
-  // registers for memory.
+  // Inline up to the test for that pixel, which is all that most pairs of a
+  // dense series come to; the point is not handed through memory to a call.
   void lineAndCircleTo(ExtendedReal x, ExtendedReal y,
                        const SourceSite& site = SourceSite::current()) {
     surface_->requireGraphics(site);
