@@ -1,6 +1,7 @@
 // Drawing on the graphics surface: single pixels, rasterised line segments,
 // whole lineTo calls (mapping, clipping and rasterising) between scattered
-// points, and the radius-2 marker circles of the plot.
+// points, the radius-2 marker circles of the plot, and each pair's line and
+// marker as the plot draws them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "graph/circle.hpp"
 #include "graph/graphics_surface.hpp"
 #include "graph/lines.hpp"
+#include "graph/marker_drawer.hpp"
 #include "host/none_presenter.hpp"
 #include "platform/environment.hpp"
 #include "platform/vga.hpp"
@@ -87,6 +89,33 @@ void drawLineSegmentScattered(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * pixels);
 }
 
+// The same, one kind of slope at a time: steep (one pixel a row), between
+// the diagonal and a slope of 1/2, and flat (runs of two pixels or more).
+// Items are pixels.
+void drawLineSegmentBySlope(benchmark::State& state) {
+  pairplot::Vga vga;
+  SplitMix64 random(pairplot::bench::defaultSeed);
+  std::vector<pairplot::PixelSegment> segments;
+  std::int64_t pixels = 0;
+  while (segments.size() < 1024) {
+    const pairplot::PixelSegment s{
+        static_cast<std::int16_t>(random.next() % 640), static_cast<std::int16_t>(random.next() % 480),
+        static_cast<std::int16_t>(random.next() % 640), static_cast<std::int16_t>(random.next() % 480)};
+    const int dx = std::abs(s.x2 - s.x1);
+    const int dy = std::abs(s.y2 - s.y1);
+    const int kind = dx < dy ? 0 : (2 * dy > dx ? 1 : 2);
+    if (kind != state.range(0)) continue;
+    segments.push_back(s);
+    pixels += std::max(dx, dy) + 1;
+  }
+  benchmark::DoNotOptimize(&vga);
+  for (auto _ : state) {
+    for (const auto& s : segments) pairplot::drawLineSegment(vga, s, 15);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * pixels);
+}
+
 // lineTo from point to point of the scatter data; items are lines.
 void lineToScattered(benchmark::State& state) {
   GraphicsPc pc;
@@ -111,6 +140,34 @@ void drawCircleMarkers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
 }
 
+// Each pair's line and marker as the plot draws them, through the marker
+// drawer; items are pairs. A dense series (the first points of a million,
+// most of them on the pixel of the one before) and the scatter data.
+void markerDrawerPairs(benchmark::State& state) {
+  GraphicsPc pc;
+  std::vector<WorldPoint> points;
+  if (state.range(0) == 0) {
+    pairplot::bench::generatePairs(pairplot::bench::Shape::series, 1000000,
+                                   pairplot::bench::defaultSeed, [&](double x, double y) {
+                                     if (points.size() < 4096) {
+                                       points.push_back(
+                                           {pairplot::extendedFromSingle(static_cast<float>(x)),
+                                            pairplot::extendedFromSingle(static_cast<float>(y))});
+                                     }
+                                   });
+  } else {
+    points = scatterPoints(1024);
+  }
+  const pairplot::ExtendedReal radius =
+      pairplot::extendedFromInteger(2) / pairplot::extendedFromSingle(pc.surface.window().yScale);
+  pairplot::MarkerDrawer marker(pc.surface, radius);
+  for (auto _ : state) {
+    for (const WorldPoint& p : points) marker.lineAndCircleTo(p.x, p.y);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
+}
+
 // A large circle, to see the cost per pixel of the rasteriser itself.
 void drawCircleRadius200(benchmark::State& state) {
   GraphicsPc pc;
@@ -125,8 +182,10 @@ void drawCircleRadius200(benchmark::State& state) {
 
 BENCHMARK(setPixelScattered);
 BENCHMARK(drawLineSegmentScattered);
+BENCHMARK(drawLineSegmentBySlope)->ArgName("steep0_mid1_flat2")->DenseRange(0, 2);
 BENCHMARK(lineToScattered);
 BENCHMARK(drawCircleMarkers);
+BENCHMARK(markerDrawerPairs)->ArgName("series0_scatter1")->DenseRange(0, 1);
 BENCHMARK(drawCircleRadius200);
 
 }  // namespace

@@ -6,25 +6,6 @@ namespace pairplot {
 
 namespace {
 
-// The pixel radius of a world radius: measured with the vertical scale, as
-// the mode's pixels are square; already in pixels without a window.
-int pixelRadiusOf(GraphicsSurface& surface, ExtendedReal radius) {
-  const WorldWindow& window = surface.window();
-  const ExtendedReal pixels =
-      window.enabled ? radius * extendedFromSingle(window.yScale) : radius;
-  const auto rounded = roundHalfEvenToInt16(pixels);
-  if (!rounded) {
-    // An invalid store into an integer; the most negative radius draws nothing.
-    surface.errors().recordPending(overflowError);
-    return offRangePixel;
-  }
-  return *rounded == 0 ? 1 : *rounded;
-}
-
-}  // namespace
-
-namespace {
-
 // The rows of a stamp shifted right by `shift` pixels and written into
 // `columns` byte columns from `firstColumn` on. A column past the row's end
 // can only take bits beyond the circle, which are clear, so it is folded onto
@@ -45,18 +26,43 @@ void writeStampRows(const CircleStamp& stamp, int rowCount, std::uint32_t* row, 
 }  // namespace
 
 void stampCircle(Vga& vga, int cx, int cy, int radius, unsigned colour) {
+  const std::uint32_t planes = Vga::colourPlanes(colour);
+  switch (radius) {
+    case 1: return stampNarrowCircle<1>(vga, cx, cy, planes);
+    case 2: return stampNarrowCircle<2>(vga, cx, cy, planes);
+    case 3: return stampNarrowCircle<3>(vga, cx, cy, planes);
+    case 4: return stampNarrowCircle<4>(vga, cx, cy, planes);
+    default: break;
+  }
   const CircleStamp& stamp = circleStamps[static_cast<std::size_t>(radius)];
   const int left = cx - radius;
   const int rowCount = 2 * radius + 1;
   std::uint32_t* const top = vga.rowWords(cy - radius);
-  const std::uint32_t planes = Vga::colourPlanes(colour);
-  // 2 x radius + 1 pixels from any bit of a byte: 2, 3 or 4 byte columns.
-  if (radius <= 4) {
-    writeStampRows<2>(stamp, rowCount, top, left >> 3, left & 7, planes);
-  } else if (radius <= 8) {
+  // 2 x radius + 1 pixels from any bit of a byte: 3 or 4 byte columns.
+  if (radius <= 8) {
     writeStampRows<3>(stamp, rowCount, top, left >> 3, left & 7, planes);
   } else {
     writeStampRows<4>(stamp, rowCount, top, left >> 3, left & 7, planes);
+  }
+}
+
+void drawPixelCircle(const ViewPort& view, Vga& vga, int cx, int cy, int radius,
+                     unsigned colour) {
+  if (radius < 1 || radius > maxCircleRadius) return;
+  // The rasterised circle never leaves the square through its four extreme
+  // pixels, so when those are inside no pixel needs a test.
+  const bool wholeInside = view.contains(cx, cy - radius) && view.contains(cx, cy + radius) &&
+                           view.contains(cx + radius, cy) && view.contains(cx - radius, cy);
+  if (wholeInside && radius <= maxStampRadius) {
+    stampCircle(vga, cx, cy, radius, colour);
+  } else if (wholeInside) {
+    const auto write = [&vga, colour](int px, int py) { vga.setPixel(px, py, colour); };
+    rasterCircle(radius, [&](int qx, int qy) { plotQuad(cx, cy, qx, qy, write); });
+  } else {
+    const auto writeInside = [&vga, &view, colour](int px, int py) {
+      if (view.contains(px, py)) vga.setPixel(px, py, colour);
+    };
+    rasterCircle(radius, [&](int qx, int qy) { plotQuad(cx, cy, qx, qy, writeInside); });
   }
 }
 
@@ -64,29 +70,14 @@ void drawCircle(GraphicsSurface& surface, ExtendedReal x, ExtendedReal y, Extend
                 const SourceSite& site) {
   surface.requireGraphics(site);
   const PixelPoint centre = surface.worldToPixel(x, y);
-  const unsigned colour = surface.drawColour() & surface.maxColour();
-  const int r = pixelRadiusOf(surface, radius);
-  if (r < 0 || r > maxCircleRadius) return;
-
-  const int cx = centre.x;
-  const int cy = centre.y;
-  const ViewPort& view = surface.viewPort();
-  Vga& vga = surface.vga();
-  // The rasterised circle never leaves the square through its four extreme
-  // pixels, so when those are inside no pixel needs a test.
-  const bool wholeInside = view.contains(cx, cy - r) && view.contains(cx, cy + r) &&
-                           view.contains(cx + r, cy) && view.contains(cx - r, cy);
-  if (wholeInside && r <= maxStampRadius) {
-    stampCircle(vga, cx, cy, r, colour);
-  } else if (wholeInside) {
-    const auto write = [&vga, colour](int px, int py) { vga.setPixel(px, py, colour); };
-    rasterCircle(r, [&](int qx, int qy) { plotQuad(cx, cy, qx, qy, write); });
-  } else {
-    const auto writeInside = [&vga, &view, colour](int px, int py) {
-      if (view.contains(px, py)) vga.setPixel(px, py, colour);
-    };
-    rasterCircle(r, [&](int qx, int qy) { plotQuad(cx, cy, qx, qy, writeInside); });
+  const std::optional<int> pixelRadius = circlePixelRadius(surface.window(), radius);
+  if (!pixelRadius) {
+    // An invalid store into an integer; such a radius draws nothing.
+    surface.errors().recordPending(overflowError);
+    return;
   }
+  drawPixelCircle(surface.viewPort(), surface.vga(), centre.x, centre.y, *pixelRadius,
+                  surface.drawColour() & surface.maxColour());
 }
 
 }  // namespace pairplot

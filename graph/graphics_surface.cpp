@@ -58,8 +58,8 @@ GraphicsSurface::GraphicsSurface(VideoBios& video, Console& console, ErrorState&
       errors_(&errors),
       canShowGraphics_(displayCanShowVgaGraphics(video, environment)) {}
 
-void GraphicsSurface::requireGraphics(const SourceSite& site) {
-  if (!graphicsActive_) raiseError(*errors_, illegalCallError, site);
+void GraphicsSurface::refuseWithoutGraphics(const SourceSite& site) {
+  raiseError(*errors_, illegalCallError, site);
 }
 
 void GraphicsSurface::setDisplayMode(int modeNumber, const SourceSite& site) {

@@ -41,7 +41,15 @@ struct ViewPort {
   std::int16_t right = 639;
   std::int16_t bottom = 479;
 
-  bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  // Four comparisons joined without branches: whether a pixel of a plot is
+  // inside is no better predicted than a coin toss near the screen's edges.
+  bool contains(int x, int y) const {
+    return (x >= left) & (x <= right) & (y >= top) & (y <= bottom);
+  }
+  bool containsBoth(int x1, int y1, int x2, int y2) const {
+    return (x1 >= left) & (x1 <= right) & (y1 >= top) & (y1 <= bottom) & (x2 >= left) &
+           (x2 <= right) & (y2 >= top) & (y2 <= bottom);
+  }
 };
 
 // Where a pixel coordinate goes when the mapped value leaves the 16-bit range:
@@ -70,19 +78,17 @@ class GraphicsSurface {
   // memory, and the partial stores and wider load stall the processor for
   // longer than the mapping itself takes.
   PixelPoint worldToPixel(ExtendedReal x, ExtendedReal y) {
-    PixelPoint point;
-    if (window_.enabled) {
-      point.x = toPixel((x - extendedFromSingle(window_.xLow)) * extendedFromSingle(window_.xScale));
-      point.y = toPixel(extendedFromInteger(viewSpanY()) -
-                        (y - extendedFromSingle(window_.yLow)) * extendedFromSingle(window_.yScale));
-    } else {
-      point.x = toPixel(x);
-      point.y = toPixel(y);
-    }
-    pen_.pixelX = point.x;
-    pen_.pixelY = point.y;
-    point.onScreen = view_.contains(point.x, point.y);
-    return point;
+    const ExtendedReal mappedX =
+        window_.enabled ? (x - extendedFromSingle(window_.xLow)) * extendedFromSingle(window_.xScale)
+                        : x;
+    const ExtendedReal mappedY =
+        window_.enabled ? extendedFromInteger(viewSpanY()) -
+                              (y - extendedFromSingle(window_.yLow)) * extendedFromSingle(window_.yScale)
+                        : y;
+    const std::int16_t pixelX = toPixel(mappedX);
+    const std::int16_t pixelY = toPixel(mappedY);
+    pen_ = GraphPen{pixelX, pixelY};
+    return PixelPoint{pixelX, pixelY, view_.contains(pixelX, pixelY)};
   }
   void plotPoint(ExtendedReal x, ExtendedReal y, unsigned colour);
   // 0: pixel x, 1: pixel y, 2: world x, 3: world y of the pen.
@@ -93,7 +99,9 @@ class GraphicsSurface {
   void setPixel(int x, int y, unsigned colour) { video_->vga().setPixel(x, y, colour & maxColour_); }
 
   // Error 5 unless the graphics mode is on.
-  void requireGraphics(const SourceSite& site);
+  void requireGraphics(const SourceSite& site) {
+    if (!graphicsActive_) [[unlikely]] refuseWithoutGraphics(site);
+  }
 
   bool graphicsActive() const { return graphicsActive_; }
   bool canShowGraphics() const { return canShowGraphics_; }
@@ -121,12 +129,14 @@ class GraphicsSurface {
   void resetViewAndPen();
   void penToCentre();
   std::int16_t toPixel(ExtendedReal value) {
-    if (const auto pixel = roundHalfEvenToInt16(value)) return *pixel;
+    const auto pixel = roundHalfEvenToInt16(value);
+    if (pixel) [[likely]] return *pixel;
     return offRangePixelPending();
   }
   // A mapped value outside the 16-bit range: the pending invalid operation
   // and the pixel that stands for it.
-  std::int16_t offRangePixelPending();
+  [[gnu::cold]] std::int16_t offRangePixelPending();
+  [[noreturn, gnu::cold]] void refuseWithoutGraphics(const SourceSite& site);
 
   VideoBios* video_;
   Console* console_;

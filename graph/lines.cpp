@@ -1,7 +1,10 @@
 #include "graph/lines.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace pairplot {
@@ -79,9 +82,8 @@ void clampIntoView(SinglePoint& p, const SingleView& view) {
 }
 
 void drawClipped(GraphicsSurface& surface, PixelSegment segment) {
-  if (const auto visible = clipSegment(surface.viewPort(), segment)) {
-    drawLineSegment(surface.vga(), *visible, surface.drawColour() & surface.maxColour());
-  }
+  drawClippedSegment(surface.viewPort(), surface.vga(), segment,
+                     surface.drawColour() & surface.maxColour());
 }
 
 // The movement of one unit of a pen-command letter (y downwards).
@@ -127,26 +129,13 @@ int readCount(Text commands, std::size_t& position) {
   return count;
 }
 
-// One half, and a quotient of two non-negative values, in 32.32 fixed point;
-// the quotient is rounded up.
-constexpr std::uint64_t fixedHalf = std::uint64_t{1} << 31;
-
-std::uint64_t fixedQuotientRoundedUp(int numerator, int denominator) {
-  const std::uint64_t scaled = static_cast<std::uint64_t>(numerator) << 32;
-  const auto divisor = static_cast<std::uint64_t>(denominator);
-  return scaled / divisor + (scaled % divisor != 0 ? 1 : 0);
-}
-
 std::int16_t saturatedPixel(int value) {
   return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
 }
 
 }  // namespace
 
-std::optional<PixelSegment> clipSegment(const ViewPort& view, PixelSegment segment) {
-  if (view.contains(segment.x1, segment.y1) && view.contains(segment.x2, segment.y2)) {
-    return segment;
-  }
+std::optional<PixelSegment> clipOutsideSegment(const ViewPort& view, PixelSegment segment) {
   const SingleView bounds{singleFromPixel(view.left), singleFromPixel(view.top),
                           singleFromPixel(view.right), singleFromPixel(view.bottom)};
   SinglePoint p1{singleFromPixel(segment.x1), singleFromPixel(segment.y1)};
@@ -179,6 +168,102 @@ std::optional<PixelSegment> clipSegment(const ViewPort& view, PixelSegment segme
                       pixelFromSingle(p2.y)};
 }
 
+namespace {
+
+// Quotients in 32.32 fixed point, always rounded up: n x reciprocal(d) for
+// the denominators of a segment on the screen (up to twice its height). The
+// rounding of the reciprocal adds less than n / 2^32 to the quotient.
+constexpr int maxDenominator = 2 * (Vga::height - 1);
+constexpr std::array<std::uint64_t, maxDenominator + 1> reciprocals = [] {
+  std::array<std::uint64_t, maxDenominator + 1> table{};
+  for (std::uint64_t d = 1; d <= maxDenominator; ++d) {
+    table[d] = ((std::uint64_t{1} << 32) + d - 1) / d;
+  }
+  return table;
+}();
+
+std::uint64_t fixedQuotientRoundedUp(int numerator, int denominator) {
+  return static_cast<std::uint64_t>(numerator) * reciprocals[static_cast<std::size_t>(denominator)];
+}
+
+constexpr std::uint64_t fixedHalf = std::uint64_t{1} << 31;
+
+// Masks of one 64-bit write over two neighbouring byte columns' words, all
+// four plane bytes alike, for a 16-pixel window over the two columns: the
+// pixels from p on, and those up to p. The run from..to is their overlap.
+struct WindowMasks {
+  std::array<std::uint64_t, 16> from{};
+  std::array<std::uint64_t, 16> upTo{};
+};
+
+constexpr std::uint64_t windowMask(std::uint32_t bits) {
+  const std::uint64_t first = (bits >> 8) * std::uint64_t{0x01010101u};
+  const std::uint64_t second = (bits & 0xFFu) * std::uint64_t{0x01010101u};
+  // The two words as one 64-bit value in memory order.
+  return std::endian::native == std::endian::little ? first | second << 32 : first << 32 | second;
+}
+
+constexpr WindowMasks windowMasks = [] {
+  WindowMasks masks;
+  for (std::uint32_t p = 0; p < 16; ++p) {
+    masks.from[p] = windowMask(0xFFFFu >> p);
+    masks.upTo[p] = windowMask(~(0xFFFFu >> (p + 1)) & 0xFFFFu);
+  }
+  return masks;
+}();
+
+// How the rasteriser writes its colour into the pixels a mask selects. Most
+// lines are drawn in colour 15, which sets the pixels in every plane: a
+// plain OR. Any other colour goes through the planes one by one.
+struct AllPlanesWriter {
+  void operator()(std::uint32_t& word, std::uint32_t mask) const { word |= mask; }
+  void operator()(std::uint64_t& pair, std::uint64_t mask) const { pair |= mask; }
+};
+
+struct ColourWriter {
+  std::uint32_t planes;
+  void operator()(std::uint32_t& word, std::uint32_t mask) const {
+    Vga::writeMasked(word, mask, planes);
+  }
+  void operator()(std::uint64_t& pair, std::uint64_t mask) const {
+    pair ^= (pair ^ planes * std::uint64_t{0x0000000100000001u}) & mask;
+  }
+};
+
+// Pixels a..b (a <= b) of the row whose words start at `row`, byte column
+// by byte column.
+template <typename Writer>
+[[gnu::noinline]] void writeLongRun(std::uint32_t* row, std::ptrdiff_t a, std::ptrdiff_t b,
+                                    Writer write) {
+  const std::ptrdiff_t firstByte = a >> 3;
+  const std::ptrdiff_t lastByte = b >> 3;
+  write(row[firstByte], (0xFFu >> (a & 7)) * 0x01010101u);
+  for (std::ptrdiff_t column = firstByte + 1; column < lastByte; ++column) {
+    write(row[column], 0xFFFFFFFFu);
+  }
+  write(row[lastByte], ((0xFF00u >> ((b & 7) + 1)) & 0xFFu) * 0x01010101u);
+}
+
+// Pixels a..b (a <= b) of the row whose words start at `row`. A run within
+// a 16-pixel window is one 64-bit write over two byte columns; the window of
+// a run in the last byte column starts one column further left, so that the
+// write stays within the row.
+template <typename Writer>
+inline void writeRun(std::uint32_t* row, std::ptrdiff_t a, std::ptrdiff_t b, Writer write) {
+  const std::ptrdiff_t firstColumn = std::min<std::ptrdiff_t>(a >> 3, Vga::bytesPerRow - 2);
+  const std::ptrdiff_t from = a - 8 * firstColumn;
+  const std::ptrdiff_t to = b - 8 * firstColumn;
+  if (to >= 16) [[unlikely]] {
+    writeLongRun(row, a, b, write);
+    return;
+  }
+  std::uint64_t pair;
+  std::memcpy(&pair, row + firstColumn, sizeof pair);
+  write(pair, windowMasks.from[static_cast<std::size_t>(from)] &
+                  windowMasks.upTo[static_cast<std::size_t>(to)]);
+  std::memcpy(row + firstColumn, &pair, sizeof pair);
+}
+
 // The midpoint decisions (d = 2dy - dx at the start, a tie taking the
 // diagonal step) have a closed form: after i steps along the long axis the
 // short axis has moved floor((2 i dy + dx) / (2 dx)) pixels. The rasteriser
@@ -187,6 +272,41 @@ std::optional<PixelSegment> clipSegment(const ViewPort& view, PixelSegment segme
 // less than 1 / (2 dx) above it: every pixel is the one the decisions pick,
 // and no pixel depends on the one before, which keeps the loops free of
 // unpredictable branches.
+template <typename Writer>
+void rasteriseSegment(std::uint32_t* screen, int x1, int y1, int x2, int y2, Writer write) {
+  const int dx = x2 - x1;
+  const int dy = std::abs(y2 - y1);
+  const std::ptrdiff_t rowStep = (y1 < y2 ? 1 : -1) * Vga::rowStride;
+  std::uint32_t* row = screen + y1 * Vga::rowStride;
+  std::uint32_t* const lastRow = row + dy * rowStep;
+  if (dx < dy) {
+    // Mostly vertical: one pixel a row; x is the fixed-point value's whole part.
+    const std::uint64_t slope = fixedQuotientRoundedUp(dx, dy);
+    std::uint64_t xFixed = (static_cast<std::uint64_t>(x1) << 32) + fixedHalf;
+    for (;; row += rowStep) {
+      const auto x = static_cast<std::ptrdiff_t>(xFixed >> 32);
+      write(row[x >> 3], Vga::pixelMask(static_cast<int>(x)));
+      if (row == lastRow) return;
+      xFixed += slope;
+    }
+  }
+  // Mostly horizontal: the pixels of one row form a run, written at once, so
+  // that neighbours in one byte do not wait for each other's writes. The
+  // run of row k + 1 starts after ceil((2k + 1) dx / (2 dy)) steps.
+  const std::uint64_t slope = dy == 0 ? 0 : fixedQuotientRoundedUp(dx, dy);
+  std::uint64_t nextFixed = dy == 0 ? 0 : fixedQuotientRoundedUp(dx + 2 * dy - 1, 2 * dy);
+  std::ptrdiff_t runStart = x1;
+  for (; row != lastRow; row += rowStep) {
+    const std::ptrdiff_t nextStart = x1 + static_cast<std::ptrdiff_t>(nextFixed >> 32);
+    writeRun(row, runStart, nextStart - 1, write);
+    runStart = nextStart;
+    nextFixed += slope;
+  }
+  writeRun(row, runStart, x2, write);
+}
+
+}  // namespace
+
 void drawLineSegment(Vga& vga, PixelSegment segment, unsigned colour) {
   int x1 = segment.x1;
   int y1 = segment.y1;
@@ -197,49 +317,11 @@ void drawLineSegment(Vga& vga, PixelSegment segment, unsigned colour) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const int dx = x2 - x1;
-  const int dy = std::abs(y2 - y1);
-  if (dy == 0) {
-    vga.fillRun(y1, x1, x2, colour);
-    return;
-  }
-  const int rowStep = (y1 < y2 ? 1 : -1) * Vga::rowStride;
   const std::uint32_t planes = Vga::colourPlanes(colour);
-  std::uint32_t* const screen = vga.rowWords(0);
-  int row = y1 * Vga::rowStride;
-  if (dx < dy) {
-    // Mostly vertical: one pixel a row; x is the fixed-point value's whole part.
-    const std::uint64_t slope = fixedQuotientRoundedUp(dx, dy);
-    std::uint64_t xFixed = (static_cast<std::uint64_t>(x1) << 32) + fixedHalf;
-    for (int step = 0; step <= dy; ++step) {
-      const int x = static_cast<int>(xFixed >> 32);
-      Vga::writeMasked(screen[row + (x >> 3)], Vga::pixelMask(x), planes);
-      xFixed += slope;
-      row += rowStep;
-    }
-  } else if (2 * dy > dx) {
-    // Steeper than one row in two columns: the runs are short, so pixel by pixel.
-    const std::uint64_t slope = fixedQuotientRoundedUp(dy, dx);
-    std::uint64_t rowsFixed = fixedHalf;
-    for (int x = x1; x <= x2; ++x) {
-      const int at = row + static_cast<int>(rowsFixed >> 32) * rowStep;
-      Vga::writeMasked(screen[at + (x >> 3)], Vga::pixelMask(x), planes);
-      rowsFixed += slope;
-    }
+  if (planes == Vga::colourPlanes(15)) {
+    rasteriseSegment(vga.rowWords(0), x1, y1, x2, y2, AllPlanesWriter{});
   } else {
-    // Flat: the pixels of one row form a horizontal run, written a byte at a
-    // time. The run of row k + 1 starts after ceil((2k + 1) dx / (2 dy)) steps.
-    const std::uint64_t slope = fixedQuotientRoundedUp(dx, dy);
-    std::uint64_t nextFixed = fixedQuotientRoundedUp(dx + 2 * dy - 1, 2 * dy);
-    int runStart = x1;
-    for (int k = 0; k < dy; ++k) {
-      const int nextStart = x1 + static_cast<int>(nextFixed >> 32);
-      Vga::fillRowSpan(screen + row, runStart, nextStart - 1, planes);
-      runStart = nextStart;
-      row += rowStep;
-      nextFixed += slope;
-    }
-    Vga::fillRowSpan(screen + row, runStart, x2, planes);
+    rasteriseSegment(vga.rowWords(0), x1, y1, x2, y2, ColourWriter{planes});
   }
 }
 

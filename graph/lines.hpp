@@ -32,11 +32,31 @@ void lineTo(GraphicsSurface& surface, ExtendedReal x, ExtendedReal y,
 void runPenCommands(GraphicsSurface& surface, Text commands,
                     const SourceSite& site = SourceSite::current());
 
+// The part of a segment with an endpoint outside the view port that lies
+// inside it, or nothing when none of it does.
+std::optional<PixelSegment> clipOutsideSegment(const ViewPort& view, PixelSegment segment);
+
 // The part of the segment inside the view port, or nothing when none of it is.
-std::optional<PixelSegment> clipSegment(const ViewPort& view, PixelSegment segment);
+// Inline: most segments of a plot lie wholly inside, and for them the test is all.
+inline std::optional<PixelSegment> clipSegment(const ViewPort& view, PixelSegment segment) {
+  if (view.containsBoth(segment.x1, segment.y1, segment.x2, segment.y2)) {
+    return segment;
+  }
+  return clipOutsideSegment(view, segment);
+}
 
 // Sets the pixels of a segment whose endpoints lie on the screen: exactly
 // max(dx, dy) + 1 of them, both endpoints included.
 void drawLineSegment(Vga& vga, PixelSegment segment, unsigned colour);
+
+// The segment cut to the view port and rasterised, in `colour`.
+inline void drawClippedSegment(const ViewPort& view, Vga& vga, PixelSegment segment,
+                               unsigned colour) {
+  if (view.containsBoth(segment.x1, segment.y1, segment.x2, segment.y2)) {
+    drawLineSegment(vga, segment, colour);
+  } else if (const auto visible = clipOutsideSegment(view, segment)) {
+    drawLineSegment(vga, *visible, colour);
+  }
+}
 
 }  // namespace pairplot

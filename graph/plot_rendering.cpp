@@ -1,8 +1,8 @@
 #include "graph/plot_rendering.hpp"
 
 #include "data/number_text.hpp"
-#include "graph/circle.hpp"
 #include "graph/lines.hpp"
+#include "graph/marker_drawer.hpp"
 
 namespace pairplot {
 
@@ -43,6 +43,7 @@ void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
   const ExtendedReal pixelHeight = measurePixelHeight(surface, extents);
   // Twice the height of a pixel row: a marker of radius 2 pixels whatever the data.
   const ExtendedReal markerRadius = extendedFromInteger(2) * pixelHeight;
+  MarkerDrawer marker(surface, markerRadius);
 
   file.openDataFile(fileName);
   bool firstPoint = true;
@@ -55,11 +56,10 @@ void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
     const ExtendedReal y = extendedFromSingle(currentPair.y);
     if (firstPoint) {
       firstPoint = false;
-      drawCircle(surface, x, y, markerRadius);
+      marker.circleAt(x, y);
       surface.plotPoint(x, y, surface.drawColour());
     } else {
-      lineTo(surface, x, y);
-      drawCircle(surface, x, y, markerRadius);
+      marker.lineAndCircleTo(x, y);
     }
   }
   file.closeAllFiles();

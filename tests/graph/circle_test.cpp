@@ -155,10 +155,11 @@ TEST(DrawCircle, SameRadiusGivesTranslatedCopies) {
 // every radius of that path and every alignment of its left edge in a byte,
 // the pixels are those of the rasterised circle.
 TEST(DrawCircle, ByteColumnWritesGiveTheRasterisedPixels) {
+  SurfaceRig rig;
+  rig.graphics();
   for (int radius = 1; radius <= maxStampRadius + 1; ++radius) {
     for (int cx = 40; cx < 48; ++cx) {
-      SurfaceRig rig;
-      rig.graphics();
+      rig.surface.clearScreen();
       drawCircle(rig.surface, real(cx), real(200), real(radius));
       PixelSet expected;
       rasterCircle(radius, [&](int qx, int qy) {
@@ -167,16 +168,20 @@ TEST(DrawCircle, ByteColumnWritesGiveTheRasterisedPixels) {
       EXPECT_EQ(rig.litPixels(), expected) << "R = " << radius << ", centre x " << cx;
     }
   }
-  // At the screen's edges, wholly inside: the first and last byte columns and rows.
-  for (const auto& [cx, cy] : {Pixel{12, 12}, Pixel{627, 467}}) {
-    SurfaceRig rig;
-    rig.graphics();
-    drawCircle(rig.surface, real(cx), real(cy), real(maxStampRadius));
-    PixelSet expected;
-    rasterCircle(maxStampRadius, [&](int qx, int qy) {
-      plotQuad(cx, cy, qx, qy, [&](int x, int y) { expected.insert({x, y}); });
-    });
-    EXPECT_EQ(rig.litPixels(), expected) << "centre " << cx << ", " << cy;
+  // At the screen's edges, wholly inside: the first and last byte columns and
+  // rows, at every alignment that still keeps the circle on the screen.
+  for (int radius = 1; radius <= maxStampRadius; ++radius) {
+    for (int shift = 0; shift < 8; ++shift) {
+      for (const auto& [cx, cy] : {Pixel{radius + shift, radius}, Pixel{639 - radius - shift, 479 - radius}}) {
+        rig.surface.clearScreen();
+        drawCircle(rig.surface, real(cx), real(cy), real(radius));
+        PixelSet expected;
+        rasterCircle(radius, [&](int qx, int qy) {
+          plotQuad(cx, cy, qx, qy, [&](int x, int y) { expected.insert({x, y}); });
+        });
+        EXPECT_EQ(rig.litPixels(), expected) << "R = " << radius << ", centre " << cx << ", " << cy;
+      }
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "graph/lines.hpp"
+#include "tests/graph/midpoint_line.hpp"
 #include "tests/graph/surface_fixture.hpp"
 
 namespace pairplot::testing {
@@ -142,52 +144,13 @@ TEST(ClipSegment, AlwaysEndsInsideTheViewPort) {
   }
 }
 
-// The midpoint rule written out literally, one decision per pixel.
-template <typename Plot>
-void midpointLine(int x1, int y1, int x2, int y2, Plot&& plot) {
-  if (x1 >= x2) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  const int dx = x2 - x1;
-  const int dy = std::abs(y2 - y1);
-  const int rowStep = y1 < y2 ? 1 : -1;
-  int x = x1;
-  int y = y1;
-  plot(x, y);
-  if (dx >= dy) {
-    int d = 2 * dy - dx;
-    for (int i = 0; i < dx; ++i) {
-      if (d >= 0) {
-        y += rowStep;
-        d += 2 * dy - 2 * dx;
-      } else {
-        d += 2 * dy;
-      }
-      ++x;
-      plot(x, y);
-    }
-  } else {
-    int d = 2 * dx - dy;
-    for (int i = 0; i < dy; ++i) {
-      if (d >= 0) {
-        ++x;
-        d += 2 * dx - 2 * dy;
-      } else {
-        d += 2 * dx;
-      }
-      y += rowStep;
-      plot(x, y);
-    }
-  }
-}
-
-// Every width with a spread of heights (flat, steep, the two slopes where
-// the rasteriser changes method, full height), both row directions, both
-// endpoint orders, at shifting byte alignments.
+// Every width with a spread of heights (flat, steep, the slopes where the
+// runs of a row change length, full height), both row directions, both
+// endpoint orders, at shifting byte alignments, in colour 15 (all planes
+// set at once) and in a colour of some planes only. Nothing but the line's
+// pixels may change, not even in the rows just above and below it.
 TEST(DrawLineSegment, SetsExactlyThePixelsOfTheMidpointDecisions) {
   auto vga = std::make_unique<Vga>();
-  const std::array<std::uint32_t, Vga::rowStride> blankRow{};
   int checked = 0;
   for (int dx = 0; dx < 640; ++dx) {
     const int heights[] = {0,          1,          2,          3,          7,
@@ -208,18 +171,9 @@ TEST(DrawLineSegment, SetsExactlyThePixelsOfTheMidpointDecisions) {
           std::swap(segment.x1, segment.x2);
           std::swap(segment.y1, segment.y2);
         }
-        drawLineSegment(*vga, segment, 15);
-        bool allSet = true;
-        midpointLine(segment.x1, segment.y1, segment.x2, segment.y2, [&](int x, int y) {
-          allSet = allSet && vga->pixel(x, y) == 15;
-          vga->setPixel(x, y, 0);
-        });
-        bool nothingElse = true;
-        for (int y = top; y <= top + dy; ++y) {
-          nothingElse = nothingElse && std::memcmp(vga->rowWords(y), blankRow.data(), sizeof blankRow) == 0;
-        }
-        ASSERT_TRUE(allSet && nothingElse) << segment.x1 << "," << segment.y1 << " to "
-                                           << segment.x2 << "," << segment.y2;
+        const unsigned colour = (dx + variant) % 3 == 0 ? 6 : 15;
+        ASSERT_TRUE(drawsExactlyTheMidpointPixels(*vga, segment, colour))
+            << segment.x1 << "," << segment.y1 << " to " << segment.x2 << "," << segment.y2;
         ++checked;
       }
     }
@@ -232,14 +186,22 @@ TEST(DrawLineSegment, KeepsTheOtherPixelsOfItsBytes) {
   for (int x = 0; x < 640; ++x) {
     for (int y = 0; y < 20; ++y) vga->setPixel(x, y, 9);
   }
-  drawLineSegment(*vga, PixelSegment{3, 2, 21, 7}, 4);    // flat
-  drawLineSegment(*vga, PixelSegment{30, 1, 42, 9}, 4);   // between flat and diagonal
-  drawLineSegment(*vga, PixelSegment{50, 0, 53, 19}, 4);  // steep
+  const PixelSegment segments[] = {
+      {3, 2, 21, 7},       // flat
+      {30, 1, 42, 9},      // between flat and diagonal
+      {50, 0, 53, 19},     // steep
+      {60, 3, 300, 5},     // runs longer than two byte columns
+      {600, 10, 639, 12},  // runs ending in the last byte column
+      {0, 15, 639, 15},    // the whole row
+      {633, 17, 639, 17},  // a run inside the last byte column
+      {639, 0, 632, 8},    // steep in the last byte column
+  };
   PixelSet expected;
   const auto add = [&](int x, int y) { expected.insert({x, y}); };
-  midpointLine(3, 2, 21, 7, add);
-  midpointLine(30, 1, 42, 9, add);
-  midpointLine(50, 0, 53, 19, add);
+  for (const PixelSegment& s : segments) {
+    drawLineSegment(*vga, s, 4);
+    midpointLine(s.x1, s.y1, s.x2, s.y2, add);
+  }
   for (int x = 0; x < 640; ++x) {
     for (int y = 0; y < 20; ++y) {
       ASSERT_EQ(vga->pixel(x, y), expected.count({x, y}) ? 4 : 9) << x << "," << y;

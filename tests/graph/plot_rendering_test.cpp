@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
@@ -62,6 +63,38 @@ TEST(RenderPlot, DrawsEveryPairInFileOrderThenClearsAfterTheKey) {
   EXPECT_EQ(rig.surface.pen().pixelX, 320);
   EXPECT_EQ(rig.surface.pen().pixelY, 240);
   EXPECT_FALSE(rig.file.isOpen());
+}
+
+// Many pairs, with runs of the same pair and of pairs on the same pixel, and
+// pairs on the screen's edges and corners, whose markers are cut: the
+// extents 0..639 by 0..479 make each pair (x, y) the pixel (x, 479 - y).
+TEST(RenderPlot, RepeatedAndEdgePairsGiveThePictureOfTheDrawingRules) {
+  std::string content = "0 0\r\n639 479\r\n";
+  std::vector<Pixel> centres{{0, 479}, {639, 0}};
+  std::uint32_t seed = 99;
+  const auto next = [&seed](std::uint32_t count) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % count);
+  };
+  const int columns[] = {0, 1, 2, 637, 638, 639};
+  const int rows[] = {0, 1, 2, 477, 478, 479};
+  for (int i = 0; i < 400; ++i) {
+    int x = next(640);
+    int y = next(480);
+    if (next(4) == 0) x = columns[next(6)];
+    if (next(4) == 0) y = rows[next(6)];
+    if (next(3) == 0) {
+      x = centres.back().first;
+      y = 479 - centres.back().second;
+    }
+    // A quarter more lands on the same pixel; never beyond the extents.
+    const char* fraction = x < 639 && next(2) ? ".25" : "";
+    content += std::to_string(x) + fraction + "," + std::to_string(y) + "\r\n";
+    centres.push_back({x, 479 - y});
+  }
+  PlotRig rig;
+  EXPECT_EQ(rig.plot(content), 0);
+  EXPECT_EQ(rig.picture.pixels, expectedPicture(centres));
 }
 
 TEST(RenderPlot, LinesWithoutSeparatorAreSkippedWithoutBreakingTheChain) {

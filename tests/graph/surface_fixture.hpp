@@ -31,12 +31,18 @@ struct SurfaceRig {
   void graphics() { surface.setDisplayMode(12); }
   const Vga& vga() const { return pc->pc.video.vga(); }
 
-  // Every pixel whose colour is not 0.
+  // Every pixel whose colour is not 0; byte columns dark in every plane are
+  // passed over whole.
   PixelSet litPixels() const {
     PixelSet lit;
     for (int y = 0; y < Vga::height; ++y) {
-      for (int x = 0; x < Vga::width; ++x) {
-        if (vga().pixel(x, y) != 0) lit.insert({x, y});
+      for (int column = 0; column < Vga::bytesPerRow; ++column) {
+        unsigned bits = 0;
+        for (int plane = 0; plane < Vga::planeCount; ++plane) bits |= vga().planeByte(plane, y, column);
+        if (bits == 0) continue;
+        for (int x = column * 8; x < column * 8 + 8; ++x) {
+          if (vga().pixel(x, y) != 0) lit.insert({x, y});
+        }
       }
     }
     return lit;

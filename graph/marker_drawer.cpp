@@ -1,0 +1,55 @@
+#include "graph/marker_drawer.hpp"
+
+#include <optional>
+
+#include "graph/circle.hpp"
+#include "graph/lines.hpp"
+
+namespace pairplot {
+
+MarkerDrawer::MarkerDrawer(GraphicsSurface& surface, ExtendedReal radius)
+    : surface_(&surface),
+      vga_(&surface.vga()),
+      view_(surface.viewPort()),
+      colour_(surface.drawColour() & surface.maxColour()),
+      planes_(Vga::colourPlanes(colour_)) {
+  const std::optional<int> pixels = circlePixelRadius(surface.window(), radius);
+  overflowAtEveryCircle_ = !pixels;
+  if (pixels && *pixels >= 1 && *pixels <= maxCircleRadius) {
+    radius_ = *pixels;
+    insideLeft_ = view_.left + radius_;
+    insideRight_ = view_.right - radius_;
+    insideTop_ = view_.top + radius_;
+    insideBottom_ = view_.bottom - radius_;
+  }
+}
+
+inline void MarkerDrawer::circleAtPixel(int cx, int cy) {
+  if (overflowAtEveryCircle_) surface_->errors().recordPending(overflowError);
+  const bool wholeInside =
+      (cx >= insideLeft_) & (cx <= insideRight_) & (cy >= insideTop_) & (cy <= insideBottom_);
+  if (wholeInside && radius_ == 2) {
+    // The plot's usual marker, 2 pixels whatever the data.
+    stampNarrowCircle<2>(*vga_, cx, cy, planes_);
+  } else if (wholeInside && radius_ <= maxStampRadius) {
+    stampCircle(*vga_, cx, cy, radius_, colour_);
+  } else {
+    drawPixelCircle(view_, *vga_, cx, cy, radius_, colour_);
+  }
+}
+
+void MarkerDrawer::circleAt(ExtendedReal x, ExtendedReal y, const SourceSite& site) {
+  surface_->requireGraphics(site);
+  const PixelPoint centre = surface_->worldToPixel(x, y);
+  circleAtPixel(centre.x, centre.y);
+}
+
+void MarkerDrawer::drawLineAndCircle(GraphPen start, GraphPen end) {
+  drawClippedSegment(view_, *vga_, PixelSegment{start.pixelX, start.pixelY, end.pixelX, end.pixelY},
+                     colour_);
+  circleAtPixel(end.pixelX, end.pixelY);
+  drewLine_ = true;
+  lastEnd_ = end;
+}
+
+}  // namespace pairplot
