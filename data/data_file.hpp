@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "driver/errors.hpp"
+#include "data/line_end_scan.hpp"
 #include "data/padded_text.hpp"
 #include "driver/text.hpp"
 #include "platform/dos_files.hpp"
@@ -27,9 +28,13 @@ struct DataFile {
   // 64-bit, unlike DOS's 32-bit offset: a host file may exceed 4 GiB and a
   // wrapping offset would re-read the file's start without end.
   std::uint64_t bufferStart = 0;
+  // Only a disk file's buffer is ever filled: a device's count stays 0.
   std::uint16_t bufferCount = 0;
   std::uint16_t bufferIndex = 0;
-  std::array<std::uint8_t, recordLength> buffer{};
+  // The record, then slack for the line-end scan's block loads. The byte
+  // right after the valid ones is always a carriage return, the stop that
+  // ends every scan inside the buffer; it is no byte of the file.
+  std::array<std::uint8_t, recordLength + lineScanBlock> buffer{};
 };
 
 class DataFileAccess {
@@ -37,12 +42,40 @@ class DataFileAccess {
   DataFileAccess(DosFiles& dos, Keyboard& keyboard, ErrorState& errors);
 
   void openDataFile(Text name, const SourceSite& site = SourceSite::current());
-  bool atEndOfFile(const SourceSite& site = SourceSite::current());
+  bool atEndOfFile(const SourceSite& site = SourceSite::current()) {
+    // The usual case, inline: a disk file's next byte is in the buffer.
+    if (DataFile* const file = diskFileWithBytes()) {
+      return file->buffer[file->bufferIndex] == lineEndMark;
+    }
+    return atEndOfFileAfterRefill(site);
+  }
   // The next line without its line end. The text stays valid until the next
   // readLine: it lives in a buffer owned by this object, so reading a line
   // allocates nothing. The buffer goes on for at least textPadding bytes
   // after the line (see PaddedText).
-  Text readLine(const SourceSite& site = SourceSite::current());
+  Text readLine(const SourceSite& site = SourceSite::current()) {
+    // The usual line, inline: a disk file's, ended by a carriage return that
+    // is not the buffer's last byte, so that no refill is needed to look for
+    // a line feed after it. The scan stops in the buffer at the latest at
+    // the carriage return kept after its valid bytes.
+    if (DataFile* const file = diskFileWithBytes()) {
+      const std::size_t index = file->bufferIndex;
+      const std::size_t length = copyUpToLineEnd(file->buffer.data() + index, line_.data());
+      const std::size_t next = index + length + 1;
+      if (next < file->bufferCount && file->buffer[next - 1] == lineEndReturn) {
+        // A branch, not arithmetic: files keep to one kind of line end, and
+        // the next line's start is then known without waiting for the byte.
+        if (file->buffer[next] == lineEndFeed) {
+          file->bufferIndex = static_cast<std::uint16_t>(next + 1);
+        } else {
+          file->bufferIndex = static_cast<std::uint16_t>(next);
+        }
+        return Text(line_.data(), length);
+      }
+      return finishScannedLine(*file, length, site);
+    }
+    return readLineAfterRefill(site);
+  }
   void closeAllFiles(const SourceSite& site = SourceSite::current());
   // Waits for one key and returns its character code as a text of length 1.
   Text readKey();
@@ -54,15 +87,37 @@ class DataFileAccess {
   // The formed name: upper-cased, at most nameLimit bytes.
   Text formFileName(Text name, const SourceSite& site);
   void openOnDos(DataFile& file, const SourceSite& site);
-  // Refills the buffer from bufferStart + bufferIndex: 0 valid bytes at the end.
+  // The open file when it is a disk file whose buffer holds its next byte.
+  // Only a disk file's buffer is ever filled, so the kind is a formality.
+  DataFile* diskFileWithBytes() {
+    if (file_ && file_->bufferIndex < file_->bufferCount && file_->kind == FileKind::diskFile) {
+      return &*file_;
+    }
+    return nullptr;
+  }
+  bool atEndOfFileAfterRefill(const SourceSite& site);
+  // readLine when the buffer is used up, for a device, or without a file.
+  Text readLineAfterRefill(const SourceSite& site);
+  // The line whose first `length` bytes from bufferIndex on are copied to
+  // the line buffer, up to a byte 26, the buffer's end or a carriage return
+  // that is its last byte.
+  Text finishScannedLine(DataFile& file, std::size_t length, const SourceSite& site);
+  // The rest of a disk file's line whose first `length` bytes are in the
+  // line buffer already, from bufferIndex on; and a device's line.
+  Text readDiskLine(DataFile& file, std::size_t length, const SourceSite& site);
+  Text readDeviceLine(DataFile& file, const SourceSite& site);
+  // The line of `length` bytes, or the error of a line too long or of
+  // nothing left to read.
+  Text finishedLine(std::size_t length, bool endedByCarriageReturn, const SourceSite& site);
+  // Refills the buffer from bufferStart + bufferIndex: 0 valid bytes at the
+  // end. Puts the stop after the valid bytes.
   void fillBuffer(DataFile& file, const SourceSite& site);
   // The next byte of a device, read afresh; -1 when the device has no more.
   int nextDeviceByte(DataFile& file, const SourceSite& site);
   std::uint16_t currentDeviceInfo(const DataFile& file, const SourceSite& site);
-  // Appends bytes to the line, raising error 15 as soon as the chunks
+  // Appends a byte to the line, raising error 15 as soon as the chunks
   // collected exceed the longest text.
-  void appendToLine(const std::uint8_t* bytes, std::size_t count, std::size_t& length,
-                    const SourceSite& site);
+  void appendToLine(std::uint8_t byte, std::size_t& length, const SourceSite& site);
   [[noreturn]] void raiseDosError(const DosStatus& status, const SourceSite& site);
 
   DosFiles* dos_;
