@@ -32,9 +32,10 @@ static_assert(maxTextLength + textPadding <= maxTextLength + lineChunkLength);
 // The line buffer takes a line that has not yet reached lineGiveUpLength,
 // plus the blocks the scan stores of one more record; the record buffer holds
 // the stop after a full record and the scan's block loads past it.
-static_assert(lineGiveUpLength - 1 + recordLength + lineScanBlock <=
+static_assert(lineGiveUpLength - 1 + recordLength + lineCopyBlock <=
               maxTextLength + lineChunkLength);
-static_assert(sizeof(DataFile::buffer) >= recordLength + lineScanBlock);
+static_assert(sizeof(DataFile::buffer) >= recordLength + lineCopyBlock);
+static_assert(lineEndSetBytes == recordLength);
 static_assert(carriageReturn == lineEndReturn && endOfFileMark == lineEndMark &&
               lineFeed == lineEndFeed);
 
@@ -77,7 +78,7 @@ class HandleGuard {
 DataFileAccess::DataFileAccess(DosFiles& dos, Keyboard& keyboard, ErrorState& errors)
     : dos_(&dos), keyboard_(&keyboard), errors_(&errors) {}
 
-void DataFileAccess::raiseDosError(const DosStatus& status, const SourceSite& site) {
+void DataFileAccess::raiseDosError(DosStatus status, const SourceSite& site) {
   raiseError(*errors_, errorForDosStatus(status), site);
 }
 
@@ -96,12 +97,13 @@ Text DataFileAccess::formFileName(Text name, const SourceSite& site) {
 
 void DataFileAccess::openDataFile(Text name, const SourceSite& site) {
   const Text formed = formFileName(name, site);
-  if (file_) raiseError(*errors_, fileAlreadyOpenError, site);
+  if (open_) raiseError(*errors_, fileAlreadyOpenError, site);
   DataFile file;
   switch (builtInDevice(formed)) {
     case DeviceName::keyboard:
       file.kind = FileKind::keyboardDevice;
       file_ = file;
+      open_ = true;
       return;
     case DeviceName::unreadable:
       raiseError(*errors_, badDeviceError, site);
@@ -117,6 +119,7 @@ void DataFileAccess::openDataFile(Text name, const SourceSite& site) {
   openOnDos(file, site);
   guard.release();
   file_ = file;
+  open_ = true;
 }
 
 void DataFileAccess::openOnDos(DataFile& file, const SourceSite& site) {
@@ -152,7 +155,11 @@ void DataFileAccess::fillBuffer(DataFile& file, const SourceSite& site) {
   }
   file.bufferCount = static_cast<std::uint16_t>(std::min(delivered, recordLength));
   file.buffer[file.bufferCount] = carriageReturn;
+  // Bytes past the stop are left from earlier records; they lie above the
+  // stop's position, which every line reaches first.
+  pendingEnds_ = lineEndsOf(file.buffer.data());
 }
+
 
 std::uint16_t DataFileAccess::currentDeviceInfo(const DataFile& file, const SourceSite& site) {
   std::uint16_t info = 0;
@@ -172,8 +179,8 @@ int DataFileAccess::nextDeviceByte(DataFile& file, const SourceSite& site) {
 }
 
 bool DataFileAccess::atEndOfFileAfterRefill(const SourceSite& site) {
-  if (!file_) raiseError(*errors_, fileNotOpenError, site);
-  DataFile& file = *file_;
+  if (!open_) raiseError(*errors_, fileNotOpenError, site);
+  DataFile& file = file_;
   switch (file.kind) {
     case FileKind::keyboardDevice:
       raiseError(*errors_, badDeviceError, site);
@@ -198,7 +205,7 @@ Text DataFileAccess::finishScannedLine(DataFile& file, std::size_t length,
   file.bufferIndex = static_cast<std::uint16_t>(stop);
   // The stop after the valid bytes: the line goes on in the next buffer.
   if (stop == file.bufferCount) return readDiskLine(file, length, site);
-  // Byte 26 stays unread: the next end test is true.
+  // Byte 26 stays unread, its position too: the next end test is true.
   if (file.buffer[stop] == endOfFileMark) return finishedLine(length, false, site);
   // A carriage return as the buffer's last byte: a line feed that is the
   // next buffer's first byte belongs to the same line end.
@@ -211,9 +218,9 @@ Text DataFileAccess::finishScannedLine(DataFile& file, std::size_t length,
 }
 
 Text DataFileAccess::readLineAfterRefill(const SourceSite& site) {
-  if (!file_) raiseError(*errors_, fileNotOpenError, site);
-  return file_->kind == FileKind::diskFile ? readDiskLine(*file_, 0, site)
-                                           : readDeviceLine(*file_, site);
+  if (!open_) raiseError(*errors_, fileNotOpenError, site);
+  return file_.kind == FileKind::diskFile ? readDiskLine(file_, 0, site)
+                                          : readDeviceLine(file_, site);
 }
 
 Text DataFileAccess::readDiskLine(DataFile& file, std::size_t length, const SourceSite& site) {
@@ -225,14 +232,15 @@ Text DataFileAccess::readDiskLine(DataFile& file, std::size_t length, const Sour
     }
     const std::uint8_t* const bytes = file.buffer.data();
     const std::size_t index = file.bufferIndex;
-    // The stop after the valid bytes ends the scan at the latest there.
-    const std::size_t stop = index + copyUpToLineEnd(bytes + index, line_.data() + length);
+    const std::size_t stop = pendingEnds_.first();
+    copyLineBlocks(bytes + index, line_.data() + length, stop - index);
     length = std::min(length + (stop - index), lineGiveUpLength);
     if (length == lineGiveUpLength) raiseError(*errors_, textTooLongError, site);
     file.bufferIndex = static_cast<std::uint16_t>(stop);
     if (stop == file.bufferCount) continue;
     if (bytes[stop] == endOfFileMark) break;  // stays unread: the next end test is true
     ++file.bufferIndex;                       // the carriage return
+    pendingEnds_.dropFirst();
     endedByCarriageReturn = true;
     // A line feed right after it belongs to the same line end, also when
     // it is the first byte of the next buffer.
@@ -270,10 +278,11 @@ Text DataFileAccess::finishedLine(std::size_t length, bool endedByCarriageReturn
 }
 
 void DataFileAccess::closeAllFiles(const SourceSite& site) {
-  if (!file_) return;
-  const FileKind kind = file_->kind;
-  const DosHandle handle = file_->handle;
-  file_.reset();
+  if (!open_) return;
+  const FileKind kind = file_.kind;
+  const DosHandle handle = file_.handle;
+  file_ = DataFile{};
+  open_ = false;
   if (kind == FileKind::keyboardDevice) return;
   if (const DosStatus s = dos_->close(handle); !s.ok()) raiseDosError(s, site);
 }

@@ -3,7 +3,6 @@
 // 128-byte buffer; and the single-key read that ends the graph.
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include "driver/errors.hpp"
 #include "data/line_end_scan.hpp"
@@ -31,10 +30,10 @@ struct DataFile {
   // Only a disk file's buffer is ever filled: a device's count stays 0.
   std::uint16_t bufferCount = 0;
   std::uint16_t bufferIndex = 0;
-  // The record, then slack for the line-end scan's block loads. The byte
-  // right after the valid ones is always a carriage return, the stop that
-  // ends every scan inside the buffer; it is no byte of the file.
-  std::array<std::uint8_t, recordLength + lineScanBlock> buffer{};
+  // The record, then slack for the block copies of a line. The byte right
+  // after the valid ones is always a carriage return, the stop that ends
+  // every line inside the buffer; it is no byte of the file.
+  std::array<std::uint8_t, recordLength + lineCopyBlock> buffer{};
 };
 
 class DataFileAccess {
@@ -56,22 +55,23 @@ class DataFileAccess {
   Text readLine(const SourceSite& site = SourceSite::current()) {
     // The usual line, inline: a disk file's, ended by a carriage return that
     // is not the buffer's last byte, so that no refill is needed to look for
-    // a line feed after it. The scan stops in the buffer at the latest at
-    // the carriage return kept after its valid bytes.
+    // a line feed after it. The stop after the valid bytes bounds the line.
     if (DataFile* const file = diskFileWithBytes()) {
+      const std::uint8_t* const bytes = file->buffer.data();
       const std::size_t index = file->bufferIndex;
-      const std::size_t length = copyUpToLineEnd(file->buffer.data() + index, line_.data());
-      const std::size_t next = index + length + 1;
-      if (next < file->bufferCount && file->buffer[next - 1] == lineEndReturn) {
+      const std::size_t stop = pendingEnds_.first();
+      const std::size_t length = stop - index;
+      const std::size_t next = stop + 1;  // at most bufferCount: the stop's slack
+      if (next < file->bufferCount && bytes[stop] == lineEndReturn) {
+        pendingEnds_.dropFirst();
         // A branch, not arithmetic: files keep to one kind of line end, and
         // the next line's start is then known without waiting for the byte.
-        if (file->buffer[next] == lineEndFeed) {
-          file->bufferIndex = static_cast<std::uint16_t>(next + 1);
-        } else {
-          file->bufferIndex = static_cast<std::uint16_t>(next);
-        }
+        file->bufferIndex = static_cast<std::uint16_t>(bytes[next] == lineEndFeed ? next + 1 : next);
+        // The copy comes last: its char stores could alias everything above.
+        copyLineBlocks(bytes + index, line_.data(), length);
         return Text(line_.data(), length);
       }
+      copyLineBlocks(bytes + index, line_.data(), length);
       return finishScannedLine(*file, length, site);
     }
     return readLineAfterRefill(site);
@@ -80,27 +80,25 @@ class DataFileAccess {
   // Waits for one key and returns its character code as a text of length 1.
   Text readKey();
 
-  bool isOpen() const { return file_.has_value(); }
-  const DataFile* dataFile() const { return file_ ? &*file_ : nullptr; }
+  bool isOpen() const { return open_; }
+  const DataFile* dataFile() const { return open_ ? &file_ : nullptr; }
 
  private:
   // The formed name: upper-cased, at most nameLimit bytes.
   Text formFileName(Text name, const SourceSite& site);
   void openOnDos(DataFile& file, const SourceSite& site);
   // The open file when it is a disk file whose buffer holds its next byte.
-  // Only a disk file's buffer is ever filled, so the kind is a formality.
+  // One test says it all: only a disk file's buffer is ever filled, and
+  // without an open file file_ is a fresh DataFile with an empty buffer.
   DataFile* diskFileWithBytes() {
-    if (file_ && file_->bufferIndex < file_->bufferCount && file_->kind == FileKind::diskFile) {
-      return &*file_;
-    }
-    return nullptr;
+    return file_.bufferIndex < file_.bufferCount ? &file_ : nullptr;
   }
   bool atEndOfFileAfterRefill(const SourceSite& site);
   // readLine when the buffer is used up, for a device, or without a file.
   Text readLineAfterRefill(const SourceSite& site);
   // The line whose first `length` bytes from bufferIndex on are copied to
   // the line buffer, up to a byte 26, the buffer's end or a carriage return
-  // that is its last byte.
+  // that is the buffer's last byte.
   Text finishScannedLine(DataFile& file, std::size_t length, const SourceSite& site);
   // The rest of a disk file's line whose first `length` bytes are in the
   // line buffer already, from bufferIndex on; and a device's line.
@@ -110,7 +108,7 @@ class DataFileAccess {
   // nothing left to read.
   Text finishedLine(std::size_t length, bool endedByCarriageReturn, const SourceSite& site);
   // Refills the buffer from bufferStart + bufferIndex: 0 valid bytes at the
-  // end. Puts the stop after the valid bytes.
+  // end. Puts the stop after the valid bytes and finds the line ends.
   void fillBuffer(DataFile& file, const SourceSite& site);
   // The next byte of a device, read afresh; -1 when the device has no more.
   int nextDeviceByte(DataFile& file, const SourceSite& site);
@@ -118,12 +116,18 @@ class DataFileAccess {
   // Appends a byte to the line, raising error 15 as soon as the chunks
   // collected exceed the longest text.
   void appendToLine(std::uint8_t byte, std::size_t& length, const SourceSite& site);
-  [[noreturn]] void raiseDosError(const DosStatus& status, const SourceSite& site);
+  // By value, so that a caller keeps the status in a register.
+  [[noreturn]] void raiseDosError(DosStatus status, const SourceSite& site);
 
   DosFiles* dos_;
   Keyboard* keyboard_;
   ErrorState* errors_;
-  std::optional<DataFile> file_;
+  // File number 1, meaningful while open_; a fresh DataFile while closed.
+  DataFile file_;
+  bool open_ = false;
+  // The line ends of the buffer from bufferIndex on, the stop included: every
+  // step past a carriage return takes its position out.
+  LineEndSet pendingEnds_;
   std::array<char, maxTextLength + lineChunkLength> line_{};
   std::array<char, nameLimit> name_{};
   char key_ = 0;

@@ -1,16 +1,10 @@
 #pragma once
-// The search for the end of a line in the data file's record buffer, fused
-// with the copy of the line's bytes: whole blocks of lineScanBlock bytes are
-// loaded, stored to the line and compared with the carriage return and the
-// end-of-file mark at once, so that a line costs a few block steps instead of
-// a search per byte and a copy of its own.
-//
-// The caller guarantees that a carriage return or an end-of-file mark
-// comes; the record buffer keeps one just after its valid bytes for that.
-// Both the source and the destination must then be usable up to the end of
-// the block that holds the first such byte: the record buffer has
-// lineScanBlock bytes of slack after its record, the line buffer room after
-// the longest line.
+// Where the lines of the data file's 128-byte record end, found for the
+// whole record at once when it is read: a set of bit positions, one per
+// carriage return or end-of-file mark. Reading a line then takes the lowest
+// position left and copies the bytes before it in whole blocks, so a line
+// costs a few operations instead of a search per byte and a copy of its own;
+// and where the next line starts no longer waits for the bytes of this one.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -22,64 +16,82 @@
 
 namespace pairplot {
 
-// Two SSE2 registers: most data lines end within one step.
-inline constexpr std::size_t lineScanBlock = 32;
+inline constexpr std::size_t lineEndSetBytes = 128;
 inline constexpr std::uint8_t lineEndReturn = 13;  // carriage return
 inline constexpr std::uint8_t lineEndMark = 26;    // end-of-file mark
 inline constexpr std::uint8_t lineEndFeed = 10;    // a line feed after a carriage return
 
-// The same step in 64-bit words, for hosts without SSE2, little-endian ones
-// at least: the offset of the first carriage return or end-of-file mark.
-inline std::size_t copyUpToLineEndInWords(const std::uint8_t* from, char* to) {
-  constexpr std::uint64_t ones = 0x0101010101010101u;
-  constexpr std::uint64_t highs = 0x8080808080808080u;
-  for (std::size_t done = 0;; done += sizeof(std::uint64_t)) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from + done, sizeof word);
-    std::memcpy(to + done, &word, sizeof word);
-    // A byte of `x` is zero where `word` holds the byte compared with. The
-    // lowest byte flagged is exact; only bytes above it may be flagged falsely.
-    const std::uint64_t returns = word ^ (ones * lineEndReturn);
-    const std::uint64_t marks = word ^ (ones * lineEndMark);
-    const std::uint64_t found =
-        (((returns - ones) & ~returns) | ((marks - ones) & ~marks)) & highs;
-    if (found != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        return done + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-      } else {
-        // Byte order reverses the flags' meaning: the first byte in memory
-        // is the word's highest, and only its lowest flag is exact.
-        for (std::size_t i = 0; i < sizeof word; ++i) {
-          const std::uint8_t byte = from[done + i];
-          if (byte == lineEndReturn || byte == lineEndMark) return done + i;
-        }
-      }
+// Lines are copied in blocks of this many bytes: the source and the
+// destination of a copy must be usable up to the end of its last block.
+inline constexpr std::size_t lineCopyBlock = 32;
+
+// The carriage returns and end-of-file marks among lineEndSetBytes bytes,
+// bit i standing for byte i.
+struct LineEndSet {
+  std::uint64_t low = 0;   // bytes 0 to 63
+  std::uint64_t high = 0;  // bytes 64 to 127
+
+  // The lowest position in the set; 128 when it is empty. Branches, not
+  // selects: the half changes once a record, which the processor predicts,
+  // and a select would put both counts on the way to the next line.
+  std::size_t first() const {
+    return low != 0 ? static_cast<std::size_t>(std::countr_zero(low))
+                    : 64 + static_cast<std::size_t>(std::countr_zero(high));
+  }
+  void dropFirst() {
+    if (low != 0) {
+      low &= low - 1;
+    } else {
+      high &= high - 1;
     }
   }
+  bool operator==(const LineEndSet&) const = default;
+};
+
+// The set of bytes [0, lineEndSetBytes) of `bytes`, eight at a time: for
+// hosts without SSE2, and the reference the SSE2 version is tested against.
+inline LineEndSet lineEndsByWords(const std::uint8_t* bytes) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Fu;
+  // The high bit of each byte that is zero in `x`, without false flags.
+  const auto zeroBytes = [](std::uint64_t x) { return ~(((x & lows) + lows) | x) & ~lows; };
+  LineEndSet set;
+  for (std::size_t word = 0; word < lineEndSetBytes / 8; ++word) {
+    std::uint64_t value = 0;
+    std::memcpy(&value, bytes + 8 * word, sizeof value);
+    if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
+    const std::uint64_t flags =
+        zeroBytes(value ^ (ones * lineEndReturn)) | zeroBytes(value ^ (ones * lineEndMark));
+    // Bits 7, 15, ..., 63 gathered into bits 56 to 63, byte 0's flag lowest.
+    const std::uint64_t gathered = ((flags >> 7) * 0x0102040810204080u) >> 56;
+    (word < 8 ? set.low : set.high) |= gathered << (8 * (word % 8));
+  }
+  return set;
 }
 
-// Copies lineScanBlock-byte blocks from `from` to `to` up to and including
-// the block that holds the first carriage return or end-of-file mark, and
-// returns that byte's offset from `from`.
-inline std::size_t copyUpToLineEnd(const std::uint8_t* from, char* to) {
+inline LineEndSet lineEndsOf(const std::uint8_t* bytes) {
 #if defined(__SSE2__)
   const __m128i returns = _mm_set1_epi8(static_cast<char>(lineEndReturn));
   const __m128i marks = _mm_set1_epi8(static_cast<char>(lineEndMark));
-  const auto endsIn = [&](__m128i block) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(block, returns), _mm_cmpeq_epi8(block, marks))));
+  const auto endsIn = [&](std::size_t block) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * block));
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(sixteen, returns), _mm_cmpeq_epi8(sixteen, marks)))));
   };
-  for (std::size_t done = 0;; done += lineScanBlock) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done + 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done + 16), high);
-    const std::uint32_t found = endsIn(low) | (endsIn(high) << 16);
-    if (found != 0) return done + static_cast<std::size_t>(std::countr_zero(found));
-  }
+  return {endsIn(0) | endsIn(1) << 16 | endsIn(2) << 32 | endsIn(3) << 48,
+          endsIn(4) | endsIn(5) << 16 | endsIn(6) << 32 | endsIn(7) << 48};
 #else
-  return copyUpToLineEndInWords(from, to);
+  return lineEndsByWords(bytes);
 #endif
+}
+
+// Copies `length` bytes, and whatever follows them up to the end of their
+// last lineCopyBlock-byte block (at least one block).
+inline void copyLineBlocks(const std::uint8_t* from, char* to, std::size_t length) {
+  std::memcpy(to, from, lineCopyBlock);
+  for (std::size_t done = lineCopyBlock; done < length; done += lineCopyBlock) {
+    std::memcpy(to + done, from + done, lineCopyBlock);
+  }
 }
 
 }  // namespace pairplot
