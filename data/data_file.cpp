@@ -30,8 +30,8 @@ static_assert(lineGiveUpLength <= maxTextLength + lineChunkLength);
 static_assert(maxTextLength + textPadding <= maxTextLength + lineChunkLength);
 
 // The line buffer takes a line that has not yet reached lineGiveUpLength,
-// plus the blocks the scan stores of one more record; the record buffer holds
-// the stop after a full record and the scan's block loads past it.
+// plus the blocks a copy stores of one more record; the record buffer holds
+// the stop after a full record and a copy's block loads past its end.
 static_assert(lineGiveUpLength - 1 + recordLength + lineCopyBlock <=
               maxTextLength + lineChunkLength);
 static_assert(sizeof(DataFile::buffer) >= recordLength + lineCopyBlock);
@@ -78,7 +78,7 @@ class HandleGuard {
 DataFileAccess::DataFileAccess(DosFiles& dos, Keyboard& keyboard, ErrorState& errors)
     : dos_(&dos), keyboard_(&keyboard), errors_(&errors) {}
 
-void DataFileAccess::raiseDosError(DosStatus status, const SourceSite& site) {
+void DataFileAccess::raiseDosError(const DosStatus& status, const SourceSite& site) {
   raiseError(*errors_, errorForDosStatus(status), site);
 }
 
@@ -159,7 +159,6 @@ void DataFileAccess::fillBuffer(DataFile& file, const SourceSite& site) {
   // stop's position, which every line reaches first.
   pendingEnds_ = lineEndsOf(file.buffer.data());
 }
-
 
 std::uint16_t DataFileAccess::currentDeviceInfo(const DataFile& file, const SourceSite& site) {
   std::uint16_t info = 0;

@@ -55,7 +55,8 @@ class DataFileAccess {
   Text readLine(const SourceSite& site = SourceSite::current()) {
     // The usual line, inline: a disk file's, ended by a carriage return that
     // is not the buffer's last byte, so that no refill is needed to look for
-    // a line feed after it. The stop after the valid bytes bounds the line.
+    // a line feed after it. Its end is the lowest line end pending; the stop
+    // after the valid bytes is one, so the line never runs past them.
     if (DataFile* const file = diskFileWithBytes()) {
       const std::uint8_t* const bytes = file->buffer.data();
       const std::size_t index = file->bufferIndex;
@@ -64,8 +65,6 @@ class DataFileAccess {
       const std::size_t next = stop + 1;  // at most bufferCount: the stop's slack
       if (next < file->bufferCount && bytes[stop] == lineEndReturn) {
         pendingEnds_.dropFirst();
-        // A branch, not arithmetic: files keep to one kind of line end, and
-        // the next line's start is then known without waiting for the byte.
         file->bufferIndex = static_cast<std::uint16_t>(bytes[next] == lineEndFeed ? next + 1 : next);
         // The copy comes last: its char stores could alias everything above.
         copyLineBlocks(bytes + index, line_.data(), length);
@@ -88,8 +87,8 @@ class DataFileAccess {
   Text formFileName(Text name, const SourceSite& site);
   void openOnDos(DataFile& file, const SourceSite& site);
   // The open file when it is a disk file whose buffer holds its next byte.
-  // One test says it all: only a disk file's buffer is ever filled, and
-  // without an open file file_ is a fresh DataFile with an empty buffer.
+  // One comparison says it all: only a disk file's buffer is ever filled,
+  // and without an open file file_ is a fresh DataFile with an empty buffer.
   DataFile* diskFileWithBytes() {
     return file_.bufferIndex < file_.bufferCount ? &file_ : nullptr;
   }
@@ -116,8 +115,7 @@ class DataFileAccess {
   // Appends a byte to the line, raising error 15 as soon as the chunks
   // collected exceed the longest text.
   void appendToLine(std::uint8_t byte, std::size_t& length, const SourceSite& site);
-  // By value, so that a caller keeps the status in a register.
-  [[noreturn]] void raiseDosError(DosStatus status, const SourceSite& site);
+  [[noreturn]] void raiseDosError(const DosStatus& status, const SourceSite& site);
 
   DosFiles* dos_;
   Keyboard* keyboard_;
@@ -125,8 +123,10 @@ class DataFileAccess {
   // File number 1, meaningful while open_; a fresh DataFile while closed.
   DataFile file_;
   bool open_ = false;
-  // The line ends of the buffer from bufferIndex on, the stop included: every
-  // step past a carriage return takes its position out.
+  // The line ends of the buffer not yet passed, the stop included: found when
+  // the buffer is filled, and every carriage return passed is taken out, so
+  // the lowest is the end of the line that starts at bufferIndex. (Positions
+  // past the stop come from bytes left by earlier records; none is reached.)
   LineEndSet pendingEnds_;
   std::array<char, maxTextLength + lineChunkLength> line_{};
   std::array<char, nameLimit> name_{};

@@ -45,7 +45,6 @@ struct LineEndSet {
       high &= high - 1;
     }
   }
-  bool operator==(const LineEndSet&) const = default;
 };
 
 // The set of bytes [0, lineEndSetBytes) of `bytes`, eight at a time: for
