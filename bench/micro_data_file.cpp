@@ -135,6 +135,25 @@ void readLinesFromHostFile(benchmark::State& state) {
   setCounters(state);
 }
 
+// Lines of one length from memory: short ones end several times in a record,
+// long ones go on across records.
+void readLinesOfLength(benchmark::State& state) {
+  const auto length = static_cast<std::size_t>(state.range(0));
+  std::string text;
+  for (std::uint64_t i = 0; i < lineCount; ++i) {
+    text.append(length, static_cast<char>('0' + i % 10));
+    text += "\r\n";
+  }
+  MemoryDosFiles dos(text);
+  pairplot::NoneKeySource keys;
+  pairplot::Keyboard keyboard(keys);
+  pairplot::ErrorState errors;
+  pairplot::DataFileAccess file(dos, keyboard, errors);
+  for (auto _ : state) readAllLines(file, "LINES.DAT");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lineCount));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
 // The first pass: reading, trimming, pair extraction, conversion and extents.
 void scanExtentsFromMemory(benchmark::State& state) {
   MemoryDosFiles dos(seriesText());
@@ -158,6 +177,7 @@ void scanExtentsFromMemory(benchmark::State& state) {
 
 BENCHMARK(readLinesFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(readLinesFromHostFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(readLinesOfLength)->Arg(4)->Arg(60)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(scanExtentsFromMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace

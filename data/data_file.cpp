@@ -1,7 +1,6 @@
 #include "data/data_file.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 #include "data/dos_error_map.hpp"
 
@@ -30,15 +29,15 @@ static_assert(lineGiveUpLength <= maxTextLength + lineChunkLength);
 // its padding after it.
 static_assert(maxTextLength + textPadding <= maxTextLength + lineChunkLength);
 
-// The first carriage return or end-of-file mark in [from, to), or `to`.
-const std::uint8_t* lineEndIn(const std::uint8_t* from, const std::uint8_t* to) {
-  const auto length = static_cast<std::size_t>(to - from);
-  const auto* stop = static_cast<const std::uint8_t*>(std::memchr(from, carriageReturn, length));
-  if (stop == nullptr) stop = to;
-  const auto* mark = static_cast<const std::uint8_t*>(
-      std::memchr(from, endOfFileMark, static_cast<std::size_t>(stop - from)));
-  return mark != nullptr ? mark : stop;
-}
+// The line buffer takes a line that has not yet reached lineGiveUpLength,
+// plus the blocks a copy stores of one more record; the record buffer holds
+// the stop after a full record and a copy's block loads past its end.
+static_assert(lineGiveUpLength - 1 + recordLength + lineCopyBlock <=
+              maxTextLength + lineChunkLength);
+static_assert(sizeof(DataFile::buffer) >= recordLength + lineCopyBlock);
+static_assert(lineEndSetBytes == recordLength);
+static_assert(carriageReturn == lineEndReturn && endOfFileMark == lineEndMark &&
+              lineFeed == lineEndFeed);
 
 enum class DeviceName { none, keyboard, unreadable, serialPort };
 
@@ -98,12 +97,13 @@ Text DataFileAccess::formFileName(Text name, const SourceSite& site) {
 
 void DataFileAccess::openDataFile(Text name, const SourceSite& site) {
   const Text formed = formFileName(name, site);
-  if (file_) raiseError(*errors_, fileAlreadyOpenError, site);
+  if (open_) raiseError(*errors_, fileAlreadyOpenError, site);
   DataFile file;
   switch (builtInDevice(formed)) {
     case DeviceName::keyboard:
       file.kind = FileKind::keyboardDevice;
       file_ = file;
+      open_ = true;
       return;
     case DeviceName::unreadable:
       raiseError(*errors_, badDeviceError, site);
@@ -119,6 +119,7 @@ void DataFileAccess::openDataFile(Text name, const SourceSite& site) {
   openOnDos(file, site);
   guard.release();
   file_ = file;
+  open_ = true;
 }
 
 void DataFileAccess::openOnDos(DataFile& file, const SourceSite& site) {
@@ -127,22 +128,17 @@ void DataFileAccess::openOnDos(DataFile& file, const SourceSite& site) {
   file.deviceInfo = info;
   file.kind = (info & device_info::isCharacterDevice) != 0 ? FileKind::characterDevice
                                                            : FileKind::diskFile;
-  if (const DosStatus s = dos_->seek(file.handle, 0); !s.ok()) raiseDosError(s, site);
-  if (file.kind == FileKind::characterDevice) {
-    // Raw mode: bytes come through as they are; nothing is read ahead.
-    const auto raw = static_cast<std::uint16_t>((info & 0x00FF) | device_info::rawMode);
-    if (const DosStatus s = dos_->setDeviceInfo(file.handle, raw); !s.ok()) {
-      raiseDosError(s, site);
-    }
+  if (file.kind == FileKind::diskFile) {
+    // The first refill: positioned at offset 0, the first record read.
+    file.bufferStart = 0;
+    file.bufferIndex = 0;
+    fillBuffer(file, site);
     return;
   }
-  std::size_t delivered = 0;
-  if (const DosStatus s = dos_->read(file.handle, file.buffer, delivered); !s.ok()) {
-    raiseDosError(s, site);
-  }
-  file.bufferCount = static_cast<std::uint16_t>(std::min(delivered, recordLength));
-  file.bufferIndex = 0;
-  file.bufferStart = 0;
+  if (const DosStatus s = dos_->seek(file.handle, 0); !s.ok()) raiseDosError(s, site);
+  // Raw mode: bytes come through as they are; nothing is read ahead.
+  const auto raw = static_cast<std::uint16_t>((info & 0x00FF) | device_info::rawMode);
+  if (const DosStatus s = dos_->setDeviceInfo(file.handle, raw); !s.ok()) raiseDosError(s, site);
 }
 
 void DataFileAccess::fillBuffer(DataFile& file, const SourceSite& site) {
@@ -153,10 +149,15 @@ void DataFileAccess::fillBuffer(DataFile& file, const SourceSite& site) {
   file.bufferIndex = 0;
   file.bufferCount = 0;
   std::size_t delivered = 0;
-  if (const DosStatus s = dos_->read(file.handle, file.buffer, delivered); !s.ok()) {
+  const std::span<std::uint8_t> record(file.buffer.data(), recordLength);
+  if (const DosStatus s = dos_->read(file.handle, record, delivered); !s.ok()) {
     raiseDosError(s, site);
   }
   file.bufferCount = static_cast<std::uint16_t>(std::min(delivered, recordLength));
+  file.buffer[file.bufferCount] = carriageReturn;
+  // Bytes past the stop are left from earlier records; they lie above the
+  // stop's position, which every line reaches first.
+  pendingEnds_ = lineEndsOf(file.buffer.data());
 }
 
 std::uint16_t DataFileAccess::currentDeviceInfo(const DataFile& file, const SourceSite& site) {
@@ -176,9 +177,9 @@ int DataFileAccess::nextDeviceByte(DataFile& file, const SourceSite& site) {
   return delivered == 0 ? -1 : file.buffer[0];
 }
 
-bool DataFileAccess::atEndOfFile(const SourceSite& site) {
-  if (!file_) raiseError(*errors_, fileNotOpenError, site);
-  DataFile& file = *file_;
+bool DataFileAccess::atEndOfFileAfterRefill(const SourceSite& site) {
+  if (!open_) raiseError(*errors_, fileNotOpenError, site);
+  DataFile& file = file_;
   switch (file.kind) {
     case FileKind::keyboardDevice:
       raiseError(*errors_, badDeviceError, site);
@@ -191,66 +192,96 @@ bool DataFileAccess::atEndOfFile(const SourceSite& site) {
   return file.bufferCount == 0 || file.buffer[file.bufferIndex] == endOfFileMark;
 }
 
-void DataFileAccess::appendToLine(const std::uint8_t* bytes, std::size_t count,
-                                  std::size_t& length, const SourceSite& site) {
-  const std::size_t taken = std::min(count, lineGiveUpLength - length);
-  std::memcpy(line_.data() + length, bytes, taken);
-  length += taken;
+void DataFileAccess::appendToLine(std::uint8_t byte, std::size_t& length,
+                                  const SourceSite& site) {
+  line_[length++] = static_cast<char>(byte);
   if (length == lineGiveUpLength) raiseError(*errors_, textTooLongError, site);
 }
 
-Text DataFileAccess::readLine(const SourceSite& site) {
-  if (!file_) raiseError(*errors_, fileNotOpenError, site);
-  DataFile& file = *file_;
+Text DataFileAccess::finishScannedLine(DataFile& file, std::size_t length,
+                                       const SourceSite& site) {
+  const std::size_t stop = file.bufferIndex + length;
+  file.bufferIndex = static_cast<std::uint16_t>(stop);
+  // The stop after the valid bytes: the line goes on in the next buffer.
+  if (stop == file.bufferCount) return readDiskLine(file, length, site);
+  // Byte 26 stays unread, its position too: the next end test is true.
+  if (file.buffer[stop] == endOfFileMark) return finishedLine(length, false, site);
+  // A carriage return as the buffer's last byte: a line feed that is the
+  // next buffer's first byte belongs to the same line end.
+  ++file.bufferIndex;
+  fillBuffer(file, site);
+  if (file.bufferIndex < file.bufferCount && file.buffer[file.bufferIndex] == lineFeed) {
+    ++file.bufferIndex;
+  }
+  return finishedLine(length, true, site);
+}
+
+Text DataFileAccess::readLineAfterRefill(const SourceSite& site) {
+  if (!open_) raiseError(*errors_, fileNotOpenError, site);
+  return file_.kind == FileKind::diskFile ? readDiskLine(file_, 0, site)
+                                          : readDeviceLine(file_, site);
+}
+
+Text DataFileAccess::readDiskLine(DataFile& file, std::size_t length, const SourceSite& site) {
+  bool endedByCarriageReturn = false;
+  for (;;) {
+    if (file.bufferIndex >= file.bufferCount) {
+      fillBuffer(file, site);
+      if (file.bufferCount == 0) break;  // the physical end
+    }
+    const std::uint8_t* const bytes = file.buffer.data();
+    const std::size_t index = file.bufferIndex;
+    const std::size_t stop = pendingEnds_.first();
+    copyLineBlocks(bytes + index, line_.data() + length, stop - index);
+    length = std::min(length + (stop - index), lineGiveUpLength);
+    if (length == lineGiveUpLength) raiseError(*errors_, textTooLongError, site);
+    file.bufferIndex = static_cast<std::uint16_t>(stop);
+    if (stop == file.bufferCount) continue;
+    if (bytes[stop] == endOfFileMark) break;  // stays unread: the next end test is true
+    ++file.bufferIndex;                       // the carriage return
+    pendingEnds_.dropFirst();
+    endedByCarriageReturn = true;
+    // A line feed right after it belongs to the same line end, also when
+    // it is the first byte of the next buffer.
+    if (file.bufferIndex >= file.bufferCount) fillBuffer(file, site);
+    if (file.bufferIndex < file.bufferCount && file.buffer[file.bufferIndex] == lineFeed) {
+      ++file.bufferIndex;
+    }
+    break;
+  }
+  return finishedLine(length, endedByCarriageReturn, site);
+}
+
+Text DataFileAccess::readDeviceLine(DataFile& file, const SourceSite& site) {
+  // A device gives its bytes one at a time and is never read ahead, so a
+  // line feed after a carriage return starts the next line.
   std::size_t length = 0;
   bool endedByCarriageReturn = false;
-  if (file.kind == FileKind::diskFile) {
-    for (;;) {
-      if (file.bufferIndex >= file.bufferCount) {
-        fillBuffer(file, site);
-        if (file.bufferCount == 0) break;  // the physical end
-      }
-      const std::uint8_t* run = file.buffer.data() + file.bufferIndex;
-      const std::uint8_t* const end = file.buffer.data() + file.bufferCount;
-      const std::uint8_t* const stop = lineEndIn(run, end);
-      appendToLine(run, static_cast<std::size_t>(stop - run), length, site);
-      file.bufferIndex = static_cast<std::uint16_t>(stop - file.buffer.data());
-      if (stop == end) continue;
-      if (*stop == endOfFileMark) break;  // stays unread: the next end test is true
-      ++file.bufferIndex;                 // the carriage return
+  for (;;) {
+    const int next = nextDeviceByte(file, site);
+    if (next < 0 || next == endOfFileMark) break;
+    if (next == carriageReturn) {
       endedByCarriageReturn = true;
-      // A line feed right after it belongs to the same line end, also when
-      // it is the first byte of the next buffer.
-      if (file.bufferIndex >= file.bufferCount) fillBuffer(file, site);
-      if (file.bufferIndex < file.bufferCount && file.buffer[file.bufferIndex] == lineFeed) {
-        ++file.bufferIndex;
-      }
       break;
     }
-  } else {
-    // A device gives its bytes one at a time and is never read ahead, so a
-    // line feed after a carriage return starts the next line.
-    for (;;) {
-      const int next = nextDeviceByte(file, site);
-      if (next < 0 || next == endOfFileMark) break;
-      if (next == carriageReturn) {
-        endedByCarriageReturn = true;
-        break;
-      }
-      const auto byte = static_cast<std::uint8_t>(next);
-      appendToLine(&byte, 1, length, site);
-    }
+    appendToLine(static_cast<std::uint8_t>(next), length, site);
   }
+  return finishedLine(length, endedByCarriageReturn, site);
+}
+
+Text DataFileAccess::finishedLine(std::size_t length, bool endedByCarriageReturn,
+                                  const SourceSite& site) {
   if (length > maxTextLength) raiseError(*errors_, textTooLongError, site);
   if (length == 0 && !endedByCarriageReturn) raiseError(*errors_, inputPastEndError, site);
   return Text(line_.data(), length);
 }
 
 void DataFileAccess::closeAllFiles(const SourceSite& site) {
-  if (!file_) return;
-  const FileKind kind = file_->kind;
-  const DosHandle handle = file_->handle;
-  file_.reset();
+  if (!open_) return;
+  const FileKind kind = file_.kind;
+  const DosHandle handle = file_.handle;
+  file_ = DataFile{};
+  open_ = false;
   if (kind == FileKind::keyboardDevice) return;
   if (const DosStatus s = dos_->close(handle); !s.ok()) raiseDosError(s, site);
 }

@@ -3,9 +3,9 @@
 // 128-byte buffer; and the single-key read that ends the graph.
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include "driver/errors.hpp"
+#include "data/line_end_scan.hpp"
 #include "data/padded_text.hpp"
 #include "driver/text.hpp"
 #include "platform/dos_files.hpp"
@@ -27,9 +27,13 @@ struct DataFile {
   // 64-bit, unlike DOS's 32-bit offset: a host file may exceed 4 GiB and a
   // wrapping offset would re-read the file's start without end.
   std::uint64_t bufferStart = 0;
+  // Only a disk file's buffer is ever filled: a device's count stays 0.
   std::uint16_t bufferCount = 0;
   std::uint16_t bufferIndex = 0;
-  std::array<std::uint8_t, recordLength> buffer{};
+  // The record, then slack for the block copies of a line. The byte right
+  // after the valid ones is always a carriage return, the stop that ends
+  // every line inside the buffer; it is no byte of the file.
+  std::array<std::uint8_t, recordLength + lineCopyBlock> buffer{};
 };
 
 class DataFileAccess {
@@ -37,38 +41,93 @@ class DataFileAccess {
   DataFileAccess(DosFiles& dos, Keyboard& keyboard, ErrorState& errors);
 
   void openDataFile(Text name, const SourceSite& site = SourceSite::current());
-  bool atEndOfFile(const SourceSite& site = SourceSite::current());
+  bool atEndOfFile(const SourceSite& site = SourceSite::current()) {
+    // The usual case, inline: a disk file's next byte is in the buffer.
+    if (DataFile* const file = diskFileWithBytes()) {
+      return file->buffer[file->bufferIndex] == lineEndMark;
+    }
+    return atEndOfFileAfterRefill(site);
+  }
   // The next line without its line end. The text stays valid until the next
   // readLine: it lives in a buffer owned by this object, so reading a line
   // allocates nothing. The buffer goes on for at least textPadding bytes
   // after the line (see PaddedText).
-  Text readLine(const SourceSite& site = SourceSite::current());
+  Text readLine(const SourceSite& site = SourceSite::current()) {
+    // The usual line, inline: a disk file's, ended by a carriage return that
+    // is not the buffer's last byte, so that no refill is needed to look for
+    // a line feed after it. Its end is the lowest line end pending; the stop
+    // after the valid bytes is one, so the line never runs past them.
+    if (DataFile* const file = diskFileWithBytes()) {
+      const std::uint8_t* const bytes = file->buffer.data();
+      const std::size_t index = file->bufferIndex;
+      const std::size_t stop = pendingEnds_.first();
+      const std::size_t length = stop - index;
+      const std::size_t next = stop + 1;  // at most bufferCount: the stop's slack
+      if (next < file->bufferCount && bytes[stop] == lineEndReturn) {
+        pendingEnds_.dropFirst();
+        file->bufferIndex = static_cast<std::uint16_t>(bytes[next] == lineEndFeed ? next + 1 : next);
+        // The copy comes last: its char stores could alias everything above.
+        copyLineBlocks(bytes + index, line_.data(), length);
+        return Text(line_.data(), length);
+      }
+      copyLineBlocks(bytes + index, line_.data(), length);
+      return finishScannedLine(*file, length, site);
+    }
+    return readLineAfterRefill(site);
+  }
   void closeAllFiles(const SourceSite& site = SourceSite::current());
   // Waits for one key and returns its character code as a text of length 1.
   Text readKey();
 
-  bool isOpen() const { return file_.has_value(); }
-  const DataFile* dataFile() const { return file_ ? &*file_ : nullptr; }
+  bool isOpen() const { return open_; }
+  const DataFile* dataFile() const { return open_ ? &file_ : nullptr; }
 
  private:
   // The formed name: upper-cased, at most nameLimit bytes.
   Text formFileName(Text name, const SourceSite& site);
   void openOnDos(DataFile& file, const SourceSite& site);
-  // Refills the buffer from bufferStart + bufferIndex: 0 valid bytes at the end.
+  // The open file when it is a disk file whose buffer holds its next byte.
+  // One comparison says it all: only a disk file's buffer is ever filled,
+  // and without an open file file_ is a fresh DataFile with an empty buffer.
+  DataFile* diskFileWithBytes() {
+    return file_.bufferIndex < file_.bufferCount ? &file_ : nullptr;
+  }
+  bool atEndOfFileAfterRefill(const SourceSite& site);
+  // readLine when the buffer is used up, for a device, or without a file.
+  Text readLineAfterRefill(const SourceSite& site);
+  // The line whose first `length` bytes from bufferIndex on are copied to
+  // the line buffer, up to a byte 26, the buffer's end or a carriage return
+  // that is the buffer's last byte.
+  Text finishScannedLine(DataFile& file, std::size_t length, const SourceSite& site);
+  // The rest of a disk file's line whose first `length` bytes are in the
+  // line buffer already, from bufferIndex on; and a device's line.
+  Text readDiskLine(DataFile& file, std::size_t length, const SourceSite& site);
+  Text readDeviceLine(DataFile& file, const SourceSite& site);
+  // The line of `length` bytes, or the error of a line too long or of
+  // nothing left to read.
+  Text finishedLine(std::size_t length, bool endedByCarriageReturn, const SourceSite& site);
+  // Refills the buffer from bufferStart + bufferIndex: 0 valid bytes at the
+  // end. Puts the stop after the valid bytes and finds the line ends.
   void fillBuffer(DataFile& file, const SourceSite& site);
   // The next byte of a device, read afresh; -1 when the device has no more.
   int nextDeviceByte(DataFile& file, const SourceSite& site);
   std::uint16_t currentDeviceInfo(const DataFile& file, const SourceSite& site);
-  // Appends bytes to the line, raising error 15 as soon as the chunks
+  // Appends a byte to the line, raising error 15 as soon as the chunks
   // collected exceed the longest text.
-  void appendToLine(const std::uint8_t* bytes, std::size_t count, std::size_t& length,
-                    const SourceSite& site);
+  void appendToLine(std::uint8_t byte, std::size_t& length, const SourceSite& site);
   [[noreturn]] void raiseDosError(const DosStatus& status, const SourceSite& site);
 
   DosFiles* dos_;
   Keyboard* keyboard_;
   ErrorState* errors_;
-  std::optional<DataFile> file_;
+  // File number 1, meaningful while open_; a fresh DataFile while closed.
+  DataFile file_;
+  bool open_ = false;
+  // The line ends of the buffer not yet passed, the stop included: found when
+  // the buffer is filled, and every carriage return passed is taken out, so
+  // the lowest is the end of the line that starts at bufferIndex. (Positions
+  // past the stop come from bytes left by earlier records; none is reached.)
+  LineEndSet pendingEnds_;
   std::array<char, maxTextLength + lineChunkLength> line_{};
   std::array<char, nameLimit> name_{};
   char key_ = 0;

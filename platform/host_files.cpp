@@ -152,6 +152,14 @@ std::optional<DosHandle> HostDosFiles::freeHandle() const {
   return handle;
 }
 
+HostDosFiles::OpenFile* HostDosFiles::findInMap(DosHandle handle) {
+  const auto found = files_.find(handle);
+  if (found == files_.end()) return nullptr;
+  lastHandle_ = handle;
+  lastFile_ = &found->second;
+  return lastFile_;
+}
+
 DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
   const HostPath resolved = resolveHostPath(name);
   if (resolved.error != 0) return DosStatus::failure(resolved.error);
@@ -210,9 +218,9 @@ DosStatus HostDosFiles::deviceHasInput(OpenFile& file, bool& hasInput) {
 }
 
 DosStatus HostDosFiles::deviceInfo(DosHandle handle, std::uint16_t& info) {
-  const auto found = files_.find(handle);
-  if (found == files_.end()) return DosStatus::failure(dos_error::invalidHandle);
-  OpenFile& file = found->second;
+  OpenFile* const open = find(handle);
+  if (open == nullptr) return DosStatus::failure(dos_error::invalidHandle);
+  OpenFile& file = *open;
   if (!file.characterDevice) {
     info = diskFileInfo;
     return DosStatus::success();
@@ -226,19 +234,19 @@ DosStatus HostDosFiles::deviceInfo(DosHandle handle, std::uint16_t& info) {
 }
 
 DosStatus HostDosFiles::setDeviceInfo(DosHandle handle, std::uint16_t info) {
-  const auto found = files_.find(handle);
-  if (found == files_.end()) return DosStatus::failure(dos_error::invalidHandle);
-  if (!found->second.characterDevice) return DosStatus::failure(dos_error::invalidFunction);
+  OpenFile* const file = find(handle);
+  if (file == nullptr) return DosStatus::failure(dos_error::invalidHandle);
+  if (!file->characterDevice) return DosStatus::failure(dos_error::invalidFunction);
   // Raw mode only says that DOS passes the bytes through unprocessed, which
   // the host does anyway.
-  found->second.rawMode = (info & device_info::rawMode) != 0;
+  file->rawMode = (info & device_info::rawMode) != 0;
   return DosStatus::success();
 }
 
 DosStatus HostDosFiles::seek(DosHandle handle, std::uint64_t offset) {
-  const auto found = files_.find(handle);
-  if (found == files_.end()) return DosStatus::failure(dos_error::invalidHandle);
-  found->second.position = offset;  // a device has no position: no effect on it
+  OpenFile* const file = find(handle);
+  if (file == nullptr) return DosStatus::failure(dos_error::invalidHandle);
+  file->position = offset;  // a device has no position: no effect on it
   return DosStatus::success();
 }
 
@@ -317,11 +325,21 @@ DosStatus HostDosFiles::readDevice(OpenFile& file, std::span<std::uint8_t> buffe
 DosStatus HostDosFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,
                              std::size_t& delivered) {
   delivered = 0;
-  const auto found = files_.find(handle);
-  if (found == files_.end()) return DosStatus::failure(dos_error::invalidHandle);
-  OpenFile& file = found->second;
-  return file.characterDevice ? readDevice(file, buffer, delivered)
-                              : readDisk(file, buffer, delivered);
+  OpenFile* const open = find(handle);
+  if (open == nullptr) return DosStatus::failure(dos_error::invalidHandle);
+  OpenFile& file = *open;
+  if (file.characterDevice) return readDevice(file, buffer, delivered);
+  // The usual read, wholly inside the block that holds the reads before it.
+  if (file.blockLoaded && file.position >= file.blockStart) {
+    const std::uint64_t offset = file.position - file.blockStart;
+    if (offset < file.blockValid && buffer.size() <= file.blockValid - offset) {
+      std::memcpy(buffer.data(), file.block.data() + offset, buffer.size());
+      delivered = buffer.size();
+      file.position += buffer.size();
+      return DosStatus::success();
+    }
+  }
+  return readDisk(file, buffer, delivered);
 }
 
 DosStatus HostDosFiles::close(DosHandle handle) {
@@ -329,6 +347,7 @@ DosStatus HostDosFiles::close(DosHandle handle) {
   if (found == files_.end()) return DosStatus::failure(dos_error::invalidHandle);
   // A file opened for reading loses nothing on closing, whatever the host says.
   ::close(found->second.fd);
+  if (lastFile_ == &found->second) lastFile_ = nullptr;
   files_.erase(found);
   return DosStatus::success();
 }

@@ -72,8 +72,18 @@ class HostDosFiles : public DosFiles {
   // Whether a character device has input left, taking one byte ahead if needed.
   DosStatus deviceHasInput(OpenFile& file, bool& hasInput);
   std::optional<DosHandle> freeHandle() const;
+  // The open file of a handle, or null. The program reads one file by many
+  // small calls, so the last handle found is remembered.
+  OpenFile* find(DosHandle handle) {
+    if (lastFile_ != nullptr && lastHandle_ == handle) return lastFile_;
+    return findInMap(handle);
+  }
+  OpenFile* findInMap(DosHandle handle);
 
   std::map<DosHandle, OpenFile> files_;
+  // Points into files_, whose elements stay where they are until erased.
+  OpenFile* lastFile_ = nullptr;
+  DosHandle lastHandle_ = 0;
   std::function<void()> onBlockRead_;
 };
 

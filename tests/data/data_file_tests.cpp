@@ -1,12 +1,68 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "data/line_end_scan.hpp"
 #include "tests/data/data_fixture.hpp"
 
 namespace pairplot::testing {
 namespace {
+
+// What reading a disk file to its end gives: its lines, then the number of
+// the error that stopped the reading, if one did.
+struct Reading {
+  std::vector<std::string> lines;
+  int error = 0;
+};
+
+// The line rules byte by byte: a carriage return ends a line and takes one
+// line feed after it along, a byte 26 ends the file, a line longer than 2030
+// bytes is error 15.
+Reading modelReading(const std::string& content) {
+  Reading reading;
+  std::size_t at = 0;
+  while (at < content.size() && content[at] != '\x1a') {
+    std::string line;
+    while (at < content.size() && content[at] != '\x1a') {
+      const char c = content[at++];
+      if (c == '\r') {
+        if (at < content.size() && content[at] == '\n') ++at;
+        break;
+      }
+      line += c;
+    }
+    if (line.size() > maxTextLength) {
+      reading.error = 15;
+      break;
+    }
+    reading.lines.push_back(line);
+  }
+  return reading;
+}
+
+// The same file read through DataFileAccess, as both passes read it.
+Reading readingOf(DataFixture& fixture, const std::string& content) {
+  fixture.test.files.add("DATA.DAT", content);
+  fixture.file.openDataFile("DATA.DAT");
+  Reading reading;
+  try {
+    while (!fixture.file.atEndOfFile()) reading.lines.emplace_back(fixture.file.readLine());
+  } catch (const RaisedError&) {
+    reading.error = fixture.errors.errorNumber;
+  }
+  fixture.file.closeAllFiles();
+  return reading;
+}
+
+void expectModelReading(DataFixture& fixture, const std::string& content, const std::string& name) {
+  const Reading expected = modelReading(content);
+  const Reading read = readingOf(fixture, content);
+  EXPECT_EQ(read.lines, expected.lines) << name;
+  EXPECT_EQ(read.error, expected.error) << name;
+}
 
 struct LineRow {
   const char* name;
@@ -47,6 +103,71 @@ TEST(ReadLine, RaisesFifteenForALineBeyond2030Bytes) {
     fixture.file.openDataFile("DATA.DAT");
     ASSERT_FALSE(fixture.file.atEndOfFile());
     fixture.expectError([&] { fixture.file.readLine(); }, 15);
+  }
+}
+
+// The line ends are found for a whole buffer at once and lines copied in
+// blocks: every position of a line end in the buffer and across its end,
+// for a line starting at any position, and every kind of end.
+TEST(ReadLine, FindsALineEndAtEveryPositionOfTheBuffer) {
+  DataFixture fixture;
+  for (const std::string end : {"\r\n", "\r", "\x1a", "\r\x1a", "\x1a\r", "\r\r\n"}) {
+    for (std::size_t start = 0; start < 40; start += 3) {
+      for (std::size_t length = 0; length < 300; ++length) {
+        const std::string first = start == 0 ? "" : std::string(start - 1, 'p') + "\r";
+        expectModelReading(fixture, first + std::string(length, 'x') + end + "tail",
+                           "start " + std::to_string(start) + ", length " +
+                               std::to_string(length) + ", end " + std::to_string(end[0]));
+      }
+    }
+  }
+}
+
+TEST(ReadLine, AgreesWithTheLineRulesOnRandomFiles) {
+  DataFixture fixture;
+  std::mt19937 random(20240611);
+  // Mostly ordinary bytes, with line ends, lone line feeds and byte 26 among
+  // them; the bytes next to 13 and 26 too, which a wrong comparison would take.
+  const std::string alphabet = std::string("abc 1.5,\t") + "\r\r\n\x1a\x0c\x0e\x19\x1b\x8d\x9a";
+  for (int round = 0; round < 3000; ++round) {
+    // Some files have long stretches without a line end, up to error 15.
+    const bool sparse = round % 100 == 0;
+    const std::size_t size = random() % (sparse ? 6000 : 700);
+    std::string content;
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::size_t pick = random() % (sparse ? 4000 : 60);
+      content += pick < alphabet.size() ? alphabet[pick] : static_cast<char>('d' + pick % 20);
+    }
+    expectModelReading(fixture, content, "round " + std::to_string(round));
+  }
+}
+
+// A short last buffer keeps the bytes of the buffer before it after its
+// valid ones; carriage returns among them end no line.
+TEST(ReadLine, IgnoresBytesLeftInTheBufferPastTheLastRecord) {
+  std::string content;
+  for (int i = 0; i < 64; ++i) content += "1\r";
+  DataFixture fixture;
+  std::vector<std::string> expected(64, "1");
+  expected.push_back("77");
+  EXPECT_EQ(fixture.readAllLines(content + "77"), expected);
+  expected.back() = "7";
+  EXPECT_EQ(fixture.readAllLines(content + "7\x1a\r"), expected);
+}
+
+// Scanners after the reading load whole blocks past a line's end: the line
+// buffer goes on after it, inside the object, for the longest line and for
+// a line that ends its buffer.
+TEST(ReadLine, LeavesTheLinePaddedInsideTheObject) {
+  DataFixture fixture;
+  fixture.test.files.add("DATA.DAT", std::string(126, '3') + "\r\n" + std::string(2030, '4') + "\r");
+  fixture.file.openDataFile("DATA.DAT");
+  const auto* const object = reinterpret_cast<const char*>(&fixture.file);
+  for (const std::size_t length : {std::size_t{126}, maxTextLength}) {
+    const Text line = fixture.file.readLine();
+    ASSERT_EQ(line.size(), length);
+    EXPECT_GE(line.data(), object);
+    EXPECT_LE(line.data() + line.size() + textPadding, object + sizeof fixture.file);
   }
 }
 
@@ -203,6 +324,71 @@ TEST(DataFile, ClosesTheHandleOfAFailedOpen) {
   fixture.expectError([&] { fixture.file.openDataFile("DATA.DAT"); }, 72);
   EXPECT_FALSE(fixture.file.isOpen());
   EXPECT_EQ(fixture.test.files.openHandles(), 0);
+}
+
+// The line ends of 128 bytes, one byte at a time.
+LineEndSet modelLineEnds(const std::array<std::uint8_t, lineEndSetBytes>& bytes) {
+  LineEndSet set;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != 13 && bytes[i] != 26) continue;
+    (i < 64 ? set.low : set.high) |= std::uint64_t{1} << (i % 64);
+  }
+  return set;
+}
+
+TEST(LineEndSet, MarksEachCarriageReturnAndEndOfFileMark) {
+  std::vector<std::array<std::uint8_t, lineEndSetBytes>> cases;
+  // One byte at every position among others, including the bytes one bit
+  // away from 13 and 26, and those with the high bit added.
+  for (const int byte : {13, 26, 12, 14, 25, 27, 15, 24, 9, 0x8d, 0x9a, 0, 0xff}) {
+    for (std::size_t at = 0; at < lineEndSetBytes; ++at) {
+      for (const int filler : {0x61, 0, 0xff}) {
+        auto& bytes = cases.emplace_back();
+        bytes.fill(static_cast<std::uint8_t>(filler));
+        bytes[at] = static_cast<std::uint8_t>(byte);
+      }
+    }
+  }
+  std::mt19937 random(7);
+  const std::array<std::uint8_t, 6> choices{13, 26, 10, 12, 0x8d, '5'};
+  for (int round = 0; round < 500; ++round) {
+    auto& bytes = cases.emplace_back();
+    for (auto& byte : bytes) byte = choices[random() % choices.size()];
+  }
+  for (const auto& bytes : cases) {
+    const LineEndSet expected = modelLineEnds(bytes);
+    const LineEndSet found = lineEndsOf(bytes.data());
+    const LineEndSet byWords = lineEndsByWords(bytes.data());
+    ASSERT_EQ(found.low, expected.low);
+    ASSERT_EQ(found.high, expected.high);
+    ASSERT_EQ(byWords.low, expected.low);
+    ASSERT_EQ(byWords.high, expected.high);
+  }
+}
+
+TEST(LineEndSet, GivesItsPositionsInOrderThen128) {
+  std::vector<LineEndSet> sets{{0, 0}, {~std::uint64_t{0}, ~std::uint64_t{0}}};
+  for (std::size_t i = 0; i < 64; ++i) {  // every position alone, and with 0 or 127
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    sets.insert(sets.end(), {{bit, 0}, {0, bit}, {bit | 1, 0}, {bit, std::uint64_t{1} << 63}});
+  }
+  std::mt19937 random(11);
+  for (int round = 0; round < 200; ++round) {
+    sets.push_back({random() % 4 == 0 ? 0 : (std::uint64_t{random()} << 32 | random()),
+                    random() % 4 == 0 ? 0 : (std::uint64_t{random()} << 32 | random())});
+  }
+  for (LineEndSet set : sets) {
+    std::vector<std::size_t> expected;
+    for (std::size_t i = 0; i < 128; ++i) {
+      if (((i < 64 ? set.low : set.high) >> (i % 64) & 1) != 0) expected.push_back(i);
+    }
+    std::vector<std::size_t> positions;
+    while (set.first() != 128 && positions.size() <= 128) {
+      positions.push_back(set.first());
+      set.dropFirst();
+    }
+    EXPECT_EQ(positions, expected);
+  }
 }
 
 TEST(ReadKey, TakesOneKeyFromTheTypeAheadStore) {

@@ -161,6 +161,76 @@ TEST(HostFiles, ServeSmallReadsFromLargeHostBlocks) {
   EXPECT_EQ(files.close(handle).extendedError, dos_error::invalidHandle);
 }
 
+// Reads of any size at any offset, inside one host block, ending at its
+// end, across two blocks, at and past the end of the file.
+TEST(HostFiles, DeliverTheBytesAtEachOffsetWhateverTheBlocks) {
+  const std::string root = temporaryDirectory();
+  std::string content;
+  for (std::size_t i = 0; content.size() < 2 * HostDosFiles::hostBlockSize + 1000; ++i) {
+    content += static_cast<char>('a' + i * 7 % 26);
+  }
+  writeFile(root + "/blocks.dat", content);
+  const std::size_t block = HostDosFiles::hostBlockSize;
+  struct Read {
+    std::size_t offset;
+    std::size_t size;
+  };
+  const std::vector<Read> reads{
+      {0, 128},          {5, 1},       {block - 128, 128}, {block - 100, 128},
+      {block, 128},      {block - 1, 2}, {100, 2 * block}, {content.size() - 10, 128},
+      {content.size(), 128}, {content.size() + 5, 3}, {block + 7, 0}, {block + 7, 128},
+  };
+  HostDosFiles files;
+  DosHandle handle = 0;
+  ASSERT_TRUE(files.open(root + "/blocks.dat", handle).ok());
+  // Twice over: each read then follows another at a different place.
+  for (int round = 0; round < 2; ++round) {
+    for (const Read& read : reads) {
+      std::vector<std::uint8_t> buffer(read.size, 0);
+      std::size_t delivered = 99;
+      ASSERT_TRUE(files.seek(handle, read.offset).ok());
+      ASSERT_TRUE(files.read(handle, buffer, delivered).ok());
+      const std::string expected =
+          read.offset < content.size() ? content.substr(read.offset, read.size) : "";
+      EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(delivered)),
+                expected)
+          << "offset " << read.offset << ", size " << read.size;
+    }
+  }
+}
+
+// The last handle used is remembered: a closed handle must not reach the
+// file it named, and a new file under the same handle must be its own.
+TEST(HostFiles, KeepEachHandleToItsOwnFile) {
+  const std::string root = temporaryDirectory();
+  writeFile(root + "/one.dat", "first file");
+  writeFile(root + "/two.dat", "second file");
+  HostDosFiles files;
+  DosHandle one = 0, two = 0;
+  ASSERT_TRUE(files.open(root + "/one.dat", one).ok());
+  ASSERT_TRUE(files.open(root + "/two.dat", two).ok());
+  std::uint8_t buffer[6];
+  std::size_t delivered = 0;
+  for (int round = 0; round < 2; ++round) {  // alternating between the two
+    ASSERT_TRUE(files.seek(one, 0).ok());
+    ASSERT_TRUE(files.read(one, buffer, delivered).ok());
+    EXPECT_EQ(std::string(buffer, buffer + delivered), "first ");
+    ASSERT_TRUE(files.seek(two, 0).ok());
+    ASSERT_TRUE(files.read(two, buffer, delivered).ok());
+    EXPECT_EQ(std::string(buffer, buffer + delivered), "second");
+  }
+  ASSERT_TRUE(files.close(two).ok());
+  EXPECT_EQ(files.seek(two, 0).extendedError, dos_error::invalidHandle);
+  EXPECT_EQ(files.read(two, buffer, delivered).extendedError, dos_error::invalidHandle);
+  writeFile(root + "/three.dat", "third");
+  DosHandle three = 0;
+  ASSERT_TRUE(files.open(root + "/three.dat", three).ok());
+  EXPECT_EQ(three, two);  // the lowest free handle again
+  ASSERT_TRUE(files.seek(three, 0).ok());
+  ASSERT_TRUE(files.read(three, buffer, delivered).ok());
+  EXPECT_EQ(std::string(buffer, buffer + delivered), "third");
+}
+
 TEST(HostFiles, ReadAtOffsetsBeyondFourGibibytes) {
   const std::string root = temporaryDirectory();
   const std::string path = root + "/sparse.dat";
