@@ -110,24 +110,6 @@ unsigned char upperCased(unsigned char c) {
 bool isDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} <= 9; }
 std::uint64_t digitValue(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
 
-constexpr std::array<std::uint64_t, 19> integerPowersOfTen = [] {
-  std::array<std::uint64_t, 19> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
-// How many decimal digits `value` has (0 for 0), for values below 10^18:
-// from the bit length, whose log10 (times 1233 / 4096) is off by at most one.
-std::int32_t decimalDigitsOf(std::uint64_t value) {
-  if (value == 0) return 0;
-  const auto guess = static_cast<std::size_t>((std::bit_width(value) * 1233) >> 12);
-  return static_cast<std::int32_t>(guess) + (value >= integerPowersOfTen[guess] ? 1 : 0);
-}
-
 // The exponent after the mantissa's terminator: E, e, D or d, one optional
 // sign and digits, saturating at 9999; 0 when the terminator is another byte.
 std::int32_t scanExponent(const char* p, const char* const end) {
@@ -148,43 +130,6 @@ std::int32_t scanExponent(const char* p, const char* const end) {
   return negative ? -value : value;
 }
 
-// The mantissa byte by byte, for texts with more digits than the mantissa
-// keeps: significant digits beyond the 18th are counted, not added.
-NumberScan scanLongDecimal(Text text) {
-  NumberScan scan;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  if (p < end && (*p == '+' || *p == '-')) {
-    scan.negative = *p == '-';
-    ++p;
-  }
-  for (; p < end; ++p) {
-    if (isDigit(*p)) {
-      const std::uint64_t digit = digitValue(*p);
-      if (scan.digitCount > 0) {
-        ++scan.digitCount;
-        if (scan.digitCount <= maxMantissaDigits) scan.mantissa = scan.mantissa * 10 + digit;
-      } else {
-        scan.sawDigit = true;
-        if (digit != 0) {
-          scan.mantissa = digit;
-          scan.digitCount = 1;
-        } else if (scan.pointSeen) {
-          --scan.pointPosition;  // a leading zero after the point
-        }
-      }
-    } else if (*p == '.' && !scan.pointSeen) {
-      scan.pointSeen = true;
-      scan.pointPosition = scan.digitCount;
-    } else {
-      break;  // the terminator
-    }
-  }
-  if (!scan.sawDigit) return scan;  // a sign alone: the exponent is not looked at
-  if (!scan.pointSeen) scan.pointPosition = scan.digitCount;
-  scan.exponent = scanExponent(p, end);
-  return scan;
-}
 
 // A power of ten as a 64-bit significand with its leading bit set and a
 // binary exponent: 10^k = significand x 2^exponent, the significand cut off
@@ -312,26 +257,30 @@ NumberScan scanDecimal(Text text) {
     scan.negative = *p == '-';
     ++p;
   }
-  // The digits before and after the point gathered into one integer, which
-  // is the mantissa as long as there are at most 18 of them: leading zeros
-  // add nothing to it, and nothing is cut off.
-  const char* const digitsStart = p;
-  std::uint64_t digits = 0;
-  for (; p < end && isDigit(*p); ++p) digits = digits * 10 + digitValue(*p);
-  std::int32_t fractionDigits = 0;
-  if (p < end && *p == '.') {
-    scan.pointSeen = true;
-    const char* const fractionStart = ++p;
-    for (; p < end && isDigit(*p); ++p) digits = digits * 10 + digitValue(*p);
-    fractionDigits = static_cast<std::int32_t>(p - fractionStart);
+  for (; p < end; ++p) {
+    if (isDigit(*p)) {
+      const std::uint64_t digit = digitValue(*p);
+      if (scan.digitCount > 0) {
+        ++scan.digitCount;
+        if (scan.digitCount <= maxMantissaDigits) scan.mantissa = scan.mantissa * 10 + digit;
+      } else {
+        scan.sawDigit = true;
+        if (digit != 0) {
+          scan.mantissa = digit;
+          scan.digitCount = 1;
+        } else if (scan.pointSeen) {
+          --scan.pointPosition;  // a leading zero after the point
+        }
+      }
+    } else if (*p == '.' && !scan.pointSeen) {
+      scan.pointSeen = true;
+      scan.pointPosition = scan.digitCount;
+    } else {
+      break;  // the terminator
+    }
   }
-  const auto rawDigits = static_cast<std::int32_t>(p - digitsStart) - (scan.pointSeen ? 1 : 0);
-  if (rawDigits > maxMantissaDigits) return scanLongDecimal(text);
-  if (rawDigits == 0) return scan;  // a sign or a point alone
-  scan.sawDigit = true;
-  scan.mantissa = digits;
-  scan.digitCount = decimalDigitsOf(digits);
-  scan.pointPosition = scan.digitCount - fractionDigits;
+  if (!scan.sawDigit) return scan;  // a sign alone: the exponent is not looked at
+  if (!scan.pointSeen) scan.pointPosition = scan.digitCount;
   scan.exponent = scanExponent(p, end);
   return scan;
 }
