@@ -24,7 +24,7 @@ int Program::run() {
   try {
     try {
       runSequence();
-      endRun();
+      finishRun();
     } catch (const RaisedError& raised) {
       if (!raised.toHandler) reportError();
       runHandler();
@@ -51,7 +51,7 @@ void Program::runSequence() {
   const Text tail = commandTail(pc_->segment);
   if (needsUsage(errors_, tail)) {
     showUsage(console_);
-    endRun();
+    return;
   }
   armTrap(TrapHandler::notFoundHandler);
   file_.openDataFile(tail);
@@ -119,13 +119,17 @@ void Program::reportError() {
   endRun();
 }
 
-void Program::endRun() {
+void Program::finishRun() {
   try {
     file_.closeAllFiles();
   } catch (const RaisedError&) {
     // A failure to close is ignored at the end.
   }
   restoreDisplay();
+}
+
+void Program::endRun() {
+  finishRun();
   throw RunEnded{};
 }
 

@@ -33,6 +33,9 @@ class Program {
   [[noreturn]] void notFoundHandler();
   [[noreturn]] void badFormatHandler();
   [[noreturn]] void reportError();
+  // The end of every run: files closed, the display given back.
+  void finishRun();
+  // finishRun, then straight out of the run from wherever it stands.
   [[noreturn]] void endRun();
   void restoreDisplay();
 
