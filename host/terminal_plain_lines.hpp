@@ -27,6 +27,8 @@ class TerminalPlainLines {
 
   // The bytes since the last call.
   std::string takeOutput();
+  // Whether those bytes end with a line end.
+  bool lineEnded() const { return out_.ends_with("\r\n"); }
   // The program's position that the terminal's cursor stands for.
   CursorPosition cursor() const { return at_; }
 

@@ -145,9 +145,10 @@ void TerminalPresenter::scrolledUp(int topRow, int bottomRow, std::uint8_t attri
 
 void TerminalPresenter::cursorMoved(CursorPosition where) {
   if (!engaged_) {
-    // The program shows what it wrote: the line so far reaches the terminal.
     if (plain_.cursorMoved(where)) {
-      writePlainText();
+      // Sent a line at a time, as a terminal's output usually is; the rest
+      // of a line goes out at the take-over or the end.
+      if (plain_.lineEnded()) writePlainText();
       return;
     }
     engage();

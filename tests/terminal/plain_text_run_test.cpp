@@ -4,11 +4,10 @@
 // writes its text the same way, then takes the terminal over and draws.
 // The run is told it is inside tmux, where taking the terminal over starts
 // tmux to ask about its passthrough: a stand-in tmux records each start.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <regex>
@@ -111,7 +110,9 @@ TEST_F(PlainTextRun, TextOnlyRunsSendTheirLinesAndNothingElse) {
        linesOf({"Pairplotter version 1.0", "", "Error - File not found"})},
       // The first pass prints its line; the display cannot take the graph,
       // so the run ends with the standard error report, without a line end.
-      {"no graphics mode", {"bad.dat"}, {{"CGASNOWCHK", "no"}},
+      {"no graphics mode",
+       {"bad.dat"},
+       {{"CGASNOWCHK", "no"}},
        "Error in data\r\n\r\nError 5 at pgm-ctr: [0-9]+"},
   };
   for (const Row& row : rows) {

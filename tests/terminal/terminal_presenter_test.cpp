@@ -88,8 +88,8 @@ TEST(TerminalPresenter, TakenOverForAKeyTheTextGoesOnAtTheReportedRow) {
       {"cursor on row 7", "\x1b[7;1R\x1b[?1;2c", "\x1b[?7l\x1b[7;1H\x1b[0mYo", "\x1b[8;1H"},
       // The console makes room for a cursor on the bottom row.
       {"cursor on the bottom row", "\x1b[25;1R\x1b[?1;2c",
-       "\x1b[?7l\x1b[1;24r\x1b[0m\x1b[24;1H\x1b" "DYo", "\x1b[24;1H"},
-      {"no cursor report", "\x1b[?1;2c", "\x1b[?7l\x1b[1;24r\x1b[0m\x1b[24;1H\x1b" "DYo",
+       "\x1b[?7l\x1b[1;24r\x1b[0m\x1b[24;1H\033DYo", "\x1b[24;1H"},
+      {"no cursor report", "\x1b[?1;2c", "\x1b[?7l\x1b[1;24r\x1b[0m\x1b[24;1H\033DYo",
        "\x1b[24;1H"},
   };
   for (const Row& row : rows) {
