@@ -43,32 +43,50 @@ TerminalPresenter::TerminalPresenter(std::unique_ptr<TerminalDevice> device,
     : device_(std::move(device)),
       identity_(identity),
       options_(std::move(options)),
-      signals_(device_->descriptor(), device_->originalSettings()),
+      plain_(80, 25, {}),
       text_(80, 25, {}) {
-  plan_ = planQueries(identity_, identity_.insideTmux && tmuxAllowsPassthrough(identity_));
-  answers_ = askTerminal(*device_, plan_, options_.queryTimeoutMs);
-  protocol_ = options_.forcedProtocol.value_or(choosePictureProtocol(answers_, identity_, plan_));
-
   const TerminalSize size = device_->size();
   start_.mode = 3;
   start_.columns = clampGrid(size.columns, 1, 80);
   start_.rows = clampGrid(size.rows, 2, 25);
-  if (answers_.cursor) {
-    start_.cursor = {std::min(answers_.cursor->row, start_.rows - 1),
-                     std::min(answers_.cursor->column, start_.columns - 1)};
-  } else {
-    // Without a report the cursor is taken to be on the bottom row, where a
-    // command typed at a full screen leaves it: the first line end makes room.
-    start_.cursor = {start_.rows - 1, 0};
-  }
-  text_ = TerminalTextScreen(start_.columns, start_.rows, start_.cursor);
+  // Where the terminal's cursor stands is not known before the terminal is
+  // asked. The program is told it is on the bottom row, where a command typed
+  // at a full screen leaves it: the console then makes room at once and
+  // writes every line on its window's last row, so that each of its line
+  // ends is a plain line end on the terminal, wherever the cursor really is.
+  start_.cursor = {start_.rows - 1, 0};
+  plain_ = TerminalPlainLines(start_.columns, start_.rows, start_.cursor);
+}
 
+void TerminalPresenter::engage() {
+  if (engaged_) return;
+  engaged_ = true;
+  writePlainText();
+  signals_.emplace(device_->descriptor(), device_->originalSettings());
+  plan_ = planQueries(identity_, identity_.insideTmux && tmuxAllowsPassthrough(identity_));
+  answers_ = askTerminal(*device_, plan_, options_.queryTimeoutMs);
+  protocol_ = options_.forcedProtocol.value_or(choosePictureProtocol(answers_, identity_, plan_));
+
+  // The program's text goes on from where the plain text left the cursor.
+  // Without a report the cursor is taken to be on the bottom row, where a
+  // command typed at a full screen leaves it: the first text makes room.
+  const int terminalRow =
+      answers_.cursor ? std::min(answers_.cursor->row, start_.rows - 1) : start_.rows - 1;
+  text_ = TerminalTextScreen(start_.columns, start_.rows, plain_.cursor(), terminalRow);
+  if (video_ != nullptr) text_.cursorMoved(video_->cursor());
+
+  const TerminalSize size = device_->size();
   canvas_.device = device_.get();
   canvas_.passthrough = identity_.insideTmux;
-  canvas_.columns = start_.columns;
-  canvas_.rows = start_.rows;
+  canvas_.columns = clampGrid(size.columns, 1, start_.columns);
+  canvas_.rows = clampGrid(size.rows, 2, start_.rows);
   canvas_.cell = cellPixelsOf(size, answers_.cellPixels);
   prepareSignalBytes();
+}
+
+void TerminalPresenter::writePlainText() {
+  const std::string bytes = plain_.takeOutput();
+  if (!bytes.empty()) device_->write(bytes);
 }
 
 TerminalPresenter::~TerminalPresenter() {
@@ -86,13 +104,18 @@ void TerminalPresenter::finish(VideoBios& /*video*/) {
 }
 
 void TerminalPresenter::giveBack() {
+  if (!engaged_) {
+    // Nothing was changed: the plain text is all there is to send.
+    writePlainText();
+    return;
+  }
   if (graphics_) leaveGraphics();
   device_->write(text_.takeOutput() + text_.restoreBytes());
   device_->leaveRaw();
   video_ = nullptr;
   // From here a signal has nothing left to put back but the settings.
-  signals_.prepareRestore({});
-  signals_.prepareResume({}, nullptr);
+  signals_->prepareRestore({});
+  signals_->prepareResume({}, nullptr);
 }
 
 // ---- the text screen ----
@@ -105,20 +128,38 @@ void TerminalPresenter::flushText() {
 }
 
 void TerminalPresenter::cellWritten(CursorPosition where, TextCell cell) {
+  if (!engaged_) {
+    if (plain_.writeCell(where, cell)) return;
+    engage();
+  }
   if (!graphics_) text_.writeCell(where, cell);
 }
 
 void TerminalPresenter::scrolledUp(int topRow, int bottomRow, std::uint8_t attribute) {
+  if (!engaged_) {
+    if (plain_.scrollUp(topRow, bottomRow, attribute)) return;
+    engage();
+  }
   if (!graphics_) text_.scrollUp(topRow, bottomRow, attribute);
 }
 
 void TerminalPresenter::cursorMoved(CursorPosition where) {
+  if (!engaged_) {
+    if (plain_.cursorMoved(where)) {
+      // Sent a line at a time, as a terminal's output usually is; the rest
+      // of a line goes out at the take-over or the end.
+      if (plain_.lineEnded()) writePlainText();
+      return;
+    }
+    engage();
+  }
   if (graphics_) return;
   text_.cursorMoved(where);
   flushText();
 }
 
 void TerminalPresenter::modeSet(std::uint8_t mode) {
+  engage();
   flushText();
   if (mode == vgaGraphicsMode) {
     if (!graphics_) enterGraphics();
@@ -193,19 +234,21 @@ void TerminalPresenter::drawPicture(Refresh refresh) {
 }
 
 void TerminalPresenter::busy(std::uint8_t /*mode*/, const Vga& /*vga*/) {
+  if (!engaged_) return;
   handleSignals();
   if (graphics_ && Clock::now() - lastDrawn_ >= refreshInterval) drawPicture(Refresh::now);
 }
 
 void TerminalPresenter::keyAwaited(std::uint8_t /*mode*/, const Vga& /*vga*/) {
+  engage();
   flushText();
   handleSignals();
   drawPicture(Refresh::now);
 }
 
 void TerminalPresenter::handleSignals() {
-  const bool resumed = signals_.takeResumed();
-  const bool resized = signals_.takeResized();
+  const bool resumed = signals_->takeResumed();
+  const bool resized = signals_->takeResized();
   if (resumed) {
     text_.forgetCursor();
     if (alternateScreen_ && identity_.insideTmux) settledAt_ = Clock::now() + tmuxRedrawDelay;
@@ -233,11 +276,11 @@ void TerminalPresenter::prepareSignalBytes() {
     restore += leaveGraphicsScreen;
   }
   restore += text_.restoreBytes();
-  signals_.prepareRestore(restore);
+  signals_->prepareRestore(restore);
 
   std::string resume = text_.resumeBytes();
   if (alternateScreen_) resume += enterGraphicsScreen;
-  signals_.prepareResume(resume, device_->isRaw() ? &device_->rawSettings() : nullptr);
+  signals_->prepareResume(resume, device_->isRaw() ? &device_->rawSettings() : nullptr);
 }
 
 // ---- the keyboard ----
@@ -264,6 +307,7 @@ void TerminalPresenter::readKeys(std::vector<std::uint8_t>& keys, int timeoutMs)
 }
 
 void TerminalPresenter::pollKeys(Keyboard& keyboard) {
+  engage();
   std::vector<std::uint8_t> keys;
   takeTypedAhead(keys);
   const bool wasRaw = device_->isRaw();
@@ -274,6 +318,7 @@ void TerminalPresenter::pollKeys(Keyboard& keyboard) {
 }
 
 void TerminalPresenter::waitForKeys(Keyboard& keyboard) {
+  engage();
   std::vector<std::uint8_t> keys;
   takeTypedAhead(keys);
   const bool wasRaw = device_->isRaw();

@@ -5,6 +5,14 @@
 // keys come from the terminal (and the window). Everything goes through the
 // controlling terminal, never standard output; the terminal is given back as
 // it was found on every way out.
+//
+// Until the run needs more than plain text, the terminal is left alone: the
+// console's lines go to it as any program's output would, and nothing is
+// asked, started or set. The terminal is taken over (asked what it can do and
+// where its cursor stands, its signals watched, raw while keys are read) when
+// the graphics mode is set, a key is wanted, or the text takes more than
+// plain lines; from then on the presenter works as described above, starting
+// where the plain text left the cursor.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -15,6 +23,7 @@
 #include "host/presenter.hpp"
 #include "host/terminal_device.hpp"
 #include "host/terminal_keys.hpp"
+#include "host/terminal_plain_lines.hpp"
 #include "host/terminal_query.hpp"
 #include "host/terminal_signals.hpp"
 #include "host/terminal_text_screen.hpp"
@@ -46,6 +55,9 @@ class TerminalPresenter : public Presenter, private KeySource, private DisplayOb
   void attach(VideoBios& video) override;
   void finish(VideoBios& video) override;
 
+  // Whether the terminal has been taken over; the protocol and the answers
+  // are known from then on.
+  bool engaged() const { return engaged_; }
   PictureProtocol protocol() const { return protocol_; }
   const TerminalAnswers& answers() const { return answers_; }
 
@@ -62,6 +74,8 @@ class TerminalPresenter : public Presenter, private KeySource, private DisplayOb
   void keyAwaited(std::uint8_t mode, const Vga& vga) override;
   void busy(std::uint8_t mode, const Vga& vga) override;
 
+  void engage();
+  void writePlainText();
   void flushText();
   void enterGraphics();
   void leaveGraphics();
@@ -77,12 +91,14 @@ class TerminalPresenter : public Presenter, private KeySource, private DisplayOb
   std::unique_ptr<TerminalDevice> device_;
   TerminalIdentity identity_;
   TerminalOptions options_;
-  TerminalSignals signals_;
+  std::optional<TerminalSignals> signals_;  // from the take-over on
   QueryPlan plan_;
   TerminalAnswers answers_;
   PictureProtocol protocol_ = PictureProtocol::symbols;
   DisplayStart start_;
-  TerminalTextScreen text_;
+  bool engaged_ = false;
+  TerminalPlainLines plain_;  // until the take-over
+  TerminalTextScreen text_;   // from then on
   TerminalCanvas canvas_;
   KeyDecoder decoder_;
   bool typedAheadTaken_ = false;

@@ -1,5 +1,7 @@
 #include "host/terminal_text_screen.hpp"
 
+#include <algorithm>
+
 #include "host/cp437.hpp"
 
 namespace pairplot {
@@ -28,8 +30,18 @@ std::string attributeColours(std::uint8_t attribute) {
          std::to_string(40 + ansiColour[background]) + "m";
 }
 
-TerminalTextScreen::TerminalTextScreen(int columns, int rows, CursorPosition cursor)
-    : columns_(columns), rows_(rows), wanted_(cursor) {}
+TerminalTextScreen::TerminalTextScreen(int columns, int rows, CursorPosition cursor,
+                                       int terminalRow)
+    : columns_(columns), rows_(rows), rowOffset_(terminalRow - cursor.row), wanted_(cursor) {}
+
+void TerminalTextScreen::makeRoom() {
+  // Only text needs the room: a screen cleared first never scrolls for it.
+  for (; rowOffset_ > 0; --rowOffset_) scrollTerminalRows(0, rows_ - 2, normalAttribute);
+}
+
+CursorPosition TerminalTextScreen::onTerminal(CursorPosition where) const {
+  return {std::max(where.row + rowOffset_, 0), where.column};
+}
 
 void TerminalTextScreen::prepare() {
   if (prepared_) return;
@@ -50,21 +62,37 @@ void TerminalTextScreen::useAttribute(std::uint8_t attribute) {
 
 void TerminalTextScreen::writeCell(CursorPosition where, TextCell cell) {
   if (where.row < 0 || where.row >= rows_ || where.column < 0 || where.column >= columns_) return;
+  makeRoom();
+  // A row above the top of the terminal's screen is not shown.
+  if (where.row + rowOffset_ < 0) return;
+  const CursorPosition at = onTerminal(where);
   prepare();
-  moveTo(where);
+  moveTo(at);
   useAttribute(cell.attribute);
   out_ += glyphOf(cell.character);
   // Some terminals draw a few of the symbols two cells wide; after one of
   // them, and in the last column, the next cell is addressed afresh.
   const bool plain = cell.character >= 0x20 && cell.character < 0x7F;
-  if (plain && where.column + 1 < columns_) {
-    at_ = CursorPosition{where.row, where.column + 1};
+  if (plain && at.column + 1 < columns_) {
+    at_ = CursorPosition{at.row, at.column + 1};
   } else {
     at_.reset();
   }
 }
 
 void TerminalTextScreen::scrollUp(int topRow, int bottomRow, std::uint8_t attribute) {
+  if (topRow < 0 || bottomRow >= rows_ || topRow > bottomRow) return;
+  makeRoom();
+  if (topRow + rowOffset_ < 0) {
+    // The window reaches above the terminal's screen, so the terminal has a
+    // row to spare below the cursor: the rows stay, the cursor moves down.
+    ++rowOffset_;
+    return;
+  }
+  scrollTerminalRows(topRow + rowOffset_, bottomRow + rowOffset_, attribute);
+}
+
+void TerminalTextScreen::scrollTerminalRows(int topRow, int bottomRow, std::uint8_t attribute) {
   if (topRow < 0 || bottomRow >= rows_ || topRow > bottomRow) return;
   prepare();
   const std::pair<int, int> region{topRow, bottomRow};
@@ -84,12 +112,13 @@ void TerminalTextScreen::scrollUp(int topRow, int bottomRow, std::uint8_t attrib
 void TerminalTextScreen::cleared() {
   prepare();
   out_ += "\x1b[0m\x1b[H\x1b[2J";
+  rowOffset_ = 0;
   attribute_ = normalAttribute;
   at_ = CursorPosition{0, 0};
 }
 
 std::string TerminalTextScreen::takeOutput() {
-  if (prepared_) moveTo(wanted_);
+  if (prepared_) moveTo(onTerminal(wanted_));
   std::string out;
   out.swap(out_);
   // Between two batches the terminal may have echoed keys typed in the
@@ -101,7 +130,7 @@ std::string TerminalTextScreen::takeOutput() {
 std::string TerminalTextScreen::restoreBytes() const {
   std::string bytes = "\x1b[0m";
   if (region_) bytes += "\x1b[r";
-  if (prepared_) bytes += cursorTo(wanted_) + "\x1b[?7h";
+  if (prepared_) bytes += cursorTo(onTerminal(wanted_)) + "\x1b[?7h";
   bytes += "\x1b[?25h";
   return bytes;
 }
@@ -113,7 +142,7 @@ std::string TerminalTextScreen::resumeBytes() const {
     bytes += "\x1b[" + std::to_string(region_->first + 1) + ";" +
              std::to_string(region_->second + 1) + "r";
   }
-  bytes += cursorTo(wanted_);
+  bytes += cursorTo(onTerminal(wanted_));
   if (attribute_) bytes += attributeColours(*attribute_);
   return bytes;
 }

@@ -3,6 +3,14 @@
 // writes becomes its code page 437 glyph at the same row and column, the
 // window scrolls as a scroll region so the bottom row never moves, and
 // nothing wraps by itself. Produces the bytes; the presenter sends them.
+//
+// The program's rows need not be the terminal's: when the terminal was asked
+// where its cursor stands only after the program had written (plainly) for a
+// while, the program's cursor row is shown on the row the terminal reported,
+// and its other rows the same distance away. While there is room on the
+// terminal below that row, a scroll of the program's window moves the
+// terminal's cursor down instead, as a line end there would; once the rows
+// agree, the window scrolls as a region.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +21,12 @@ namespace pairplot {
 
 class TerminalTextScreen {
  public:
-  TerminalTextScreen(int columns, int rows, CursorPosition cursor);
+  // The program's cursor shown on the terminal's row terminalRow. A
+  // terminal cursor below the program's makes room before the first text, as
+  // the console does for a cursor on the bottom row: the window scrolls up.
+  TerminalTextScreen(int columns, int rows, CursorPosition cursor, int terminalRow);
+  TerminalTextScreen(int columns, int rows, CursorPosition cursor)
+      : TerminalTextScreen(columns, rows, cursor, cursor.row) {}
 
   void writeCell(CursorPosition where, TextCell cell);
   // Rows topRow..bottomRow (zero-based) move up one; the bottom one is blank.
@@ -35,16 +48,22 @@ class TerminalTextScreen {
 
  private:
   void prepare();
+  void makeRoom();
+  // The terminal's position of a program position.
+  CursorPosition onTerminal(CursorPosition where) const;
+  // Terminal rows topRow..bottomRow move up one.
+  void scrollTerminalRows(int topRow, int bottomRow, std::uint8_t attribute);
   void moveTo(CursorPosition where);
   void useAttribute(std::uint8_t attribute);
 
   int columns_;
   int rows_;
   std::string out_;
+  int rowOffset_ = 0;  // terminal row minus program row; above 0 only until room is made
   std::optional<CursorPosition> at_;  // the terminal's cursor, when known
-  CursorPosition wanted_;             // where the program's cursor stands
+  CursorPosition wanted_;             // where the program's cursor stands (program rows)
   std::optional<std::uint8_t> attribute_;
-  std::optional<std::pair<int, int>> region_;
+  std::optional<std::pair<int, int>> region_;  // terminal rows
   bool prepared_ = false;
 };
 

@@ -15,8 +15,6 @@ extern char** environ;
 
 namespace pairplot::testing {
 
-namespace {
-
 std::vector<std::string> environmentWith(const std::map<std::string, std::string>& changes) {
   std::map<std::string, std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -35,6 +33,8 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::string
   for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
   return entries;
 }
+
+namespace {
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> result;
@@ -105,6 +105,16 @@ void stopCommand(pid_t pid) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
   }
+}
+
+int waitForExit(pid_t pid, std::chrono::milliseconds limit) {
+  if (pid <= 0) return -1;
+  int status = 0;
+  if (!waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit)) {
+    stopCommand(pid);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 bool onPath(const std::string& program) {

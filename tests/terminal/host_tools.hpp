@@ -17,6 +17,10 @@ struct CommandResult {
   std::string output;  // standard output
 };
 
+// The test's environment with the changes given ("" removes), as
+// NAME=value entries.
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& changes);
+
 // Runs argv to its end (standard input from /dev/null, standard error
 // discarded) in the test's environment with the changes given ("" removes).
 CommandResult runCommand(const std::vector<std::string>& argv,
@@ -28,6 +32,10 @@ pid_t startCommand(const std::vector<std::string>& argv, const std::string& logP
                    const std::map<std::string, std::string>& changes = {});
 // Ends a process this test started, and reaps it.
 void stopCommand(pid_t pid);
+// Waits for a process this test started to end by itself and reaps it: its
+// exit status (128 + the signal when one ended it), or -1 when it did not end
+// in time (it is stopped then).
+int waitForExit(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 bool onPath(const std::string& program);
 

@@ -4,9 +4,12 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <stdexcept>
+
+#include "tests/terminal/host_tools.hpp"
 
 namespace pairplot::testing {
 
@@ -40,6 +43,45 @@ int ScriptedTerminal::openSlave() const {
   const int fd = ::open(slaveName_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("cannot open " + slaveName_);
   return fd;
+}
+
+pid_t ScriptedTerminal::startProgram(const std::vector<std::string>& argv,
+                                     const std::map<std::string, std::string>& changes,
+                                     const std::string& workingDirectory,
+                                     const std::string& outputPath) const {
+  std::vector<std::string> arguments = argv;
+  std::vector<std::string> environment = environmentWith(changes);
+  std::vector<char*> argp;
+  for (std::string& word : arguments) argp.push_back(word.data());
+  argp.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  const int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (output < 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only calls that are safe between fork and exec from here.
+    ::setsid();
+    if (::chdir(workingDirectory.c_str()) != 0) ::_exit(126);
+    const int terminal = ::open(slaveName_.c_str(), O_RDWR);
+    if (terminal < 0 || ::ioctl(terminal, TIOCSCTTY, 0) != 0) ::_exit(126);
+    ::dup2(terminal, 0);
+    ::dup2(output, 1);
+    ::dup2(output, 2);
+    if (terminal > 2) ::close(terminal);
+    ::execve(argp[0], argp.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(output);
+  return pid;
+}
+
+void ScriptedTerminal::keepLineFeeds() {
+  termios settings{};
+  ::tcgetattr(master_, &settings);
+  settings.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  ::tcsetattr(master_, TCSANOW, &settings);
 }
 
 void ScriptedTerminal::typeNow(const std::string& bytes) {

@@ -3,8 +3,11 @@
 // talks to the slave side; the script waits for the end of the query batch on
 // the master side, then sends its chosen bytes, one piece at a time, and
 // keeps reading whatever else the program writes.
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +30,16 @@ class ScriptedTerminal {
 
   // The slave side, for the program; the caller owns a fresh descriptor.
   int openSlave() const;
+  // Starts argv (a path) in a session of its own with this terminal as its
+  // controlling terminal and standard input, in the test's environment with
+  // the changes given ("" removes), in workingDirectory; standard output and
+  // error go to outputPath. Returns the process id, or -1.
+  pid_t startProgram(const std::vector<std::string>& argv,
+                     const std::map<std::string, std::string>& changes,
+                     const std::string& workingDirectory, const std::string& outputPath) const;
+  // The terminal driver passes line feeds on as they are, with no carriage
+  // return added: what arrives is exactly what the program wrote.
+  void keepLineFeeds();
   // Bytes the user types now (they go in at once).
   void typeNow(const std::string& bytes);
   // Typed before the program runs: returns once the terminal driver has

@@ -77,6 +77,18 @@ TEST_F(TmuxGraph, KeyEndsTheRunOnAnEmptyScreenWithTheCursorHome) {
   expectMainScreenAsFound();
 }
 
+TEST_F(TmuxGraph, LineOfTheFirstPassStaysOnceInItsPlaceUnderTheGraph) {
+  startOn("heading\r\n" + zigzag);
+  waitForGraph();
+  const std::vector<std::string> main = pane_->mainScreen();
+  EXPECT_EQ(main[0], "$ pairplot graph.dat");
+  EXPECT_EQ(main[1], "Error in data");
+  for (std::size_t row = 2; row < main.size(); ++row) EXPECT_EQ(main[row], "") << row;
+  pane_->sendKeys({"x"});
+  ASSERT_TRUE(pane_->waitDone()) << screenText();
+  expectMainScreenAsFound();
+}
+
 TEST_F(TmuxGraph, SpecialKeyEndsTheRunAsOneKey) {
   startOn(zigzag);
   waitForGraph();

@@ -140,9 +140,17 @@ std::string TmuxPane::settingsBefore() const { return readWholeFile(file("settin
 std::string TmuxPane::settingsAfter() const { return readWholeFile(file("settings-after")); }
 std::string TmuxPane::leftAsInput() const { return readWholeFile(file("left-as-input")); }
 
-std::vector<std::string> TmuxPane::screen() const {
+std::vector<std::string> TmuxPane::screen() const { return capture({}); }
+
+std::vector<std::string> TmuxPane::mainScreen() const {
+  // tmux keeps the screen the alternate one replaced as its "alternate".
+  return capture({"-a"});
+}
+
+std::vector<std::string> TmuxPane::capture(const std::vector<std::string>& options) const {
   std::vector<std::string> command = tmuxCommand();
   command.insert(command.end(), {"capture-pane", "-p"});
+  command.insert(command.end(), options.begin(), options.end());
   const std::string text = runCommand(command, serverEnvironment).output;
   std::vector<std::string> rows;
   std::string row;

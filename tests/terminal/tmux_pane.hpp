@@ -63,6 +63,8 @@ class TmuxPane {
   std::string leftAsInput() const;  // bytes waiting on the terminal after the run
 
   std::vector<std::string> screen() const;  // capture-pane, one string per row
+  // The main screen while the alternate one is shown, the same way.
+  std::vector<std::string> mainScreen() const;
   std::string screenText() const;           // the rows, each ended by a line feed
   PaneState state() const;
   std::string paneTerminal() const;  // the pane's device, /dev/pts/N
@@ -70,6 +72,7 @@ class TmuxPane {
 
  private:
   std::string file(const std::string& name) const { return directory_ + "/" + name; }
+  std::vector<std::string> capture(const std::vector<std::string>& options) const;
 
   std::string directory_;
   std::string socket_;

@@ -55,41 +55,32 @@ TEST_F(TmuxRun, UsageScreenAtTheCursorBelowTheCommandLine) {
   expectTerminalGivenBack();
 }
 
-TEST_F(TmuxRun, FullWindowScrollsRowsOneToTwentyFourAndLeavesTheBottomRow) {
-  std::string prelude = "\x1b[25;1HBOTTOM ROW\x1b[1;1H";
-  std::vector<std::string> lines;
-  for (int i = 1; i <= 20; ++i) lines.push_back("earlier line " + std::to_string(i));
-  lines.push_back("$ pairplot");
-  for (const std::string& line : lines) prelude += line + "\r\n";
-  runToEnd({prelude, {}, {}});
+// The terminal is not asked where its cursor stands for a screen of text:
+// the lines go out as any program's output, and where they reach the bottom
+// the whole screen scrolls under them.
+TEST_F(TmuxRun, TextThatReachesTheBottomScrollsTheScreenAsAnyOutput) {
+  for (const int earlier : {20, 24}) {  // the command line ends on row 21, or on row 25
+    SCOPED_TRACE(std::to_string(earlier) + " earlier lines");
+    pane_ = std::make_unique<TmuxPane>(80, 25);
+    std::vector<std::string> lines;
+    for (int i = 1; i < earlier; ++i) lines.push_back("earlier line " + std::to_string(i));
+    lines.push_back("$ pairplot");
+    std::string prelude;
+    for (const std::string& line : lines) prelude += line + "\r\n";
+    runToEnd({prelude, {}, {}});
 
-  // Rows 1 to 23 hold the last 23 lines written, row 24 the blank line the
-  // cursor stands on; row 25 was never touched.
-  lines.insert(lines.end(), usageLines.begin(), usageLines.end());
-  const std::vector<std::string> screen = pane_->screen();
-  for (std::size_t row = 0; row < 23; ++row) {
-    EXPECT_EQ(screen[row], lines[lines.size() - 23 + row]) << "row " << row + 1 << "\n"
-                                                           << screenText();
+    lines.insert(lines.end(), usageLines.begin(), usageLines.end());
+    lines.push_back("");  // the row the cursor is left on
+    const std::vector<std::string> screen = pane_->screen();
+    for (std::size_t row = 0; row < 25; ++row) {
+      EXPECT_EQ(screen[row], lines[lines.size() - 25 + row]) << "row " << row + 1 << "\n"
+                                                             << screenText();
+    }
+    const testing::PaneState state = pane_->state();
+    EXPECT_EQ(state.cursorRow, 24);
+    EXPECT_EQ(state.cursorColumn, 0);
+    expectTerminalGivenBack();
   }
-  EXPECT_EQ(screen[23], "");
-  EXPECT_EQ(screen[24], "BOTTOM ROW");
-  const testing::PaneState state = pane_->state();
-  EXPECT_EQ(state.cursorRow, 23);
-  EXPECT_EQ(state.cursorColumn, 0);
-  expectTerminalGivenBack();
-}
-
-TEST_F(TmuxRun, StartedOnTheBottomRowTheWindowMakesRoomFirst) {
-  runToEnd({"\x1b[24;1Habove\r\n$ pairplot ?", {"?"}, {}});
-  const std::vector<std::string> screen = pane_->screen();
-  // The line with the cursor stays on row 25; the window scrolled once and
-  // the screen is written from row 24 upwards.
-  EXPECT_EQ(screen[24], "$ pairplot ?");
-  EXPECT_EQ(screen[23], "") << screenText();
-  EXPECT_EQ(screen[22], usageLines.back());
-  EXPECT_EQ(screen[16], usageLines.front());
-  EXPECT_EQ(screen[15], "above");
-  expectTerminalGivenBack();
 }
 
 TEST_F(TmuxRun, MissingFileGivesTheNotFoundScreenThere) {
