@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(PAIRPLOT_PORTABLE_BLOCKS)
 #include <emmintrin.h>
 #endif
 
@@ -20,7 +20,7 @@ inline std::uint32_t firstBytesMask(std::size_t count) {
   return count >= blockLength ? 0xFFFFu : (std::uint32_t{1} << count) - 1;
 }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(PAIRPLOT_PORTABLE_BLOCKS)
 
 namespace byte_blocks_detail {
 inline __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
@@ -128,7 +128,7 @@ inline std::uint32_t valueOfDigits(const char* p, int n) {
 // the rest. The bytes after the point move down one place, the digit values
 // beyond `count` are cleared, and each half is combined as a word.
 inline std::uint64_t valueAsSixteenDigits(const char* p, int integerDigits, int count) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(PAIRPLOT_PORTABLE_BLOCKS)
   // Loaded from `count` bytes before the middle: the first `count` bytes set.
   alignas(16) static constexpr char firstBytesSet[32] = {-1, -1, -1, -1, -1, -1, -1, -1,
                                                          -1, -1, -1, -1, -1, -1, -1, -1};

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(PAIRPLOT_PORTABLE_BLOCKS)
 #include <emmintrin.h>
 #endif
 
@@ -69,7 +69,7 @@ inline LineEndSet lineEndsByWords(const std::uint8_t* bytes) {
 }
 
 inline LineEndSet lineEndsOf(const std::uint8_t* bytes) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(PAIRPLOT_PORTABLE_BLOCKS)
   const __m128i returns = _mm_set1_epi8(static_cast<char>(lineEndReturn));
   const __m128i marks = _mm_set1_epi8(static_cast<char>(lineEndMark));
   const auto endsIn = [&](std::size_t block) {
