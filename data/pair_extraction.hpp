@@ -72,58 +72,13 @@ inline std::size_t findNumberStart(PaddedText lineText, std::size_t separatorPos
   return at < lineText.size() ? at + 1 : 0;
 }
 
-namespace pair_extraction_detail {
-
-// The bytes of a line of up to 32 bytes, one bit a byte for each class that
-// the split and the plain decimal form look at.
-struct LineClasses {
-  std::uint64_t digits, points, minus, plus, separators;
-};
-
-inline LineClasses classesOfShortLine(const char* p, std::size_t size) {
-  const std::uint64_t inLine = (std::uint64_t{1} << size) - 1;
-  const auto both = [&](auto classOf) {
-    return (std::uint64_t{classOf(p)} | std::uint64_t{classOf(p + blockLength)} << blockLength) &
-           inLine;
-  };
-  return {both(digitBytes), both(pointBytes), both(minusBytes), both(plusBytes),
-          both(separatorBytes)};
-}
-
-// The plain decimal from byte `at` of the line, its text ending at byte
-// `end`, stored into `destination`; false, with nothing stored, where the
-// text is not of that form or the double route is not sure.
-[[gnu::always_inline]] inline bool storePlainNumberAt(const char* p, const LineClasses& classes,
-                                                      int at, int end,
-                               float& destination) {
-  const bool negative = ((classes.minus >> at) & 1u) != 0;
-  const int from = at + (negative ? 1 : 0) + static_cast<int>((classes.plus >> at) & 1u);
-  const std::uint64_t inText = (std::uint64_t{1} << end) - 1;
-  const std::uint64_t digits = (classes.digits & inText) >> from;
-  const int integerDigits = std::countr_one(digits);
-  const bool point = (((classes.points & inText) >> from >> integerDigits) & 1u) != 0;
-  const int fractionStart = integerDigits + (point ? 1 : 0);
-  const int fractionDigits = point ? std::countr_one(digits >> fractionStart) : 0;
-  const int length = fractionStart + fractionDigits;
-  if (length >= blockLength || integerDigits + fractionDigits == 0) return false;
-  const int terminator =
-      from + length < end ? (static_cast<unsigned char>(p[from + length]) | 0x20) : 0;
-  if (terminator == 'e' || terminator == 'd') return false;
-  const std::uint64_t sixteenDigits =
-      valueAsSixteenDigits(p + from, integerDigits, integerDigits + fractionDigits);
-  return sixteenDigits != 0 &&
-         plain_decimal::storeByDoubleRoute(sixteenDigits, 16 - integerDigits, negative,
-                                           destination);
-}
-
-}  // namespace pair_extraction_detail
 
 // A data line of the form nearly all of them have, at most 32 bytes with both
 // numbers plain decimals: split and converted from one classification of its
 // bytes, the pair stored as extractPair stores it. False, with nothing
 // stored, for any other line, which takes the general way.
 inline bool storePlainPair(PaddedText lineText, DataPair& currentPair) {
-  using namespace pair_extraction_detail;
+  using namespace plain_decimal;
   const std::size_t size = lineText.size();
   if (size > 2 * blockLength) return false;
   const char* p = lineText.data();

@@ -1,8 +1,10 @@
 #pragma once
 // The decimal form nearly every data line holds, converted and stored without
 // leaving the caller: an optional sign and up to 15 digits with or without a
-// point, read from one block of padded storage and scaled by one double
-// division. Anything else is left to the general conversion.
+// point, read from one classification of the bytes of padded storage and
+// scaled by one double division. A data line's two numbers share one
+// classification; anything else is left to the general conversion.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfloat>
@@ -24,36 +26,6 @@ inline constexpr std::array<double, 17> exactDoublePowers = [] {
   }
   return powers;
 }();
-
-// The decimal form most data lines hold, read from one block: an optional
-// sign, then up to 15 digits with or without a point, not all zeros, and no
-// exponent after them. Gives the digits as the first of 16 (the value x
-// 10^(16 - digits)), the power of ten that divides that (16 less the digits
-// before the point) and the sign; false for any other text, which the general
-// scan reads instead.
-inline bool scanPlainDecimal(PaddedText text, std::uint64_t& sixteenDigits,
-                                                    int& divisorPower, bool& negative) {
-  const char* p = text.data();
-  const char first = text.empty() ? '\0' : *p;
-  negative = first == '-';
-  // Without a branch: the sign of the y values is as random as the data.
-  const auto signLength = static_cast<std::size_t>(negative | (first == '+'));
-  p += signLength;
-  const std::size_t length = text.size() - signLength;
-  const std::uint32_t inText = firstBytesMask(length);
-  const std::uint32_t digitMask = digitBytes(p) & inText;
-  const int integerDigits = std::countr_one(digitMask);
-  const bool point = ((pointBytes(p) & inText) >> integerDigits & 1u) != 0;
-  const int fractionStart = integerDigits + (point ? 1 : 0);
-  const int fractionDigits = point ? std::countr_one(digitMask >> fractionStart) : 0;
-  const auto end = static_cast<std::size_t>(fractionStart + fractionDigits);
-  if (end >= blockLength || integerDigits + fractionDigits == 0) return false;
-  const int terminator = end < length ? (static_cast<unsigned char>(p[end]) | 0x20) : 0;
-  if (terminator == 'e' || terminator == 'd') return false;
-  sixteenDigits = valueAsSixteenDigits(p, integerDigits, integerDigits + fractionDigits);
-  divisorPower = 16 - integerDigits;
-  return sixteenDigits != 0;
-}
 
 // Stores the single that scaling and storing the plain decimal give, found
 // with one double division where that is sure to give the same bits; false
@@ -86,14 +58,57 @@ inline bool storeByDoubleRoute(std::uint64_t sixteenDigits, int divisorPower,
   return true;
 }
 
-// Stores the single of a plain decimal text; false, with nothing stored,
-// for any other text or where the double route is not sure.
+// The bytes of a line of up to 32 bytes, one bit a byte for each class that
+// the split and the plain decimal form look at.
+struct LineClasses {
+  std::uint64_t digits, points, minus, plus, separators;
+};
+
+inline LineClasses classesOfShortLine(const char* p, std::size_t size) {
+  const std::uint64_t inLine = (std::uint64_t{1} << size) - 1;
+  const auto both = [&](auto classOf) {
+    return (std::uint64_t{classOf(p)} | std::uint64_t{classOf(p + blockLength)} << blockLength) &
+           inLine;
+  };
+  return {both(digitBytes), both(pointBytes), both(minusBytes), both(plusBytes),
+          both(separatorBytes)};
+}
+
+// The plain decimal from byte `at` of the line, its text ending at byte
+// `end`, stored into `destination`; false, with nothing stored, where the
+// text is not of that form or the double route is not sure.
+[[gnu::always_inline]] inline bool storePlainNumberAt(const char* p, const LineClasses& classes,
+                                                      int at, int end,
+                               float& destination) {
+  const bool negative = ((classes.minus >> at) & 1u) != 0;
+  const int from = at + (negative ? 1 : 0) + static_cast<int>((classes.plus >> at) & 1u);
+  const std::uint64_t inText = (std::uint64_t{1} << end) - 1;
+  const std::uint64_t digits = (classes.digits & inText) >> from;
+  const int integerDigits = std::countr_one(digits);
+  const bool point = (((classes.points & inText) >> from >> integerDigits) & 1u) != 0;
+  const int fractionStart = integerDigits + (point ? 1 : 0);
+  const int fractionDigits = point ? std::countr_one(digits >> fractionStart) : 0;
+  const int length = fractionStart + fractionDigits;
+  if (length >= blockLength || integerDigits + fractionDigits == 0) return false;
+  const int terminator =
+      from + length < end ? (static_cast<unsigned char>(p[from + length]) | 0x20) : 0;
+  if (terminator == 'e' || terminator == 'd') return false;
+  const std::uint64_t sixteenDigits =
+      valueAsSixteenDigits(p + from, integerDigits, integerDigits + fractionDigits);
+  return sixteenDigits != 0 &&
+         storeByDoubleRoute(sixteenDigits, 16 - integerDigits, negative,
+                                           destination);
+}
+
+// Stores the single of a plain decimal text (an optional sign, then up to 15
+// digits with or without a point, not all zeros, and no exponent after
+// them); false, with nothing stored, for any other text or where the double
+// route is not sure. The number lies within its first 17 bytes, so those of
+// the first 32 are enough to classify.
 inline bool storePlainDecimal(PaddedText text, float& destination) {
-  std::uint64_t sixteenDigits = 0;
-  int divisorPower = 0;
-  bool negative = false;
-  return scanPlainDecimal(text, sixteenDigits, divisorPower, negative) &&
-         storeByDoubleRoute(sixteenDigits, divisorPower, negative, destination);
+  const int window = static_cast<int>(std::min<std::size_t>(text.size(), 2 * blockLength));
+  const LineClasses classes = classesOfShortLine(text.data(), static_cast<std::size_t>(window));
+  return storePlainNumberAt(text.data(), classes, 0, window, destination);
 }
 
 }  // namespace pairplot::plain_decimal
