@@ -9,12 +9,12 @@
 
 #include "app/settings.hpp"
 #include "driver/run_sequence.hpp"
-#include "host/atomic_file.hpp"
+#include "host/picture/atomic_file.hpp"
 #include "host/console_echo.hpp"
 #include "app/presenter_choice.hpp"
-#include "host/screen_dump.hpp"
-#include "host/snapshot.hpp"
-#include "platform/host_files.hpp"
+#include "host/picture/screen_dump.hpp"
+#include "host/picture/snapshot.hpp"
+#include "host/files/host_files.hpp"
 #include "platform/pc.hpp"
 
 namespace pairplot {

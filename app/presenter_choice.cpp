@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "host/none_presenter.hpp"
-#include "host/terminal_presenter.hpp"
-#include "host/window_presenter.hpp"
-#include "host/window_view.hpp"
+#include "host/terminal/terminal_presenter.hpp"
+#include "host/window/window_presenter.hpp"
+#include "host/window/window_view.hpp"
 
 namespace pairplot {
 

@@ -16,9 +16,9 @@
 #include "bench/pair_shapes.hpp"
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
-#include "driver/console.hpp"
+#include "core/console.hpp"
 #include "host/none_presenter.hpp"
-#include "platform/host_files.hpp"
+#include "host/files/host_files.hpp"
 #include "platform/pc.hpp"
 
 namespace {

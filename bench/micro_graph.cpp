@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/pair_shapes.hpp"
-#include "driver/console.hpp"
+#include "core/console.hpp"
 #include "graph/circle.hpp"
 #include "graph/graphics_surface.hpp"
 #include "graph/lines.hpp"

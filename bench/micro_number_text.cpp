@@ -8,7 +8,7 @@
 
 #include "bench/pair_shapes.hpp"
 #include "data/number_text.hpp"
-#include "driver/errors.hpp"
+#include "core/errors.hpp"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/errors.hpp"
+#include "core/errors.hpp"
 #include "data/line_end_scan.hpp"
 #include "data/padded_text.hpp"
-#include "driver/text.hpp"
+#include "core/text.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/keyboard.hpp"
 

@@ -3,7 +3,7 @@
 // reported once with "Error in data".
 #include "data/data_file.hpp"
 #include "data/pair_extraction.hpp"
-#include "driver/console.hpp"
+#include "core/console.hpp"
 
 namespace pairplot {
 

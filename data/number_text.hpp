@@ -11,8 +11,8 @@
 
 #include "data/padded_text.hpp"
 #include "data/plain_decimal.hpp"
-#include "driver/errors.hpp"
-#include "driver/text.hpp"
+#include "core/errors.hpp"
+#include "core/text.hpp"
 #include "platform/extended_real.hpp"
 
 namespace pairplot {

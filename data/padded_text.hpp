@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "driver/text.hpp"
+#include "core/text.hpp"
 
 namespace pairplot {
 

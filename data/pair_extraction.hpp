@@ -9,8 +9,8 @@
 #include "data/byte_blocks.hpp"
 #include "data/padded_text.hpp"
 #include "data/plain_decimal.hpp"
-#include "driver/errors.hpp"
-#include "driver/text.hpp"
+#include "core/errors.hpp"
+#include "core/text.hpp"
 
 namespace pairplot {
 

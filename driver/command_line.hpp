@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <string>
 
-#include "driver/console.hpp"
-#include "driver/errors.hpp"
-#include "driver/text.hpp"
+#include "core/console.hpp"
+#include "core/errors.hpp"
+#include "core/text.hpp"
 #include "platform/program_segment.hpp"
 
 namespace pairplot {

@@ -4,8 +4,8 @@
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
 #include "data/pair_extraction.hpp"
-#include "driver/console.hpp"
-#include "driver/errors.hpp"
+#include "core/console.hpp"
+#include "core/errors.hpp"
 #include "graph/graphics_surface.hpp"
 #include "platform/pc.hpp"
 

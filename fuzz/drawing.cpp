@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.hpp"
+#include "core/console.hpp"
 #include "graph/circle.hpp"
 #include "graph/graphics_surface.hpp"
 #include "graph/lines.hpp"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "driver/errors.hpp"
+#include "core/errors.hpp"
 #include "graph/graphics_surface.hpp"
 #include "platform/extended_real.hpp"
 #include "platform/vga.hpp"

@@ -3,8 +3,8 @@
 // world-coordinate window (y upwards), pen and pixel writer.
 #include <cstdint>
 
-#include "driver/console.hpp"
-#include "driver/errors.hpp"
+#include "core/console.hpp"
+#include "core/errors.hpp"
 #include "platform/environment.hpp"
 #include "platform/extended_real.hpp"
 #include "platform/video_bios.hpp"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "driver/errors.hpp"
-#include "driver/text.hpp"
+#include "core/errors.hpp"
+#include "core/text.hpp"
 #include "graph/graphics_surface.hpp"
 #include "platform/extended_real.hpp"
 #include "platform/vga.hpp"

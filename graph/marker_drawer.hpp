@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "driver/errors.hpp"
+#include "core/errors.hpp"
 #include "graph/graphics_surface.hpp"
 #include "platform/extended_real.hpp"
 #include "platform/vga.hpp"

@@ -8,7 +8,7 @@
 
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
-#include "driver/console.hpp"
+#include "core/console.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace pairplot::testing {

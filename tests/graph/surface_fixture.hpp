@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "driver/console.hpp"
-#include "driver/errors.hpp"
+#include "core/console.hpp"
+#include "core/errors.hpp"
 #include "graph/graphics_surface.hpp"
 #include "tests/support/test_pc.hpp"
 

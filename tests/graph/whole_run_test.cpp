@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png_writer.hpp"
+#include "host/picture/png_writer.hpp"
 #include "tests/graph/expected_picture.hpp"
 #include "tests/support/whole_run.hpp"
 

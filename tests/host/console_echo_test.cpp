@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/console.hpp"
+#include "core/console.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace pairplot {

@@ -1,0 +1,355 @@
+#include "host/files/host_files.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace pairplot {
+
+namespace {
+
+// The first handles belong to standard input, output, error, AUX and PRN.
+constexpr DosHandle firstFileHandle = 5;
+
+// Device-information words: a file on drive C: not yet written to; a
+// character device with input left, in raw mode.
+constexpr std::uint16_t diskFileInfo = 0x0042;
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string joined(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+// What one component of a name matched in a directory.
+struct Match {
+  std::string name;   // the host's spelling; empty when nothing matched
+  int hostError = 0;  // why the exact look-up failed, when it did not just miss
+};
+
+// An exact name wins; otherwise the directory is searched for names that
+// differ only in ASCII case, and of several the lowest in byte order is
+// taken, so that the choice does not depend on the directory's order.
+Match matchComponent(const std::string& directory, std::string_view component) {
+  struct stat info {};
+  if (::stat(joined(directory, component).c_str(), &info) == 0) return {std::string(component), 0};
+  if (errno != ENOENT) return {"", errno};
+  Match match;
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return match;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view candidate(entry->d_name);
+    if (!equalIgnoringAsciiCase(candidate, component)) continue;
+    if (match.name.empty() || candidate < match.name) match.name = std::string(candidate);
+  }
+  ::closedir(listing);
+  return match;
+}
+
+std::uint16_t dosErrorForComponent(int hostError, bool lastComponent) {
+  if (hostError == ENOENT) {
+    return lastComponent ? dos_error::fileNotFound : dos_error::pathNotFound;
+  }
+  return dosErrorForOpen(hostError);
+}
+
+}  // namespace
+
+std::uint16_t dosErrorForOpen(int hostError) {
+  switch (hostError) {
+    case ENOENT:
+      return dos_error::fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return dos_error::pathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return dos_error::tooManyOpenFiles;
+    case ENOMEM:
+      return dos_error::insufficientMemory;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    default:
+      return dos_error::accessDenied;
+  }
+}
+
+HostPath resolveHostPath(std::string_view dosName) {
+  // DOS takes the name up to its terminating zero.
+  if (const std::size_t zero = dosName.find('\0'); zero != std::string_view::npos) {
+    dosName = dosName.substr(0, zero);
+  }
+  if (dosName.empty()) return {"", dos_error::fileNotFound};
+
+  std::vector<std::string_view> components;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= dosName.size(); ++i) {
+    if (i == dosName.size() || isSeparator(dosName[i])) {
+      if (i > start) components.push_back(dosName.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  // A name that ends in a separator names a directory.
+  const bool endsInSeparator = isSeparator(dosName.back());
+  std::string path = isSeparator(dosName.front()) ? "/" : ".";
+
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const bool last = i + 1 == components.size() && !endsInSeparator;
+    std::string_view component = components[i];
+    Match match = matchComponent(path, component);
+    // A DOS user may type trailing blanks that the host name does not have.
+    if (match.name.empty() && match.hostError == 0 && component.back() == ' ') {
+      const std::size_t kept = component.find_last_not_of(' ');
+      if (kept != std::string_view::npos) match = matchComponent(path, component.substr(0, kept + 1));
+    }
+    if (match.name.empty()) {
+      return {"", dosErrorForComponent(match.hostError != 0 ? match.hostError : ENOENT, last)};
+    }
+    path = path == "." ? match.name : joined(path, match.name);
+    if (!last) {
+      struct stat info {};
+      if (::stat(path.c_str(), &info) != 0) return {"", dosErrorForComponent(errno, false)};
+      if (!S_ISDIR(info.st_mode)) return {"", dos_error::pathNotFound};
+    }
+  }
+  return {path, 0};
+}
+
+HostDosFiles::~HostDosFiles() {
+  for (auto& [handle, file] : files_) ::close(file.fd);
+}
+
+std::optional<DosHandle> HostDosFiles::freeHandle() const {
+  // DOS hands out the lowest free handle.
+  DosHandle handle = firstFileHandle;
+  for (const auto& [used, file] : files_) {
+    if (used != handle) break;
+    if (handle == std::numeric_limits<DosHandle>::max()) return std::nullopt;
+    ++handle;
+  }
+  return handle;
+}
+
+HostDosFiles::OpenFile* HostDosFiles::findInMap(DosHandle handle) {
+  const auto found = files_.find(handle);
+  if (found == files_.end()) return nullptr;
+  lastHandle_ = handle;
+  lastFile_ = &found->second;
+  return lastFile_;
+}
+
+DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
+  const HostPath resolved = resolveHostPath(name);
+  if (resolved.error != 0) return DosStatus::failure(resolved.error);
+  const std::optional<DosHandle> free = freeHandle();
+  if (!free) return DosStatus::failure(dos_error::tooManyOpenFiles);
+
+  // Without O_NONBLOCK the open of a pipe that has no writer would wait
+  // for one; with it, such a pipe simply reads as empty.
+  const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return DosStatus::failure(dosErrorForOpen(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return DosStatus::failure(dosErrorForOpen(error));
+  }
+  if (S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return DosStatus::failure(dos_error::accessDenied);  // as DOS answers for a directory
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+  OpenFile file;
+  file.fd = fd;
+  file.characterDevice = S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+  if (!file.characterDevice) file.block.resize(hostBlockSize);
+  handle = *free;
+  files_.emplace(handle, std::move(file));
+  return DosStatus::success();
+}
+
+DosStatus HostDosFiles::deviceHasInput(OpenFile& file, bool& hasInput) {
+  hasInput = true;
+  if (file.lookAhead) return DosStatus::success();
+  std::uint8_t byte = 0;
+  for (;;) {
+    const ssize_t n = ::read(file.fd, &byte, 1);
+    if (n == 1) {
+      file.lookAhead = byte;
+      return DosStatus::success();
+    }
+    if (n == 0) {
+      hasInput = false;
+      return DosStatus::success();
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) {
+      pollfd wait{file.fd, POLLIN, 0};
+      ::poll(&wait, 1, -1);
+      continue;
+    }
+    hasInput = false;
+    return DosStatus::deviceError(critical_error::readFault);
+  }
+}
+
+DosStatus HostDosFiles::deviceInfo(DosHandle handle, std::uint16_t& info) {
+  OpenFile* const open = find(handle);
+  if (open == nullptr) return DosStatus::failure(dos_error::invalidHandle);
+  OpenFile& file = *open;
+  if (!file.characterDevice) {
+    info = diskFileInfo;
+    return DosStatus::success();
+  }
+  bool hasInput = false;
+  const DosStatus status = deviceHasInput(file, hasInput);
+  info = device_info::isCharacterDevice;
+  if (hasInput) info |= device_info::notAtEnd;
+  if (file.rawMode) info |= device_info::rawMode;
+  return status;
+}
+
+DosStatus HostDosFiles::setDeviceInfo(DosHandle handle, std::uint16_t info) {
+  OpenFile* const file = find(handle);
+  if (file == nullptr) return DosStatus::failure(dos_error::invalidHandle);
+  if (!file->characterDevice) return DosStatus::failure(dos_error::invalidFunction);
+  // Raw mode only says that DOS passes the bytes through unprocessed, which
+  // the host does anyway.
+  file->rawMode = (info & device_info::rawMode) != 0;
+  return DosStatus::success();
+}
+
+DosStatus HostDosFiles::seek(DosHandle handle, std::uint64_t offset) {
+  OpenFile* const file = find(handle);
+  if (file == nullptr) return DosStatus::failure(dos_error::invalidHandle);
+  file->position = offset;  // a device has no position: no effect on it
+  return DosStatus::success();
+}
+
+DosStatus HostDosFiles::loadBlock(OpenFile& file, std::uint64_t offset) {
+  const std::uint64_t start = offset - offset % hostBlockSize;
+  file.blockLoaded = false;
+  file.blockStart = start;
+  file.blockValid = 0;
+  if (start > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - hostBlockSize) {
+    file.blockLoaded = true;  // beyond any host file: nothing there
+    return DosStatus::success();
+  }
+  if (onBlockRead_) onBlockRead_();
+  while (file.blockValid < hostBlockSize) {
+    const ssize_t n = ::pread(file.fd, file.block.data() + file.blockValid,
+                              hostBlockSize - file.blockValid,
+                              static_cast<off_t>(start + file.blockValid));
+    if (n > 0) {
+      file.blockValid += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n == 0) break;
+    if (errno == EINTR) continue;
+    return DosStatus::deviceError(critical_error::readFault);
+  }
+  file.blockLoaded = true;
+  return DosStatus::success();
+}
+
+DosStatus HostDosFiles::readDisk(OpenFile& file, std::span<std::uint8_t> buffer,
+                                 std::size_t& delivered) {
+  while (delivered < buffer.size()) {
+    const bool cached = file.blockLoaded && file.position >= file.blockStart &&
+                        file.position < file.blockStart + file.blockValid;
+    if (!cached) {
+      // Past the cached data the host is asked again, so a file that grows
+      // while it is read shows its new bytes as DOS would.
+      if (const DosStatus status = loadBlock(file, file.position); !status.ok()) return status;
+      if (file.position >= file.blockStart + file.blockValid) break;  // the end of the file
+    }
+    const auto offset = static_cast<std::size_t>(file.position - file.blockStart);
+    const std::size_t count = std::min(buffer.size() - delivered, file.blockValid - offset);
+    std::memcpy(buffer.data() + delivered, file.block.data() + offset, count);
+    delivered += count;
+    file.position += count;
+    if (file.blockValid < hostBlockSize && offset + count == file.blockValid) break;
+  }
+  return DosStatus::success();
+}
+
+DosStatus HostDosFiles::readDevice(OpenFile& file, std::span<std::uint8_t> buffer,
+                                   std::size_t& delivered) {
+  if (buffer.empty()) return DosStatus::success();
+  if (file.lookAhead) {
+    buffer[0] = *file.lookAhead;
+    file.lookAhead.reset();
+    delivered = 1;
+    return DosStatus::success();
+  }
+  for (;;) {
+    const ssize_t n = ::read(file.fd, buffer.data(), buffer.size());
+    if (n >= 0) {
+      delivered = static_cast<std::size_t>(n);
+      return DosStatus::success();
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) {
+      pollfd wait{file.fd, POLLIN, 0};
+      ::poll(&wait, 1, -1);
+      continue;
+    }
+    return DosStatus::deviceError(critical_error::readFault);
+  }
+}
+
+DosStatus HostDosFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,
+                             std::size_t& delivered) {
+  delivered = 0;
+  OpenFile* const open = find(handle);
+  if (open == nullptr) return DosStatus::failure(dos_error::invalidHandle);
+  OpenFile& file = *open;
+  if (file.characterDevice) return readDevice(file, buffer, delivered);
+  // The usual read, wholly inside the block that holds the reads before it.
+  if (file.blockLoaded && file.position >= file.blockStart) {
+    const std::uint64_t offset = file.position - file.blockStart;
+    if (offset < file.blockValid && buffer.size() <= file.blockValid - offset) {
+      std::memcpy(buffer.data(), file.block.data() + offset, buffer.size());
+      delivered = buffer.size();
+      file.position += buffer.size();
+      return DosStatus::success();
+    }
+  }
+  return readDisk(file, buffer, delivered);
+}
+
+DosStatus HostDosFiles::close(DosHandle handle) {
+  const auto found = files_.find(handle);
+  if (found == files_.end()) return DosStatus::failure(dos_error::invalidHandle);
+  // A file opened for reading loses nothing on closing, whatever the host says.
+  ::close(found->second.fd);
+  if (lastFile_ == &found->second) lastFile_ = nullptr;
+  files_.erase(found);
+  return DosStatus::success();
+}
+
+}  // namespace pairplot

@@ -1,0 +1,346 @@
+#include "host/terminal/terminal_presenter.hpp"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/video_bios.hpp"
+
+namespace pairplot {
+
+namespace {
+
+// The picture is refreshed this often while the file is drawn.
+constexpr auto refreshInterval = std::chrono::milliseconds(250);
+// tmux redraws a pane after a switch of screens; a picture sent before that
+// is painted over.
+constexpr auto tmuxRedrawDelay = std::chrono::milliseconds(200);
+// How long the rest of an escape sequence may take to arrive before a lone
+// Escape counts as the Escape key; also how long each of the two sources of
+// keys is waited on in turn when a window shows the graph.
+constexpr int keyPollMs = 50;
+
+constexpr std::string_view enterGraphicsScreen = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
+constexpr std::string_view leaveGraphicsScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+int clampGrid(int value, int low, int fallback) {
+  if (value <= 0) return fallback;
+  return std::clamp(value, low, 255);
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalPresenter> TerminalPresenter::open(const Environment& environment,
+                                                           TerminalOptions options,
+                                                           std::string& whyNot) {
+  std::unique_ptr<TerminalDevice> device = TerminalDevice::openControlling(whyNot);
+  if (!device) return nullptr;
+  return std::make_unique<TerminalPresenter>(std::move(device), TerminalIdentity::from(environment),
+                                             std::move(options));
+}
+
+TerminalPresenter::TerminalPresenter(std::unique_ptr<TerminalDevice> device,
+                                     const TerminalIdentity& identity, TerminalOptions options)
+    : device_(std::move(device)),
+      identity_(identity),
+      options_(std::move(options)),
+      plain_(80, 25, {}),
+      text_(80, 25, {}) {
+  const TerminalSize size = device_->size();
+  start_.mode = 3;
+  start_.columns = clampGrid(size.columns, 1, 80);
+  start_.rows = clampGrid(size.rows, 2, 25);
+  // Where the terminal's cursor stands is not known before the terminal is
+  // asked. The program is told it is on the bottom row, where a command typed
+  // at a full screen leaves it: the console then makes room at once and
+  // writes every line on its window's last row, so that each of its line
+  // ends is a plain line end on the terminal, wherever the cursor really is.
+  start_.cursor = {start_.rows - 1, 0};
+  plain_ = TerminalPlainLines(start_.columns, start_.rows, start_.cursor);
+}
+
+void TerminalPresenter::engage() {
+  if (engaged_) return;
+  engaged_ = true;
+  writePlainText();
+  signals_.emplace(device_->descriptor(), device_->originalSettings());
+  plan_ = planQueries(identity_, identity_.insideTmux && tmuxAllowsPassthrough(identity_));
+  answers_ = askTerminal(*device_, plan_, options_.queryTimeoutMs);
+  protocol_ = options_.forcedProtocol.value_or(choosePictureProtocol(answers_, identity_, plan_));
+
+  // The program's text goes on from where the plain text left the cursor.
+  // Without a report the cursor is taken to be on the bottom row, where a
+  // command typed at a full screen leaves it: the first text makes room.
+  const int terminalRow =
+      answers_.cursor ? std::min(answers_.cursor->row, start_.rows - 1) : start_.rows - 1;
+  text_ = TerminalTextScreen(start_.columns, start_.rows, plain_.cursor(), terminalRow);
+  if (video_ != nullptr) text_.cursorMoved(video_->cursor());
+
+  const TerminalSize size = device_->size();
+  canvas_.device = device_.get();
+  canvas_.passthrough = identity_.insideTmux;
+  canvas_.columns = clampGrid(size.columns, 1, start_.columns);
+  canvas_.rows = clampGrid(size.rows, 2, start_.rows);
+  canvas_.cell = cellPixelsOf(size, answers_.cellPixels);
+  prepareSignalBytes();
+}
+
+void TerminalPresenter::writePlainText() {
+  const std::string bytes = plain_.takeOutput();
+  if (!bytes.empty()) device_->write(bytes);
+}
+
+TerminalPresenter::~TerminalPresenter() {
+  if (!finished_) giveBack();
+}
+
+void TerminalPresenter::attach(VideoBios& video) {
+  video_ = &video;
+  video.addObserver(*this);
+}
+
+void TerminalPresenter::finish(VideoBios& /*video*/) {
+  giveBack();
+  finished_ = true;
+}
+
+void TerminalPresenter::giveBack() {
+  if (!engaged_) {
+    // Nothing was changed: the plain text is all there is to send.
+    writePlainText();
+    return;
+  }
+  if (graphics_) leaveGraphics();
+  device_->write(text_.takeOutput() + text_.restoreBytes());
+  device_->leaveRaw();
+  video_ = nullptr;
+  // From here a signal has nothing left to put back but the settings.
+  signals_->prepareRestore({});
+  signals_->prepareResume({}, nullptr);
+}
+
+// ---- the text screen ----
+
+void TerminalPresenter::flushText() {
+  const std::string bytes = text_.takeOutput();
+  if (bytes.empty()) return;
+  device_->write(bytes);
+  prepareSignalBytes();
+}
+
+void TerminalPresenter::cellWritten(CursorPosition where, TextCell cell) {
+  if (!engaged_) {
+    if (plain_.writeCell(where, cell)) return;
+    engage();
+  }
+  if (!graphics_) text_.writeCell(where, cell);
+}
+
+void TerminalPresenter::scrolledUp(int topRow, int bottomRow, std::uint8_t attribute) {
+  if (!engaged_) {
+    if (plain_.scrollUp(topRow, bottomRow, attribute)) return;
+    engage();
+  }
+  if (!graphics_) text_.scrollUp(topRow, bottomRow, attribute);
+}
+
+void TerminalPresenter::cursorMoved(CursorPosition where) {
+  if (!engaged_) {
+    if (plain_.cursorMoved(where)) {
+      // Sent a line at a time, as a terminal's output usually is; the rest
+      // of a line goes out at the take-over or the end.
+      if (plain_.lineEnded()) writePlainText();
+      return;
+    }
+    engage();
+  }
+  if (graphics_) return;
+  text_.cursorMoved(where);
+  flushText();
+}
+
+void TerminalPresenter::modeSet(std::uint8_t mode) {
+  engage();
+  flushText();
+  if (mode == vgaGraphicsMode) {
+    if (!graphics_) enterGraphics();
+    return;
+  }
+  if (graphics_) leaveGraphics();
+  text_.cleared();
+  flushText();
+}
+
+// ---- the graphics screen ----
+
+std::unique_ptr<GraphicsView> TerminalPresenter::makeTerminalView() const {
+  switch (protocol_) {
+    case PictureProtocol::kitty:
+      return makeKittyView(canvas_);
+    case PictureProtocol::sixel:
+      return makeSixelView(canvas_);
+    case PictureProtocol::iterm2:
+      return makeIterm2View(canvas_);
+    case PictureProtocol::symbols:
+      break;
+  }
+  return makeBrailleView(canvas_);
+}
+
+void TerminalPresenter::enterGraphics() {
+  graphics_ = true;
+  device_->enterRaw();
+  if (options_.windowView && protocol_ == PictureProtocol::symbols) {
+    std::string whyNot;
+    std::unique_ptr<GraphicsView> window = options_.windowView(whyNot);
+    if (window && window->open()) {
+      view_ = std::move(window);
+      windowShown_ = true;
+    }
+  }
+  if (!view_) {
+    view_ = makeTerminalView();
+    view_->open();
+    alternateScreen_ = true;
+    device_->write(enterGraphicsScreen);
+    const bool throughTmux = identity_.insideTmux && protocol_ != PictureProtocol::symbols;
+    settledAt_ = Clock::now() + (throughTmux ? tmuxRedrawDelay : Clock::duration::zero());
+  }
+  lastDrawn_ = Clock::now();
+  prepareSignalBytes();
+}
+
+void TerminalPresenter::leaveGraphics() {
+  if (view_) view_->close();
+  view_.reset();
+  if (alternateScreen_) device_->write(leaveGraphicsScreen);
+  alternateScreen_ = false;
+  windowShown_ = false;
+  graphics_ = false;
+  device_->leaveRaw();
+  // The main screen comes back with the cursor where it was saved.
+  text_.forgetCursor();
+  prepareSignalBytes();
+}
+
+void TerminalPresenter::drawPicture(Refresh refresh) {
+  if (!graphics_ || !view_ || video_ == nullptr) return;
+  const auto now = Clock::now();
+  if (now < settledAt_) {
+    if (refresh == Refresh::ifDue) return;
+    std::this_thread::sleep_for(settledAt_ - now);
+  }
+  view_->draw(video_->vga());
+  lastDrawn_ = Clock::now();
+}
+
+void TerminalPresenter::busy(std::uint8_t /*mode*/, const Vga& /*vga*/) {
+  if (!engaged_) return;
+  handleSignals();
+  if (graphics_ && Clock::now() - lastDrawn_ >= refreshInterval) drawPicture(Refresh::now);
+}
+
+void TerminalPresenter::keyAwaited(std::uint8_t /*mode*/, const Vga& /*vga*/) {
+  engage();
+  flushText();
+  handleSignals();
+  drawPicture(Refresh::now);
+}
+
+void TerminalPresenter::handleSignals() {
+  const bool resumed = signals_->takeResumed();
+  const bool resized = signals_->takeResized();
+  if (resumed) {
+    text_.forgetCursor();
+    if (alternateScreen_ && identity_.insideTmux) settledAt_ = Clock::now() + tmuxRedrawDelay;
+  }
+  if (resized && alternateScreen_) {
+    const TerminalSize size = device_->size();
+    if (size.columns > 0 && size.rows > 0) {
+      canvas_.columns = size.columns;
+      canvas_.rows = size.rows;
+      canvas_.cell = cellPixelsOf(size, canvas_.cell);
+    }
+    device_->write("\x1b[H\x1b[2J");
+    if (identity_.insideTmux) settledAt_ = Clock::now() + tmuxRedrawDelay;
+  }
+  if ((resumed || resized) && graphics_) drawPicture(Refresh::now);
+}
+
+void TerminalPresenter::prepareSignalBytes() {
+  std::string restore;
+  if (alternateScreen_) {
+    if (protocol_ == PictureProtocol::kitty) {
+      const std::string remove = kittyDeleteCommand(kittyPictureId);
+      restore += canvas_.passthrough ? wrapForTmux(remove) : remove;
+    }
+    restore += leaveGraphicsScreen;
+  }
+  restore += text_.restoreBytes();
+  signals_->prepareRestore(restore);
+
+  std::string resume = text_.resumeBytes();
+  if (alternateScreen_) resume += enterGraphicsScreen;
+  signals_->prepareResume(resume, device_->isRaw() ? &device_->rawSettings() : nullptr);
+}
+
+// ---- the keyboard ----
+
+void TerminalPresenter::takeTypedAhead(std::vector<std::uint8_t>& keys) {
+  if (typedAheadTaken_) return;
+  typedAheadTaken_ = true;
+  decoder_.feed(answers_.keys, keys);
+}
+
+void TerminalPresenter::readKeys(std::vector<std::uint8_t>& keys, int timeoutMs) {
+  std::string bytes;
+  const ReadOutcome outcome =
+      device_->read(bytes, decoder_.pending() ? std::max(timeoutMs, keyPollMs) : timeoutMs);
+  if (outcome == ReadOutcome::data) {
+    decoder_.feed(bytes, keys);
+  } else if (outcome == ReadOutcome::timeout && decoder_.pending()) {
+    decoder_.flush(keys);
+  } else if (outcome == ReadOutcome::closed && !windowShown_) {
+    // The terminal has gone: no key will ever come from it.
+    decoder_.flush(keys);
+    if (keys.empty()) keys.push_back(0);
+  }
+}
+
+void TerminalPresenter::pollKeys(Keyboard& keyboard) {
+  engage();
+  std::vector<std::uint8_t> keys;
+  takeTypedAhead(keys);
+  const bool wasRaw = device_->isRaw();
+  device_->enterRaw();
+  readKeys(keys, 0);
+  if (!wasRaw) device_->leaveRaw();
+  for (const std::uint8_t key : keys) keyboard.push(key);
+}
+
+void TerminalPresenter::waitForKeys(Keyboard& keyboard) {
+  engage();
+  std::vector<std::uint8_t> keys;
+  takeTypedAhead(keys);
+  const bool wasRaw = device_->isRaw();
+  device_->enterRaw();
+  prepareSignalBytes();
+  while (keys.empty()) {
+    handleSignals();
+    if (windowShown_ && view_) {
+      readKeys(keys, keyPollMs);
+      for (const std::uint8_t key : keys) keyboard.push(key);
+      keys.clear();
+      view_->pumpEvents(keyboard, keyPollMs);
+      if (keyboard.keyWaiting()) break;
+    } else {
+      readKeys(keys, -1);
+    }
+  }
+  for (const std::uint8_t key : keys) keyboard.push(key);
+  if (!wasRaw && !graphics_) {
+    device_->leaveRaw();
+    prepareSignalBytes();
+  }
+}
+
+}  // namespace pairplot

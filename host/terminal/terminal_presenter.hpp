@@ -1,0 +1,116 @@
+#pragma once
+// The stand-in PC on the user's terminal: the text screen is the terminal's
+// screen, the graphics screen a picture on its alternate screen (or in a
+// window when the terminal shows no pixels and a window can be had), and the
+// keys come from the terminal (and the window). Everything goes through the
+// controlling terminal, never standard output; the terminal is given back as
+// it was found on every way out.
+//
+// Until the run needs more than plain text, the terminal is left alone: the
+// console's lines go to it as any program's output would, and nothing is
+// asked, started or set. The terminal is taken over (asked what it can do and
+// where its cursor stands, its signals watched, raw while keys are read) when
+// the graphics mode is set, a key is wanted, or the text takes more than
+// plain lines; from then on the presenter works as described above, starting
+// where the plain text left the cursor.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/graphics_view.hpp"
+#include "host/presenter.hpp"
+#include "host/terminal/terminal_device.hpp"
+#include "host/terminal/terminal_keys.hpp"
+#include "host/terminal/terminal_plain_lines.hpp"
+#include "host/terminal/terminal_query.hpp"
+#include "host/terminal/terminal_signals.hpp"
+#include "host/terminal/terminal_text_screen.hpp"
+#include "host/terminal/terminal_views.hpp"
+#include "platform/environment.hpp"
+
+namespace pairplot {
+
+// Makes a window for the graph; null with a reason when none can be had.
+using WindowViewFactory = std::function<std::unique_ptr<GraphicsView>(std::string& whyNot)>;
+
+struct TerminalOptions {
+  std::optional<PictureProtocol> forcedProtocol;  // the user named one
+  WindowViewFactory windowView;                   // tried when the terminal shows no pixels
+  int queryTimeoutMs = 1000;
+};
+
+class TerminalPresenter : public Presenter, private KeySource, private DisplayObserver {
+ public:
+  // On the controlling terminal; null with a reason when there is none.
+  static std::unique_ptr<TerminalPresenter> open(const Environment& environment,
+                                                 TerminalOptions options, std::string& whyNot);
+  TerminalPresenter(std::unique_ptr<TerminalDevice> device, const TerminalIdentity& identity,
+                    TerminalOptions options);
+  ~TerminalPresenter() override;
+
+  DisplayStart displayStart() override { return start_; }
+  KeySource& keys() override { return *this; }
+  void attach(VideoBios& video) override;
+  void finish(VideoBios& video) override;
+
+  // Whether the terminal has been taken over; the protocol and the answers
+  // are known from then on.
+  bool engaged() const { return engaged_; }
+  PictureProtocol protocol() const { return protocol_; }
+  const TerminalAnswers& answers() const { return answers_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void pollKeys(Keyboard& keyboard) override;
+  void waitForKeys(Keyboard& keyboard) override;
+
+  void modeSet(std::uint8_t mode) override;
+  void cellWritten(CursorPosition where, TextCell cell) override;
+  void scrolledUp(int topRow, int bottomRow, std::uint8_t attribute) override;
+  void cursorMoved(CursorPosition where) override;
+  void keyAwaited(std::uint8_t mode, const Vga& vga) override;
+  void busy(std::uint8_t mode, const Vga& vga) override;
+
+  void engage();
+  void writePlainText();
+  void flushText();
+  void enterGraphics();
+  void leaveGraphics();
+  enum class Refresh { ifDue, now };
+  void drawPicture(Refresh refresh);
+  void handleSignals();
+  void prepareSignalBytes();
+  void takeTypedAhead(std::vector<std::uint8_t>& keys);
+  void readKeys(std::vector<std::uint8_t>& keys, int timeoutMs);
+  void giveBack();
+  std::unique_ptr<GraphicsView> makeTerminalView() const;
+
+  std::unique_ptr<TerminalDevice> device_;
+  TerminalIdentity identity_;
+  TerminalOptions options_;
+  std::optional<TerminalSignals> signals_;  // from the take-over on
+  QueryPlan plan_;
+  TerminalAnswers answers_;
+  PictureProtocol protocol_ = PictureProtocol::symbols;
+  DisplayStart start_;
+  bool engaged_ = false;
+  TerminalPlainLines plain_;  // until the take-over
+  TerminalTextScreen text_;   // from then on
+  TerminalCanvas canvas_;
+  KeyDecoder decoder_;
+  bool typedAheadTaken_ = false;
+  VideoBios* video_ = nullptr;
+
+  std::unique_ptr<GraphicsView> view_;
+  bool graphics_ = false;
+  bool alternateScreen_ = false;  // the picture is on the terminal itself
+  bool windowShown_ = false;
+  Clock::time_point settledAt_{};  // a picture sent earlier would be drawn over
+  Clock::time_point lastDrawn_{};
+  bool finished_ = false;
+};
+
+}  // namespace pairplot

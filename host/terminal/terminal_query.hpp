@@ -1,0 +1,94 @@
+#pragma once
+// Asking the terminal, once at start, where its cursor stands and what it can
+// show: one batch of queries ending with the primary device attributes
+// request, which every VT-like terminal answers last. Whatever arrives that
+// is not a reply is the user's typing and is kept as keys.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/terminal/terminal_device.hpp"
+#include "platform/display_observer.hpp"
+#include "platform/environment.hpp"
+
+namespace pairplot {
+
+// What the environment says about the terminal.
+struct TerminalIdentity {
+  std::string term;         // TERM
+  bool insideTmux = false;  // TMUX is set
+  std::string tmuxSocket;   // the socket path in TMUX
+  std::string tmuxPane;     // TMUX_PANE
+  std::string termProgram;  // TERM_PROGRAM
+  std::string lcTerminal;   // LC_TERMINAL
+  static TerminalIdentity from(const Environment& environment);
+};
+
+struct QueryPlan {
+  bool askKitty = true;      // the Linux console prints the kitty query as text
+  bool passthrough = false;  // inside tmux, ask the outer terminal through it
+};
+
+QueryPlan planQueries(const TerminalIdentity& identity, bool tmuxAllowsPassthrough);
+
+// The bytes of the one batch.
+std::string queryBatch(const QueryPlan& plan);
+
+// Wraps bytes for tmux to hand on to the terminal it runs in.
+std::string wrapForTmux(std::string_view bytes);
+
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+};
+
+struct TerminalAnswers {
+  std::optional<CursorPosition> cursor;   // zero-based
+  std::optional<PixelSize> cellPixels;    // CSI 16t
+  std::optional<PixelSize> windowPixels;  // CSI 14t
+  std::vector<int> deviceAttributes;      // the last primary attributes reply
+  int deviceAttributeReplies = 0;
+  bool kittyGraphics = false;
+  bool sixelGeometryReply = false;  // XTSMGRAPHICS answered with success
+  std::string version;              // XTVERSION
+  std::string keys;                 // bytes typed by the user meanwhile
+  bool timedOut = false;
+};
+
+// Sorts the bytes coming back into replies and keys. Sequences may arrive
+// split over several reads; an incomplete one waits for the rest.
+class ReplyScanner {
+ public:
+  void feed(std::string_view bytes);
+  // No more bytes will come: an incomplete sequence is the user's.
+  void finish();
+  bool complete() const { return answers_.deviceAttributeReplies > 0; }
+  TerminalAnswers& answers() { return answers_; }
+
+ private:
+  // Length of the sequence at the start of pending_, 0 if incomplete.
+  std::size_t sequenceLength() const;
+  void classify(std::string_view sequence);
+  void classifyControlSequence(std::string_view sequence);
+
+  std::string pending_;
+  TerminalAnswers answers_;
+};
+
+// Sends the batch and collects the answers until the device attributes reply
+// or the timeout. The terminal is raw while it waits.
+TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int timeoutMs);
+
+// Whether tmux hands escape sequences of this pane on to an outer terminal
+// (the passthrough is allowed and a client is attached).
+bool tmuxAllowsPassthrough(const TerminalIdentity& identity);
+
+enum class PictureProtocol { kitty, sixel, iterm2, symbols };
+
+// Kitty graphics if its query was answered, sixel if the device attributes
+// list it, iTerm2's protocol by the terminal's name, else braille symbols.
+PictureProtocol choosePictureProtocol(const TerminalAnswers& answers,
+                                      const TerminalIdentity& identity, const QueryPlan& plan);
+
+}  // namespace pairplot

@@ -1,0 +1,56 @@
+#pragma once
+// The graphics screen drawn on the terminal itself, in one of four ways: the
+// kitty graphics protocol, sixel, iTerm2's inline images, or braille symbols
+// for any other terminal. The terminal presenter switches to the alternate
+// screen and hides the cursor; a view only draws into it, at the top-left.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/graphics_view.hpp"
+#include "host/terminal/terminal_device.hpp"
+#include "host/terminal/terminal_picture.hpp"
+
+namespace pairplot {
+
+// Where a terminal view draws; the presenter keeps it up to date on resizes.
+struct TerminalCanvas {
+  TerminalDevice* device = nullptr;
+  bool passthrough = false;  // tmux sits between: pictures go through it
+  int columns = 80;
+  int rows = 25;
+  PixelSize cell = assumedCellPixels;
+
+  // Control of the picture itself, for the terminal that shows it.
+  void sendPicture(std::string_view bytes) const;
+  // Cursor moves and text, for the screen the program writes to.
+  void sendText(std::string_view bytes) const;
+  // The pixels a picture may cover: all columns and every row but the last,
+  // since a picture that reaches the last row scrolls the screen.
+  int pictureWidth() const { return columns * cell.width; }
+  int pictureHeight() const { return (rows - 1) * cell.height; }
+};
+
+std::unique_ptr<GraphicsView> makeKittyView(const TerminalCanvas& canvas);
+std::unique_ptr<GraphicsView> makeSixelView(const TerminalCanvas& canvas);
+std::unique_ptr<GraphicsView> makeIterm2View(const TerminalCanvas& canvas);
+std::unique_ptr<GraphicsView> makeBrailleView(const TerminalCanvas& canvas);
+
+// The braille rendering as rows of UTF-8 text for a screen of columns x rows
+// cells, each cell 2 x 4 dots; a dot is lit when any pixel of its block is.
+std::vector<std::string> brailleRows(const Vga& vga, int columns, int rows);
+
+// The sixel image of a picture in the standard palette (empty on failure).
+std::string encodeSixel(const IndexedPicture& picture);
+
+// The kitty image id of the picture: one of our own, unlikely to meet another
+// program's.
+inline constexpr unsigned kittyPictureId = 0x50504C54;
+
+// The kitty graphics commands that show a PNG at the cursor as image id,
+// replacing an earlier one with the same id.
+std::vector<std::string> kittyCommands(std::string_view pngBase64, unsigned imageId);
+std::string kittyDeleteCommand(unsigned imageId);
+
+}  // namespace pairplot

@@ -1,0 +1,103 @@
+#include "host/window/window_presenter.hpp"
+
+#include "host/none_presenter.hpp"
+#include "host/window/window_view.hpp"
+#include "platform/video_bios.hpp"
+
+namespace pairplot {
+namespace {
+
+// How long one wait in the window lasts before the wait is looked at again.
+constexpr int keyWaitSliceMs = 500;
+
+}  // namespace
+
+WindowPresenter::WindowPresenter(std::unique_ptr<GraphicsView> view, std::FILE* echoStream,
+                                 Clock clock)
+    : view_(std::move(view)),
+      echoStream_(echoStream),
+      clock_(std::move(clock)),
+      echo_(echoStream) {}
+
+DisplayStart WindowPresenter::displayStart() { return noneDisplayStart(); }
+
+void WindowPresenter::attach(VideoBios& video) {
+  video.addObserver(echo_);
+  video.addObserver(screen_);
+}
+
+void WindowPresenter::finish(VideoBios& /*video*/) {
+  closeWindow();
+  echo_.finish();
+}
+
+void WindowPresenter::show(const Vga& vga) {
+  view_->draw(vga);
+  lastDrawn_ = clock_();
+}
+
+void WindowPresenter::closeWindow() {
+  if (!windowOpen_) return;
+  view_->close();
+  windowOpen_ = false;
+}
+
+void WindowPresenter::GraphicsScreen::modeSet(std::uint8_t mode) {
+  WindowPresenter& p = owner_;
+  if (mode != vgaGraphicsMode) {
+    p.closeWindow();
+    return;
+  }
+  if (!p.view_ || p.windowOpen_) return;
+  if (p.view_->open()) {
+    p.windowOpen_ = true;
+    p.lastDrawn_ = p.clock_();
+    return;
+  }
+  std::fprintf(p.echoStream_, "pairplot: the window cannot be opened; the graph is not shown\n");
+  std::fflush(p.echoStream_);
+  // One failure is enough: the run goes on without a window.
+  p.view_.reset();
+}
+
+void WindowPresenter::GraphicsScreen::busy(std::uint8_t mode, const Vga& vga) {
+  WindowPresenter& p = owner_;
+  if (mode != vgaGraphicsMode || !p.windowOpen_) return;
+  if (p.clock_() - p.lastDrawn_ >= windowRefreshInterval) p.show(vga);
+}
+
+void WindowPresenter::GraphicsScreen::keyAwaited(std::uint8_t mode, const Vga& vga) {
+  WindowPresenter& p = owner_;
+  if (mode == vgaGraphicsMode && p.windowOpen_) p.show(vga);
+}
+
+void WindowPresenter::WindowKeys::pollKeys(Keyboard& keyboard) {
+  WindowPresenter& p = owner_;
+  if (p.windowOpen_) {
+    p.view_->pumpEvents(keyboard, 0);
+  } else {
+    keyboard.push(alwaysWaitingKey);
+  }
+}
+
+void WindowPresenter::WindowKeys::waitForKeys(Keyboard& keyboard) {
+  WindowPresenter& p = owner_;
+  if (!p.windowOpen_) {
+    // Only the window has keys: without it the wait is over at once, as on
+    // the in-memory display.
+    keyboard.push(alwaysWaitingKey);
+    return;
+  }
+  do {
+    p.view_->pumpEvents(keyboard, keyWaitSliceMs);
+  } while (!keyboard.keyWaiting());
+}
+
+std::unique_ptr<Presenter> makeWindowPresenter(std::string& warning) {
+  std::string whyNot;
+  std::unique_ptr<GraphicsView> view = makeWindowView(whyNot);
+  if (!view) warning = "pairplot: cannot show a window: " + whyNot + "; showing nothing (none)";
+  return std::make_unique<WindowPresenter>(std::move(view));
+}
+
+}  // namespace pairplot

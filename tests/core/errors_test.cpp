@@ -1,0 +1,75 @@
+// The error mechanism: pending errors, fatal numbers and code positions.
+#include "core/errors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace pairplot {
+namespace {
+
+RaisedError raiseAndCatch(ErrorState& state, std::uint8_t number,
+                          const SourceSite& site = SourceSite::current()) {
+  try {
+    raiseError(state, number, site);
+  } catch (const RaisedError& raised) {
+    return raised;
+  }
+  ADD_FAILURE() << "raiseError returned";
+  return {};
+}
+
+TEST(Errors, TrapTakesTrappableErrorOnceThenNeverAgain) {
+  ErrorState state;
+  state.trapHandler = TrapHandler::notFoundHandler;
+  EXPECT_TRUE(raiseAndCatch(state, 53).toHandler);
+  EXPECT_TRUE(state.handling);
+  EXPECT_EQ(state.errorNumber, 53);
+  EXPECT_FALSE(raiseAndCatch(state, 52).toHandler);  // inside the handler
+  EXPECT_EQ(state.errorNumber, 52);
+}
+
+TEST(Errors, NoTrapMeansReport) {
+  ErrorState state;
+  EXPECT_FALSE(raiseAndCatch(state, 15).toHandler);
+  EXPECT_EQ(state.errorNumber, 15);
+  EXPECT_NE(state.codePosition, 0u);
+}
+
+TEST(Errors, FatalNumbersBypassTrapsAndRecordNoPosition) {
+  for (const int number : {241, 242, 244, 255}) {
+    ErrorState state;
+    state.trapHandler = TrapHandler::notFoundHandler;
+    EXPECT_FALSE(raiseAndCatch(state, static_cast<std::uint8_t>(number)).toHandler);
+    EXPECT_EQ(state.errorNumber, number);
+    EXPECT_EQ(state.codePosition, 0u);
+    EXPECT_FALSE(state.handling);
+  }
+}
+
+TEST(Errors, PendingErrorReplacesNumberButNotPosition) {
+  ErrorState state;
+  state.recordPending(6);
+  state.recordPending(11);  // only the first one is kept
+  const SourceSite site = SourceSite::current();
+  raiseAndCatch(state, 5, site);
+  EXPECT_EQ(state.errorNumber, 6);
+  EXPECT_EQ(state.codePosition, codePositionOf(site));
+  EXPECT_EQ(state.pendingError, 0);
+}
+
+TEST(Errors, CodePositionsAreStableNonZeroAndDistinct) {
+  std::set<std::uint32_t> positions;
+  const SourceSite a = SourceSite::current();
+  const SourceSite b = SourceSite::current();
+  const SourceSite c = SourceSite::current();
+  for (const SourceSite* site : {&a, &b, &c}) {
+    EXPECT_NE(codePositionOf(*site), 0u);
+    EXPECT_EQ(codePositionOf(*site), codePositionOf(*site));
+    positions.insert(codePositionOf(*site));
+  }
+  EXPECT_EQ(positions.size(), 3u);
+}
+
+}  // namespace
+}  // namespace pairplot

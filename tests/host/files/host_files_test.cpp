@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/files/host_files.hpp"
+#include "tests/support/whole_run.hpp"
+
+namespace pairplot {
+namespace {
+
+using testing::temporaryDirectory;
+using testing::writeFile;
+
+std::string upperCased(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+// Everything a file gives through the DOS services, read as the data file is:
+// 128 bytes at a time, positioned before each read.
+std::string readThrough(HostDosFiles& files, DosHandle handle) {
+  std::string content;
+  std::uint8_t buffer[128];
+  for (;;) {
+    EXPECT_TRUE(files.seek(handle, content.size()).ok());
+    std::size_t delivered = 0;
+    EXPECT_TRUE(files.read(handle, buffer, delivered).ok());
+    if (delivered == 0) return content;
+    content.append(reinterpret_cast<const char*>(buffer), delivered);
+  }
+}
+
+std::string contentOf(const std::string& dosName) {
+  HostDosFiles files;
+  DosHandle handle = 0;
+  const DosStatus status = files.open(dosName, handle);
+  if (!status.ok()) return "error " + std::to_string(status.extendedError);
+  return readThrough(files, handle);
+}
+
+TEST(HostNames, MatchEachComponentWithoutRegardToCase) {
+  const std::string root = temporaryDirectory();
+  std::filesystem::create_directories(root + "/Runs/may");
+  writeFile(root + "/Runs/may/Run1.dat", "one");
+  writeFile(root + "/data.dat", "lower");
+  writeFile(root + "/DATA.DAT", "upper");
+  writeFile(root + "/Mixed.Dat", "mixed");
+  // The whole name upper-cased, as the program hands it over, temporary
+  // directory included.
+  EXPECT_EQ(contentOf(upperCased(root + "/RUNS/MAY/RUN1.DAT")), "one");
+  EXPECT_EQ(contentOf(upperCased(root) + "\\RUNS\\MAY\\RUN1.DAT"), "one");
+  EXPECT_EQ(contentOf(root + "/runs\\May//RUN1.dat"), "one");
+  EXPECT_EQ(contentOf(root + "/MIXED.DAT"), "mixed");
+  // An exact match wins over names that differ in case.
+  EXPECT_EQ(contentOf(root + "/DATA.DAT"), "upper");
+  EXPECT_EQ(contentOf(root + "/data.dat"), "lower");
+}
+
+TEST(HostNames, DropTrailingBlanksOnlyWhenNothingElseMatches) {
+  const std::string root = temporaryDirectory();
+  writeFile(root + "/data.dat", "plain");
+  writeFile(root + "/other.dat ", "with blank");
+  EXPECT_EQ(contentOf(root + "/DATA.DAT  "), "plain");
+  EXPECT_EQ(contentOf(root + "/OTHER.DAT "), "with blank");
+  EXPECT_EQ(contentOf(root + "/  "), "error 2");
+}
+
+TEST(HostNames, ResolveRelativeToTheWorkingDirectory) {
+  const std::string root = temporaryDirectory();
+  writeFile(root + "/Here.Dat", "here");
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(root);
+  EXPECT_EQ(contentOf("HERE.DAT"), "here");
+  EXPECT_EQ(contentOf(".\\HERE.DAT"), "here");
+  std::filesystem::current_path(previous);
+}
+
+TEST(HostNames, MapHostFailuresOntoDosErrorCodes) {
+  const std::string root = temporaryDirectory();
+  writeFile(root + "/file.dat", "x");
+  std::filesystem::create_directories(root + "/dir");
+  std::filesystem::create_symlink(root + "/loop", root + "/loop");
+  std::filesystem::create_symlink(root + "/gone", root + "/dangling");
+  struct Row {
+    std::string name;
+    std::uint16_t code;
+  };
+  const std::vector<Row> rows{
+      {root + "/missing.dat", dos_error::fileNotFound},
+      {root + "/nodir/file.dat", dos_error::pathNotFound},
+      {root + "/file.dat/x", dos_error::pathNotFound},  // a file on the way
+      {root + "/file.dat/", dos_error::pathNotFound},
+      {root + "/dir", dos_error::accessDenied},         // a directory, as DOS answers
+      {root + "/DIR/", dos_error::accessDenied},
+      {"/", dos_error::accessDenied},
+      {root + "/loop", dos_error::pathNotFound},
+      {root + "/dangling", dos_error::fileNotFound},
+      {root + "/" + std::string(300, 'n'), dos_error::pathNotFound},  // name too long
+      {"", dos_error::fileNotFound},
+      {std::string("\0/etc", 5), dos_error::fileNotFound},  // the name ends at its zero
+  };
+  for (const Row& row : rows) {
+    HostDosFiles files;
+    DosHandle handle = 0;
+    const DosStatus status = files.open(row.name, handle);
+    EXPECT_TRUE(status.failed) << row.name;
+    EXPECT_EQ(status.extendedError, row.code) << row.name;
+  }
+}
+
+// Failures a test cannot provoke as root, and the rest of the mapping.
+TEST(HostNames, MapEveryOpenErrno) {
+  const std::vector<std::pair<int, std::uint16_t>> rows{
+      {ENOENT, dos_error::fileNotFound},     {ENOTDIR, dos_error::pathNotFound},
+      {ENAMETOOLONG, dos_error::pathNotFound}, {ELOOP, dos_error::pathNotFound},
+      {EACCES, dos_error::accessDenied},     {EPERM, dos_error::accessDenied},
+      {EISDIR, dos_error::accessDenied},     {EMFILE, dos_error::tooManyOpenFiles},
+      {ENFILE, dos_error::tooManyOpenFiles}, {ENOMEM, dos_error::insufficientMemory},
+  };
+  for (const auto& [error, code] : rows) EXPECT_EQ(dosErrorForOpen(error), code) << error;
+}
+
+TEST(HostNames, RefuseAnUnreadableFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const std::string root = temporaryDirectory();
+  writeFile(root + "/secret.dat", "x");
+  ::chmod((root + "/secret.dat").c_str(), 0);
+  HostDosFiles files;
+  DosHandle handle = 0;
+  EXPECT_EQ(files.open(root + "/secret.dat", handle).extendedError, dos_error::accessDenied);
+}
+
+TEST(HostFiles, ServeSmallReadsFromLargeHostBlocks) {
+  const std::string root = temporaryDirectory();
+  std::string content;
+  for (int i = 0; content.size() < 1'000'000; ++i) content += std::to_string(i) + " 1\r\n";
+  writeFile(root + "/big.dat", content);
+  HostDosFiles files;
+  int blocks = 0;
+  files.onBlockRead([&blocks] { ++blocks; });
+  DosHandle handle = 0;
+  ASSERT_TRUE(files.open(root + "/big.dat", handle).ok());
+  std::uint16_t info = 0;
+  ASSERT_TRUE(files.deviceInfo(handle, info).ok());
+  EXPECT_EQ(info & device_info::isCharacterDevice, 0);
+  EXPECT_EQ(readThrough(files, handle), content);
+  const auto fullBlocks = static_cast<int>(content.size() / HostDosFiles::hostBlockSize);
+  // Every block once, the short last one, and one more look at the end.
+  EXPECT_EQ(blocks, fullBlocks + 2);
+  EXPECT_TRUE(files.close(handle).ok());
+  EXPECT_EQ(files.close(handle).extendedError, dos_error::invalidHandle);
+}
+
+// Reads of any size at any offset, inside one host block, ending at its
+// end, across two blocks, at and past the end of the file.
+TEST(HostFiles, DeliverTheBytesAtEachOffsetWhateverTheBlocks) {
+  const std::string root = temporaryDirectory();
+  std::string content;
+  for (std::size_t i = 0; content.size() < 2 * HostDosFiles::hostBlockSize + 1000; ++i) {
+    content += static_cast<char>('a' + i * 7 % 26);
+  }
+  writeFile(root + "/blocks.dat", content);
+  const std::size_t block = HostDosFiles::hostBlockSize;
+  struct Read {
+    std::size_t offset;
+    std::size_t size;
+  };
+  const std::vector<Read> reads{
+      {0, 128},          {5, 1},       {block - 128, 128}, {block - 100, 128},
+      {block, 128},      {block - 1, 2}, {100, 2 * block}, {content.size() - 10, 128},
+      {content.size(), 128}, {content.size() + 5, 3}, {block + 7, 0}, {block + 7, 128},
+  };
+  HostDosFiles files;
+  DosHandle handle = 0;
+  ASSERT_TRUE(files.open(root + "/blocks.dat", handle).ok());
+  // Twice over: each read then follows another at a different place.
+  for (int round = 0; round < 2; ++round) {
+    for (const Read& read : reads) {
+      std::vector<std::uint8_t> buffer(read.size, 0);
+      std::size_t delivered = 99;
+      ASSERT_TRUE(files.seek(handle, read.offset).ok());
+      ASSERT_TRUE(files.read(handle, buffer, delivered).ok());
+      const std::string expected =
+          read.offset < content.size() ? content.substr(read.offset, read.size) : "";
+      EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(delivered)),
+                expected)
+          << "offset " << read.offset << ", size " << read.size;
+    }
+  }
+}
+
+// The last handle used is remembered: a closed handle must not reach the
+// file it named, and a new file under the same handle must be its own.
+TEST(HostFiles, KeepEachHandleToItsOwnFile) {
+  const std::string root = temporaryDirectory();
+  writeFile(root + "/one.dat", "first file");
+  writeFile(root + "/two.dat", "second file");
+  HostDosFiles files;
+  DosHandle one = 0, two = 0;
+  ASSERT_TRUE(files.open(root + "/one.dat", one).ok());
+  ASSERT_TRUE(files.open(root + "/two.dat", two).ok());
+  std::uint8_t buffer[6];
+  std::size_t delivered = 0;
+  for (int round = 0; round < 2; ++round) {  // alternating between the two
+    ASSERT_TRUE(files.seek(one, 0).ok());
+    ASSERT_TRUE(files.read(one, buffer, delivered).ok());
+    EXPECT_EQ(std::string(buffer, buffer + delivered), "first ");
+    ASSERT_TRUE(files.seek(two, 0).ok());
+    ASSERT_TRUE(files.read(two, buffer, delivered).ok());
+    EXPECT_EQ(std::string(buffer, buffer + delivered), "second");
+  }
+  ASSERT_TRUE(files.close(two).ok());
+  EXPECT_EQ(files.seek(two, 0).extendedError, dos_error::invalidHandle);
+  EXPECT_EQ(files.read(two, buffer, delivered).extendedError, dos_error::invalidHandle);
+  writeFile(root + "/three.dat", "third");
+  DosHandle three = 0;
+  ASSERT_TRUE(files.open(root + "/three.dat", three).ok());
+  EXPECT_EQ(three, two);  // the lowest free handle again
+  ASSERT_TRUE(files.seek(three, 0).ok());
+  ASSERT_TRUE(files.read(three, buffer, delivered).ok());
+  EXPECT_EQ(std::string(buffer, buffer + delivered), "third");
+}
+
+TEST(HostFiles, ReadAtOffsetsBeyondFourGibibytes) {
+  const std::string root = temporaryDirectory();
+  const std::string path = root + "/sparse.dat";
+  const std::uint64_t offset = (std::uint64_t{5} << 30) + 100;
+  {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    const bool written = ::pwrite(fd, "far", 3, static_cast<off_t>(offset)) == 3;
+    ::close(fd);
+    if (!written) GTEST_SKIP() << "the file system holds no sparse file this large";
+  }
+  HostDosFiles files;
+  DosHandle handle = 0;
+  ASSERT_TRUE(files.open(path, handle).ok());
+  ASSERT_TRUE(files.seek(handle, offset - 1).ok());
+  std::uint8_t buffer[128];
+  std::size_t delivered = 0;
+  ASSERT_TRUE(files.read(handle, buffer, delivered).ok());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), delivered), std::string("\0far", 4));
+}
+
+TEST(HostFiles, SeeAFileGrowAtItsEnd) {
+  const std::string root = temporaryDirectory();
+  writeFile(root + "/grow.dat", "ab");
+  HostDosFiles files;
+  DosHandle handle = 0;
+  ASSERT_TRUE(files.open(root + "/grow.dat", handle).ok());
+  EXPECT_EQ(readThrough(files, handle), "ab");
+  writeFile(root + "/grow.dat", "abcd");
+  EXPECT_EQ(readThrough(files, handle), "abcd");
+}
+
+TEST(HostFiles, TreatACharacterDeviceAsOne) {
+  HostDosFiles files;
+  DosHandle handle = 0;
+  ASSERT_TRUE(files.open("/DEV/NULL", handle).ok());
+  std::uint16_t info = 0;
+  ASSERT_TRUE(files.deviceInfo(handle, info).ok());
+  EXPECT_EQ(info & device_info::isCharacterDevice, device_info::isCharacterDevice);
+  EXPECT_EQ(info & device_info::notAtEnd, 0);  // nothing to read
+  EXPECT_TRUE(files.setDeviceInfo(handle, device_info::rawMode).ok());
+  ASSERT_TRUE(files.deviceInfo(handle, info).ok());
+  EXPECT_EQ(info & device_info::rawMode, device_info::rawMode);
+}
+
+TEST(HostFiles, ReadAPipeWithoutAWriterAsEmpty) {
+  const std::string root = temporaryDirectory();
+  const std::string path = root + "/pipe";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  HostDosFiles files;
+  DosHandle handle = 0;
+  ASSERT_TRUE(files.open(path, handle).ok());  // does not wait for a writer
+  std::uint16_t info = 0;
+  ASSERT_TRUE(files.deviceInfo(handle, info).ok());
+  EXPECT_EQ(info, device_info::isCharacterDevice);
+}
+
+TEST(HostFiles, ReadAPipeByteByByteWithAnHonestEndFlag) {
+  const std::string root = temporaryDirectory();
+  const std::string path = root + "/pipe";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  // The writer opens first, so the reader sees its bytes and then its end.
+  const int writer = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  HostDosFiles files;
+  DosHandle handle = 0;
+  ASSERT_TRUE(files.open(path, handle).ok());
+  std::thread feed([writer] {
+    EXPECT_EQ(::write(writer, "1 2\r", 4), 4);
+    ::close(writer);
+  });
+  std::string received;
+  for (;;) {
+    std::uint16_t info = 0;
+    ASSERT_TRUE(files.deviceInfo(handle, info).ok());
+    if ((info & device_info::notAtEnd) == 0) break;
+    std::uint8_t byte = 0;
+    std::size_t delivered = 0;
+    ASSERT_TRUE(files.read(handle, std::span<std::uint8_t>(&byte, 1), delivered).ok());
+    ASSERT_EQ(delivered, 1u);
+    received += static_cast<char>(byte);
+  }
+  feed.join();
+  EXPECT_EQ(received, "1 2\r");
+}
+
+TEST(HostFiles, HandOutTheLowestFreeHandle) {
+  const std::string root = temporaryDirectory();
+  writeFile(root + "/a.dat", "a");
+  HostDosFiles files;
+  DosHandle first = 0, second = 0, third = 0;
+  ASSERT_TRUE(files.open(root + "/a.dat", first).ok());
+  ASSERT_TRUE(files.open(root + "/a.dat", second).ok());
+  EXPECT_EQ(first, 5);
+  EXPECT_EQ(second, 6);
+  ASSERT_TRUE(files.close(first).ok());
+  ASSERT_TRUE(files.open(root + "/a.dat", third).ok());
+  EXPECT_EQ(third, 5);
+  std::uint16_t info = 0;
+  EXPECT_EQ(files.deviceInfo(99, info).extendedError, dos_error::invalidHandle);
+}
+
+}  // namespace
+}  // namespace pairplot

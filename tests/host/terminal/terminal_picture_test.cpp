@@ -1,0 +1,140 @@
+// The picture made to fit a terminal: the factor, the reduction that keeps
+// every lit pixel, braille symbols, and the encodings sent to the terminal.
+#include "host/terminal/terminal_picture.hpp"
+
+#include <gtest/gtest.h>
+
+#include "host/picture/png_writer.hpp"
+#include "host/terminal/terminal_views.hpp"
+
+namespace pairplot {
+namespace {
+
+TEST(TerminalPicture, ReductionFactorIsTheSmallestThatFits) {
+  struct Case {
+    int width, height, factor;
+  };
+  const Case cases[] = {
+      {720, 585, 1},  // xterm 120 x 45 of 6 x 13 cells
+      {640, 480, 1}, {639, 480, 2}, {640, 479, 2}, {320, 240, 2},
+      {319, 240, 3}, {160, 96, 5},  {1, 1, 640},   {0, 100, 640},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reductionFactor(c.width, c.height), c.factor) << c.width << "x" << c.height;
+  }
+}
+
+TEST(TerminalPicture, ReducedPixelTakesTheHighestIndexOfItsBlock) {
+  Vga vga;
+  vga.setPixel(4, 7, 15);     // block (1, 2) at factor 3
+  vga.setPixel(5, 8, 2);      // same block, lower index
+  vga.setPixel(639, 479, 9);  // the last, partial block
+  const IndexedPicture picture = reducePicture(vga, 3);
+  ASSERT_EQ(picture.width, 214);
+  ASSERT_EQ(picture.height, 160);
+  int lit = 0;
+  for (const std::uint8_t index : picture.indices) lit += index != 0;
+  EXPECT_EQ(lit, 2);
+  EXPECT_EQ(picture.indices[2 * 214 + 1], 15);
+  EXPECT_EQ(picture.indices[159 * 214 + 213], 9);
+}
+
+TEST(TerminalPicture, OnePixelLineSurvivesAnyReduction) {
+  Vga vga;
+  vga.fillRun(241, 0, 639, 15);
+  for (const int factor : {2, 3, 5, 7}) {
+    const IndexedPicture picture = reducePicture(vga, factor);
+    const int row = 241 / factor;
+    for (int x = 0; x < picture.width; ++x) {
+      ASSERT_EQ(picture.indices[static_cast<std::size_t>(row * picture.width + x)], 15)
+          << "factor " << factor << " x " << x;
+    }
+  }
+}
+
+TEST(TerminalPicture, CellSizeFromDriverThenAnswerThenAssumed) {
+  const PixelSize answered{6, 13};
+  const PixelSize fromDriver = cellPixelsOf({80, 25, 800, 500}, answered);
+  EXPECT_EQ(fromDriver.width, 10);
+  EXPECT_EQ(fromDriver.height, 20);
+  const PixelSize fromAnswer = cellPixelsOf({80, 25, 0, 0}, answered);
+  EXPECT_EQ(fromAnswer.width, 6);
+  EXPECT_EQ(fromAnswer.height, 13);
+  const PixelSize assumed = cellPixelsOf({80, 25, 80, 25}, std::nullopt);
+  EXPECT_EQ(assumed.width, 8);
+  EXPECT_EQ(assumed.height, 16);
+}
+
+TEST(TerminalPicture, Base64) {
+  const auto encode = [](std::string_view text) {
+    return base64Encode({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  };
+  EXPECT_EQ(encode(""), "");
+  EXPECT_EQ(encode("f"), "Zg==");
+  EXPECT_EQ(encode("fo"), "Zm8=");
+  EXPECT_EQ(encode("foo"), "Zm9v");
+  EXPECT_EQ(encode("foobar"), "Zm9vYmFy");
+  EXPECT_EQ(encode("\xff\xfe"), "//4=");
+}
+
+TEST(BrailleRendering, DotsOnAnEightyByTwentyFiveScreen) {
+  // 160 x 100 dots: factor 5, 128 x 96 dots in 64 x 24 cells.
+  Vga vga;
+  vga.setPixel(0, 0, 15);      // dot (0, 0): the first dot of cell (0, 0)
+  vga.setPixel(9, 19, 15);     // dot (1, 3): the last dot of cell (0, 0)
+  vga.setPixel(639, 479, 15);  // dot (127, 95): the last dot of cell (63, 23)
+  const std::vector<std::string> rows = brailleRows(vga, 80, 25);
+  ASSERT_EQ(rows.size(), 24u);
+  EXPECT_EQ(rows[0].substr(0, 3), "\u2881");
+  EXPECT_EQ(rows[0].substr(3), std::string(63, ' '));
+  EXPECT_EQ(rows[23], std::string(63, ' ') + "\u2880");
+  EXPECT_EQ(rows[12], std::string(64, ' '));
+}
+
+TEST(KittyCommands, PayloadInChunksOfAtMost4096) {
+  const std::string payload(10000, 'A');
+  const std::vector<std::string> commands = kittyCommands(payload, 7);
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands[0].rfind("\x1b_Ga=T,f=100,i=7,p=1,C=1,q=2,m=1;", 0), 0u);
+  EXPECT_EQ(commands[1].rfind("\x1b_Gm=1;", 0), 0u);
+  EXPECT_EQ(commands[2].rfind("\x1b_Gm=0;", 0), 0u);
+  std::string joined;
+  for (const std::string& command : commands) {
+    ASSERT_EQ(command.substr(command.size() - 2), "\x1b\\");
+    const std::string chunk =
+        command.substr(command.find(';') + 1, command.size() - 2 - command.find(';') - 1);
+    EXPECT_LE(chunk.size(), 4096u);
+    joined += chunk;
+  }
+  EXPECT_EQ(joined, payload);
+}
+
+TEST(IndexedPng, ReducedPictureRoundTrips) {
+  IndexedPicture picture;
+  picture.width = 5;
+  picture.height = 3;
+  picture.indices = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15};
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> decoded =
+      decodePngIndices(encodeIndexedPng(picture.indices, 5, 3), width, height);
+  EXPECT_EQ(width, 5);
+  EXPECT_EQ(height, 3);
+  EXPECT_EQ(decoded, picture.indices);
+}
+
+TEST(SixelEncoding, IsOneDeviceControlStringWithThePalette) {
+  IndexedPicture picture;
+  picture.width = 4;
+  picture.height = 6;
+  picture.indices.assign(24, 0);
+  picture.indices[0] = 15;
+  const std::string sixel = encodeSixel(picture);
+  ASSERT_FALSE(sixel.empty());
+  EXPECT_EQ(sixel.substr(0, 2), "\x1bP");
+  EXPECT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
+  // Colour 15 as 100% red, green and blue.
+  EXPECT_NE(sixel.find(";2;100;100;100"), std::string::npos) << sixel;
+}
+
+}  // namespace
+}  // namespace pairplot

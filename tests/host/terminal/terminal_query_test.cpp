@@ -1,0 +1,178 @@
+// The start-up query against terminals played by a script on a
+// pseudo-terminal, and the sorting of what comes back into replies and keys.
+#include "host/terminal/terminal_query.hpp"
+
+#include <gtest/gtest.h>
+
+#include "host/terminal/terminal_keys.hpp"
+#include "tests/host/terminal/scripted_terminal.hpp"
+
+namespace pairplot {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ScriptedTerminal;
+using testing::ScriptStep;
+
+// What xterm started as a VT340 answers (measured).
+const std::string xtermVt340Replies =
+    "\x1b[12;5R\x1b[4;585;720t\x1b[6;13;6t\x1b[8;45;120t\x1b[?2;0;720;585S"
+    "\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28c";
+const std::string kittyReplies =
+    "\x1b[3;1R\x1b[4;600;800t\x1b[6;20;10t\x1b_Gi=31;OK\x1b\\\x1b[?62;c";
+
+TerminalIdentity plainXterm() {
+  TerminalIdentity identity;
+  identity.term = "xterm-256color";
+  return identity;
+}
+
+struct Asked {
+  TerminalAnswers answers;
+  std::string sent;
+};
+
+Asked askScripted(std::vector<ScriptStep> steps, const std::string& typedBefore = "",
+                  int timeoutMs = 1000) {
+  ScriptedTerminal terminal(80, 25);
+  if (!typedBefore.empty()) terminal.typeAhead(typedBefore);
+  terminal.answerQueriesWith(std::move(steps));
+  TerminalDevice device(terminal.openSlave(), true);
+  const termios before = device.originalSettings();
+  Asked asked;
+  asked.answers = askTerminal(device, QueryPlan{}, timeoutMs);
+  // The terminal is back in the mode it was in: line editing and echo on.
+  termios after{};
+  tcgetattr(device.descriptor(), &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  asked.sent = terminal.written();
+  return asked;
+}
+
+std::vector<std::uint8_t> decodeKeys(const std::string& bytes) {
+  KeyDecoder decoder;
+  std::vector<std::uint8_t> keys;
+  decoder.feed(bytes, keys);
+  decoder.flush(keys);
+  return keys;
+}
+
+TEST(TerminalQuery, SilentTerminalTimesOutAndGetsSymbols) {
+  const Asked asked = askScripted({}, "", 300);
+  EXPECT_TRUE(asked.answers.timedOut);
+  EXPECT_FALSE(asked.answers.cursor.has_value());
+  EXPECT_TRUE(asked.answers.keys.empty());
+  EXPECT_EQ(choosePictureProtocol(asked.answers, plainXterm(), QueryPlan{}),
+            PictureProtocol::symbols);
+}
+
+TEST(TerminalQuery, DeviceAttributesAloneEndTheWaitWithoutPixels) {
+  const Asked asked = askScripted({{"\x1b[?1;2c"}}, "", 5000);
+  EXPECT_NE(asked.sent.find(queryBatch(QueryPlan{})), std::string::npos);
+  EXPECT_FALSE(asked.answers.timedOut);
+  EXPECT_EQ(asked.answers.deviceAttributeReplies, 1);
+  EXPECT_FALSE(asked.answers.cursor.has_value());
+  EXPECT_FALSE(asked.answers.cellPixels.has_value());
+  EXPECT_TRUE(asked.answers.keys.empty());
+  EXPECT_EQ(choosePictureProtocol(asked.answers, plainXterm(), QueryPlan{}),
+            PictureProtocol::symbols);
+}
+
+TEST(TerminalQuery, SixelTerminalAnsweringInPieces) {
+  // The replies arrive a few bytes at a time, split inside sequences.
+  std::vector<ScriptStep> steps;
+  for (std::size_t i = 0; i < xtermVt340Replies.size(); i += 5) {
+    steps.push_back({xtermVt340Replies.substr(i, 5), 1ms});
+  }
+  const Asked asked = askScripted(steps, "", 5000);
+  ASSERT_FALSE(asked.answers.timedOut);
+  ASSERT_TRUE(asked.answers.cursor.has_value());
+  EXPECT_EQ(*asked.answers.cursor, (CursorPosition{11, 4}));
+  ASSERT_TRUE(asked.answers.cellPixels.has_value());
+  EXPECT_EQ(asked.answers.cellPixels->width, 6);
+  EXPECT_EQ(asked.answers.cellPixels->height, 13);
+  EXPECT_TRUE(asked.answers.sixelGeometryReply);
+  EXPECT_EQ(asked.answers.version, "XTerm(379)");
+  EXPECT_TRUE(asked.answers.keys.empty()) << asked.answers.keys;
+  EXPECT_EQ(choosePictureProtocol(asked.answers, plainXterm(), QueryPlan{}),
+            PictureProtocol::sixel);
+}
+
+TEST(TerminalQuery, KittyAnswerWins) {
+  const Asked asked = askScripted({{kittyReplies}}, "", 5000);
+  EXPECT_TRUE(asked.answers.kittyGraphics);
+  EXPECT_EQ(choosePictureProtocol(asked.answers, plainXterm(), QueryPlan{}),
+            PictureProtocol::kitty);
+}
+
+TEST(TerminalQuery, KeysBeforeAndAmongRepliesAreKeptInOrder) {
+  // "q" typed before the program asked, an arrow key and "z" between two
+  // replies, Enter after the cursor report.
+  const Asked asked = askScripted(
+      {{"\x1b[12;5R\r"}, {"\x1b[4;585;720t\x1b[A"}, {"z\x1b[6;13;6t", 2ms}, {"\x1b[?63;4c", 2ms}},
+      "q", 5000);
+  ASSERT_FALSE(asked.answers.timedOut);
+  EXPECT_EQ(asked.answers.cursor, (CursorPosition{11, 4}));
+  EXPECT_EQ(asked.answers.keys, "q\r\x1b[Az");
+  EXPECT_EQ(decodeKeys(asked.answers.keys), (std::vector<std::uint8_t>{'q', 13, 0, 'z'}));
+  EXPECT_EQ(choosePictureProtocol(asked.answers, plainXterm(), QueryPlan{}),
+            PictureProtocol::sixel);
+}
+
+TEST(TerminalQuery, EscapeKeyBeforeTheRepliesStaysAKey) {
+  const Asked asked = askScripted({{"\x1b"}, {"\x1b[5;1R\x1b[?1;2c", 5ms}}, "", 5000);
+  EXPECT_EQ(asked.answers.cursor, (CursorPosition{4, 0}));
+  EXPECT_EQ(decodeKeys(asked.answers.keys), (std::vector<std::uint8_t>{27}));
+}
+
+TEST(TerminalQuery, BatchEndsWithDeviceAttributes) {
+  const std::string batch = queryBatch(QueryPlan{});
+  EXPECT_EQ(batch.substr(0, 4), "\x1b[6n");
+  EXPECT_EQ(batch.substr(batch.size() - 3), "\x1b[c");
+  EXPECT_NE(batch.find("\x1b_G"), std::string::npos);
+}
+
+TEST(TerminalQuery, LinuxConsoleIsNotAskedTheKittyQuery) {
+  TerminalIdentity console;
+  console.term = "linux";
+  EXPECT_EQ(queryBatch(planQueries(console, false)).find("\x1b_G"), std::string::npos);
+}
+
+TEST(TerminalQuery, InsideTmuxOnlyTheCursorReportIsAskedOfTmuxItself) {
+  TerminalIdentity inside = plainXterm();
+  inside.insideTmux = true;
+  const std::string batch = queryBatch(planQueries(inside, true));
+  ASSERT_EQ(batch.substr(0, 11), "\x1b[6n\x1bPtmux;");
+  // Everything else, the device attributes included, goes to the outer
+  // terminal with each escape doubled.
+  EXPECT_EQ(batch.substr(batch.size() - 6), "\x1b\x1b[c\x1b\\");
+  EXPECT_EQ(batch.find("\x1b[c"), batch.size() - 5);
+  // Without the passthrough tmux answers for itself and nothing is wrapped.
+  EXPECT_EQ(queryBatch(planQueries(inside, false)).find("tmux;"), std::string::npos);
+}
+
+TEST(TerminalQuery, Iterm2IsKnownByNameAndNotThroughAClosedTmux) {
+  TerminalAnswers answers;
+  answers.deviceAttributes = {62, 22};
+  TerminalIdentity iterm = plainXterm();
+  iterm.lcTerminal = "iTerm2";
+  EXPECT_EQ(choosePictureProtocol(answers, iterm, QueryPlan{}), PictureProtocol::iterm2);
+  iterm.insideTmux = true;
+  EXPECT_EQ(choosePictureProtocol(answers, iterm, planQueries(iterm, false)),
+            PictureProtocol::symbols);
+  EXPECT_EQ(choosePictureProtocol(answers, iterm, planQueries(iterm, true)),
+            PictureProtocol::iterm2);
+}
+
+TEST(ReplyScanner, UnfinishedSequenceAtTheEndIsTheUsers) {
+  ReplyScanner scanner;
+  scanner.feed("a\x1b[1");
+  EXPECT_EQ(scanner.answers().keys, "a");
+  scanner.finish();
+  EXPECT_EQ(scanner.answers().keys, "a\x1b[1");
+  EXPECT_FALSE(scanner.complete());
+}
+
+}  // namespace
+}  // namespace pairplot

@@ -1,0 +1,189 @@
+// The graph's way through a real terminal: an 80 x 25 tmux pane (braille
+// symbols, since tmux shows no pixels), the key that ends it, the format
+// screen, and Ctrl-C, SIGTERM and Ctrl-Z with fg during the graph.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+
+#include "tests/support/whole_run.hpp"
+#include "tests/host/terminal/host_tools.hpp"
+#include "tests/host/terminal/tmux_pane.hpp"
+
+namespace pairplot {
+namespace {
+
+using testing::PairplotInPane;
+using testing::TmuxPane;
+
+const std::string zigzag = "0,0\r\n1,3\r\n2,1\r\n3,4\r\n4,2\r\n";
+
+class TmuxGraph : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed (scripts/setup installs it)";
+    pane_ = std::make_unique<TmuxPane>(80, 25);
+  }
+
+  void startOn(const std::string& data) {
+    testing::writeFile(pane_->directory() + "/graph.dat", data);
+    pane_->start({"$ pairplot graph.dat\r\n", {"graph.dat"}, {}});
+  }
+
+  bool graphShown() const {
+    if (!pane_->state().alternateScreen) return false;
+    for (const std::string& row : pane_->screen()) {
+      if (row.find("\xe2\xa0") != std::string::npos || row.find("\xe2\xa1") != std::string::npos ||
+          row.find("\xe2\xa2") != std::string::npos || row.find("\xe2\xa3") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void waitForGraph() const {
+    ASSERT_TRUE(testing::waitUntil([this] { return graphShown(); })) << "no graph on the screen";
+  }
+
+  // Cells in the widest row of the screen, up to its last non-blank one.
+  int widestRow() const {
+    int widest = 0;
+    for (const std::string& row : pane_->screen()) {
+      int cells = 0;
+      for (const char c : row) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      widest = std::max(widest, cells);
+    }
+    return widest;
+  }
+
+  std::string screenText() const { return pane_->screenText(); }
+
+  void expectMainScreenAsFound() const {
+    testing::expectTerminalGivenBack(*pane_);
+  }
+
+  std::unique_ptr<TmuxPane> pane_;
+};
+
+TEST_F(TmuxGraph, KeyEndsTheRunOnAnEmptyScreenWithTheCursorHome) {
+  startOn(zigzag);
+  waitForGraph();
+  pane_->sendKeys({"x"});
+  ASSERT_TRUE(pane_->waitDone()) << screenText();
+  for (const std::string& row : pane_->screen()) EXPECT_EQ(row, "") << screenText();
+  const testing::PaneState state = pane_->state();
+  EXPECT_EQ(state.cursorRow, 0);
+  EXPECT_EQ(state.cursorColumn, 0);
+  EXPECT_EQ(pane_->exitStatus(), 0);
+  expectMainScreenAsFound();
+}
+
+TEST_F(TmuxGraph, LineOfTheFirstPassStaysOnceInItsPlaceUnderTheGraph) {
+  startOn("heading\r\n" + zigzag);
+  waitForGraph();
+  const std::vector<std::string> main = pane_->mainScreen();
+  EXPECT_EQ(main[0], "$ pairplot graph.dat");
+  EXPECT_EQ(main[1], "Error in data");
+  for (std::size_t row = 2; row < main.size(); ++row) EXPECT_EQ(main[row], "") << row;
+  pane_->sendKeys({"x"});
+  ASSERT_TRUE(pane_->waitDone()) << screenText();
+  expectMainScreenAsFound();
+}
+
+TEST_F(TmuxGraph, SpecialKeyEndsTheRunAsOneKey) {
+  startOn(zigzag);
+  waitForGraph();
+  pane_->sendKeys({"Up"});
+  ASSERT_TRUE(pane_->waitDone());
+  // The rest of the arrow's sequence was not left for the shell.
+  expectMainScreenAsFound();
+}
+
+TEST_F(TmuxGraph, FormatErrorLeavesItsFourLinesAtTheTopLeft) {
+  startOn("1,2\r\n");
+  ASSERT_TRUE(pane_->waitDone()) << screenText();
+  const std::vector<std::string> screen = pane_->screen();
+  EXPECT_EQ(screen[0], "Pairplotter version 1.0");
+  EXPECT_EQ(screen[1], "");
+  EXPECT_EQ(screen[2], "Error - File format is invalid");
+  EXPECT_EQ(screen[3], "Type PAIRPLT /? for more information");
+  for (std::size_t row = 4; row < screen.size(); ++row) EXPECT_EQ(screen[row], "");
+  EXPECT_EQ(pane_->state().cursorRow, 4);
+  EXPECT_EQ(pane_->state().cursorColumn, 0);
+  expectMainScreenAsFound();
+}
+
+TEST_F(TmuxGraph, TerminatingSignalsDuringTheGraphGiveTheTerminalBack) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    pane_ = std::make_unique<TmuxPane>(80, 25);
+    startOn(zigzag);
+    waitForGraph();
+    ASSERT_EQ(::kill(pane_->pairplotPid(), signal), 0);
+    ASSERT_TRUE(pane_->waitDone());
+    // The program still ends by the signal, as the shell expects.
+    EXPECT_EQ(pane_->exitStatus(), 128 + signal);
+    expectMainScreenAsFound();
+  }
+}
+
+TEST_F(TmuxGraph, CrashDuringTheGraphGivesTheTerminalBack) {
+  // The way a fault or an abort ends the program (the sanitizer build turns
+  // it into its report first).
+  startOn(zigzag);
+  waitForGraph();
+  ASSERT_EQ(::kill(pane_->pairplotPid(), SIGSEGV), 0);
+  ASSERT_TRUE(pane_->waitDone());
+  EXPECT_NE(pane_->exitStatus(), 0);
+  expectMainScreenAsFound();
+}
+
+TEST_F(TmuxGraph, CtrlCDuringTheGraphGivesTheTerminalBack) {
+  startOn(zigzag);
+  waitForGraph();
+  pane_->sendKeys({"C-c"});
+  ASSERT_TRUE(pane_->waitDone());
+  EXPECT_EQ(pane_->exitStatus(), 128 + SIGINT);
+  expectMainScreenAsFound();
+}
+
+TEST_F(TmuxGraph, CtrlZAndFgAtAnInteractiveShell) {
+  testing::writeFile(pane_->directory() + "/graph.dat", zigzag);
+  pane_->startShell();
+  pane_->typeLine("cd " + TmuxPane::shellQuoted(pane_->directory()) +
+                  "; stty -a > settings-before");
+  pane_->typeLine(pane_->pairplotCommand({"graph.dat"}));
+  waitForGraph();
+  pane_->sendKeys({"C-z"});
+  // Stopped: the shell has the main screen back, with a visible cursor.
+  ASSERT_TRUE(testing::waitUntil([this] {
+    const testing::PaneState state = pane_->state();
+    return !state.alternateScreen && state.cursorVisible &&
+           screenText().find("Stopped") != std::string::npos;
+  })) << screenText();
+  pane_->typeLine("fg");
+  waitForGraph();
+  pane_->sendKeys({"x"});
+  ASSERT_TRUE(testing::waitUntil([this] { return !pane_->state().alternateScreen; }));
+  pane_->typeLine("echo $? > status; stty -a > settings-after; : > left-as-input; touch done");
+  ASSERT_TRUE(pane_->waitDone()) << screenText();
+  EXPECT_EQ(pane_->exitStatus(), 0);
+  expectMainScreenAsFound();
+}
+
+TEST_F(TmuxGraph, ResizeRedrawsTheGraphForTheNewSize) {
+  startOn(zigzag);
+  waitForGraph();
+  // 80 x 25 cells hold 160 x 100 dots: the picture shrinks by 5 to 64 cells
+  // across; at 160 x 50 it shrinks by 3, to 107.
+  ASSERT_TRUE(testing::waitUntil([this] { return widestRow() == 64; })) << screenText();
+  std::vector<std::string> resize = pane_->tmuxCommand();
+  resize.insert(resize.end(), {"resize-window", "-x", "160", "-y", "50"});
+  testing::runCommand(resize);
+  EXPECT_TRUE(testing::waitUntil([this] { return widestRow() == 107; })) << screenText();
+  pane_->sendKeys({"x"});
+  ASSERT_TRUE(pane_->waitDone());
+  EXPECT_FALSE(pane_->state().alternateScreen);
+}
+
+}  // namespace
+}  // namespace pairplot

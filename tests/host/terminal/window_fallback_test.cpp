@@ -1,0 +1,86 @@
+// Left to itself on a terminal that shows no pixels (a tmux pane) with a
+// display server at hand, the program shows the graph in a window and keeps
+// its text on the terminal; a key typed on either ends the run.
+#include <gtest/gtest.h>
+
+#include "host/picture/png_writer.hpp"
+#include "tests/support/whole_run.hpp"
+#include "tests/host/terminal/host_tools.hpp"
+#include "tests/host/terminal/tmux_pane.hpp"
+#include "tests/host/terminal/x_display.hpp"
+
+namespace pairplot {
+namespace {
+
+using testing::TmuxPane;
+using testing::XDisplay;
+
+class WindowFallback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string missing = XDisplay::missingPrograms();
+    if (!missing.empty()) GTEST_SKIP() << "missing " << missing << " (scripts/setup installs them)";
+    if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
+    std::string whyNot;
+    display_ = std::make_unique<XDisplay>(whyNot);
+    if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+    pane_ = std::make_unique<TmuxPane>(80, 25);
+    testing::writeFile(pane_->directory() + "/graph.dat", "0,0\r\n1,3\r\n2,1\r\n3,4\r\n4,2\r\n");
+    snapshot_ = pane_->directory() + "/snapshot.png";
+    pane_->start({"$ pairplot graph.dat\r\n",
+                  {"graph.dat"},
+                  {{"DISPLAY", display_->name()},
+                   {"PAIRPLOT_SNAPSHOT", snapshot_},
+                   {"LSAN_OPTIONS", PAIRPLOT_WINDOW_LEAK_OPTIONS}}});
+  }
+
+  // The window, at twice the size on the 1280 x 1024 screen, holds the
+  // snapshot's picture; the terminal is not in its picture screen.
+  void expectGraphInTheWindow() {
+    ASSERT_TRUE(testing::waitUntil([&] { return testing::fileExists(snapshot_); }))
+        << "the graph never waited for its key";
+    const std::string bytes = testing::readWholeFile(snapshot_);
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> expected =
+        decodePngIndices({bytes.begin(), bytes.end()}, width, height);
+    ASSERT_EQ(width * height, 640 * 480);
+    EXPECT_TRUE(testing::waitUntil([&] {
+      return testing::findPicture(display_->screenshot(), expected, 0, 64, 2).has_value();
+    })) << "the picture is not in a window";
+    EXPECT_FALSE(pane_->state().alternateScreen);
+    EXPECT_EQ(pane_->screen()[0], "$ pairplot graph.dat");
+  }
+
+  void expectRunEndedCleanly() {
+    ASSERT_TRUE(pane_->waitDone());
+    EXPECT_EQ(pane_->exitStatus(), 0);
+    EXPECT_EQ(pane_->settingsAfter(), pane_->settingsBefore());
+    EXPECT_EQ(pane_->leftAsInput(), "");
+    const testing::PaneState state = pane_->state();
+    EXPECT_EQ(state.cursorRow, 0);
+    EXPECT_EQ(state.cursorColumn, 0);
+    EXPECT_TRUE(state.cursorVisible);
+    EXPECT_TRUE(state.automaticWrap);
+    EXPECT_EQ(state.scrollTop, 0);
+    EXPECT_EQ(state.scrollBottom, state.height - 1);
+  }
+
+  std::unique_ptr<XDisplay> display_;
+  std::unique_ptr<TmuxPane> pane_;
+  std::string snapshot_;
+};
+
+TEST_F(WindowFallback, KeyOnTheTerminalEndsTheRun) {
+  expectGraphInTheWindow();
+  pane_->sendKeys({"x"});
+  expectRunEndedCleanly();
+}
+
+TEST_F(WindowFallback, KeyInTheWindowEndsTheRun) {
+  expectGraphInTheWindow();
+  display_->typeKey("b");
+  expectRunEndedCleanly();
+}
+
+}  // namespace
+}  // namespace pairplot

@@ -1,0 +1,105 @@
+#include "tests/host/terminal/x_display.hpp"
+
+#include <cstdlib>
+
+#include "tests/support/whole_run.hpp"
+#include "tests/host/terminal/host_tools.hpp"
+
+namespace pairplot::testing {
+
+namespace {
+
+constexpr int screenWidth = 1280;
+constexpr int screenHeight = 1024;
+// Sixel colours travel as percentages: a level may come back one or two
+// steps off.
+constexpr int levelTolerance = 6;
+
+bool near(std::uint8_t a, std::uint8_t b) { return std::abs(int{a} - int{b}) <= levelTolerance; }
+
+}  // namespace
+
+std::string XDisplay::missingPrograms() {
+  std::string missing;
+  for (const char* program : {"Xvfb", "xterm", "xwd", "convert", "xdotool"}) {
+    if (!onPath(program)) missing += std::string(missing.empty() ? "" : ", ") + program;
+  }
+  return missing;
+}
+
+XDisplay::XDisplay(std::string& whyNot) {
+  const std::string log = temporaryDirectory() + "/xvfb-display";
+  // -displayfd: Xvfb picks a free display number and writes it when ready.
+  server_ = startCommand({"Xvfb", "-displayfd", "1", "-screen", "0",
+                          std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24",
+                          "-nolisten", "tcp"},
+                         log);
+  std::string number;
+  const bool up = server_ > 0 && waitUntil([&] {
+                    number = readWholeFile(log);
+                    return !number.empty() && number.back() == '\n';
+                  });
+  if (!up) {
+    whyNot = "Xvfb did not start";
+    return;
+  }
+  number.pop_back();
+  name_ = ":" + number;
+}
+
+XDisplay::~XDisplay() { stopCommand(server_); }
+
+Screenshot XDisplay::screenshot() const {
+  Screenshot shot;
+  const CommandResult result = runCommand(
+      {"sh", "-c", "xwd -root -silent -display " + name_ + " | convert xwd:- -depth 8 rgb:-"});
+  const std::size_t expected = std::size_t{screenWidth} * screenHeight * 3;
+  if (result.status != 0 || result.output.size() != expected) return shot;
+  shot.width = screenWidth;
+  shot.height = screenHeight;
+  shot.rgb.assign(result.output.begin(), result.output.end());
+  return shot;
+}
+
+void XDisplay::typeKey(const std::string& key) const {
+  // xterm ignores keys sent to a window by id; pointer over it, then a key.
+  runCommand({"xdotool", "mousemove", "300", "300", "sleep", "0.2", "key", key},
+             {{"DISPLAY", name_}});
+}
+
+namespace {
+
+bool pictureAt(const Screenshot& shot, const std::vector<std::uint8_t>& indices, int ox, int oy,
+               int scale) {
+  for (int y = 0; y < Vga::height * scale; ++y) {
+    for (int x = 0; x < Vga::width * scale; ++x) {
+      const PaletteColour want =
+          standardPalette[indices[static_cast<std::size_t>((y / scale) * Vga::width + x / scale)] &
+                          15u];
+      const std::size_t at =
+          (static_cast<std::size_t>(oy + y) * static_cast<std::size_t>(shot.width) +
+           static_cast<std::size_t>(ox + x)) *
+          3;
+      if (!near(shot.rgb[at], want.red) || !near(shot.rgb[at + 1], want.green) ||
+          !near(shot.rgb[at + 2], want.blue)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Offset> findPicture(const Screenshot& shot, const std::vector<std::uint8_t>& indices,
+                                  int searchWidth, int searchHeight, int scale) {
+  if (shot.rgb.empty() || indices.size() != std::size_t{Vga::width} * Vga::height) return {};
+  for (int oy = 0; oy <= searchHeight && oy + Vga::height * scale <= shot.height; ++oy) {
+    for (int ox = 0; ox <= searchWidth && ox + Vga::width * scale <= shot.width; ++ox) {
+      if (pictureAt(shot, indices, ox, oy, scale)) return Offset{ox, oy};
+    }
+  }
+  return {};
+}
+
+}  // namespace pairplot::testing
