@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/presenter_choice.hpp"
 #include "app/settings.hpp"
 #include "driver/run_sequence.hpp"
-#include "host/picture/atomic_file.hpp"
 #include "host/console_echo.hpp"
-#include "app/presenter_choice.hpp"
+#include "host/files/host_files.hpp"
+#include "host/picture/atomic_file.hpp"
 #include "host/picture/screen_dump.hpp"
 #include "host/picture/snapshot.hpp"
-#include "host/files/host_files.hpp"
 #include "platform/pc.hpp"
 
 namespace pairplot {
@@ -26,8 +26,7 @@ void writeScreenDump(const Settings& settings, const VideoBios& video) {
   if (!settings.screenPath) return;
   const std::string text = renderTextScreen(video);
   const std::string failure = writeFileAtomically(
-      *settings.screenPath,
-      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+      *settings.screenPath, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
   if (!failure.empty()) warn("pairplot: cannot write " + *settings.screenPath + ": " + failure);
 }
 

@@ -38,8 +38,7 @@ bool wantsTerminal(const Environment& environment) {
 
 }  // namespace
 
-std::unique_ptr<Presenter> choosePresenter(const Settings& settings,
-                                           const Environment& environment,
+std::unique_ptr<Presenter> choosePresenter(const Settings& settings, const Environment& environment,
                                            std::vector<std::string>& warnings) {
   const bool automatic = settings.display == DisplayChoice::automatic;
   if (isTerminalChoice(settings.display) || (automatic && wantsTerminal(environment))) {

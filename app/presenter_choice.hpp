@@ -11,8 +11,7 @@
 
 namespace pairplot {
 
-std::unique_ptr<Presenter> choosePresenter(const Settings& settings,
-                                           const Environment& environment,
+std::unique_ptr<Presenter> choosePresenter(const Settings& settings, const Environment& environment,
                                            std::vector<std::string>& warnings);
 
 }  // namespace pairplot

@@ -95,10 +95,11 @@ int main(int argc, char** argv) {
       failed = true;
     block.clear();
   };
-  pairplot::bench::generatePairs(options.shape, options.lines, options.seed, [&](double x, double y) {
-    pairplot::bench::appendLine(block, x, y);
-    if (block.size() >= blockSize) flush();
-  });
+  pairplot::bench::generatePairs(options.shape, options.lines, options.seed,
+                                 [&](double x, double y) {
+                                   pairplot::bench::appendLine(block, x, y);
+                                   if (block.size() >= blockSize) flush();
+                                 });
   flush();
   if (std::fflush(out) != 0) failed = true;
   if (options.path && std::fclose(out) != 0) failed = true;

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "bench/pair_shapes.hpp"
+#include "core/console.hpp"
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
-#include "core/console.hpp"
-#include "host/none_presenter.hpp"
 #include "host/files/host_files.hpp"
+#include "host/none_presenter.hpp"
 #include "platform/pc.hpp"
 
 namespace {
@@ -74,7 +74,8 @@ class TemporaryDataFile {
     if (!mkdtemp(folder_.data())) fail("temporary folder");
     const std::string path = folder_ + "/" + std::string(name);
     std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0)
+    if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
+        std::fclose(out) != 0)
       fail(path.c_str());
     if (!getcwd(previous_, sizeof previous_) || chdir(folder_.c_str()) != 0) fail("working folder");
   }

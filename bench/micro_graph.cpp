@@ -30,7 +30,8 @@ struct GraphicsPc {
     console.openConsole();
     surface.setDisplayMode(12);
     surface.setWorldWindow(pairplot::extendedFromInteger(0), pairplot::extendedFromInteger(-5000),
-                           pairplot::extendedFromInteger(10000), pairplot::extendedFromInteger(5000));
+                           pairplot::extendedFromInteger(10000),
+                           pairplot::extendedFromInteger(5000));
   }
   pairplot::VideoBios video{pairplot::noneDisplayStart()};
   pairplot::Console console{video};
@@ -46,11 +47,12 @@ struct WorldPoint {
 // Uniform points over the whole window, as the scatter data has them.
 std::vector<WorldPoint> scatterPoints(std::size_t count) {
   std::vector<WorldPoint> points;
-  pairplot::bench::generatePairs(pairplot::bench::Shape::scatter, count,
-                                 pairplot::bench::defaultSeed, [&](double x, double y) {
-                                   points.push_back({pairplot::extendedFromSingle(static_cast<float>(x)),
-                                                     pairplot::extendedFromSingle(static_cast<float>(y))});
-                                 });
+  pairplot::bench::generatePairs(
+      pairplot::bench::Shape::scatter, count, pairplot::bench::defaultSeed,
+      [&](double x, double y) {
+        points.push_back({pairplot::extendedFromSingle(static_cast<float>(x)),
+                          pairplot::extendedFromSingle(static_cast<float>(y))});
+      });
   return points;
 }
 
@@ -77,8 +79,10 @@ void drawLineSegmentScattered(benchmark::State& state) {
   std::vector<pairplot::PixelSegment> segments(1024);
   std::int64_t pixels = 0;
   for (auto& s : segments) {
-    s = {static_cast<std::int16_t>(random.next() % 640), static_cast<std::int16_t>(random.next() % 480),
-         static_cast<std::int16_t>(random.next() % 640), static_cast<std::int16_t>(random.next() % 480)};
+    s = {static_cast<std::int16_t>(random.next() % 640),
+         static_cast<std::int16_t>(random.next() % 480),
+         static_cast<std::int16_t>(random.next() % 640),
+         static_cast<std::int16_t>(random.next() % 480)};
     pixels += std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)) + 1;
   }
   benchmark::DoNotOptimize(&vga);
@@ -98,9 +102,10 @@ void drawLineSegmentBySlope(benchmark::State& state) {
   std::vector<pairplot::PixelSegment> segments;
   std::int64_t pixels = 0;
   while (segments.size() < 1024) {
-    const pairplot::PixelSegment s{
-        static_cast<std::int16_t>(random.next() % 640), static_cast<std::int16_t>(random.next() % 480),
-        static_cast<std::int16_t>(random.next() % 640), static_cast<std::int16_t>(random.next() % 480)};
+    const pairplot::PixelSegment s{static_cast<std::int16_t>(random.next() % 640),
+                                   static_cast<std::int16_t>(random.next() % 480),
+                                   static_cast<std::int16_t>(random.next() % 640),
+                                   static_cast<std::int16_t>(random.next() % 480)};
     const int dx = std::abs(s.x2 - s.x1);
     const int dy = std::abs(s.y2 - s.y1);
     const int kind = dx < dy ? 0 : (2 * dy > dx ? 1 : 2);
@@ -147,14 +152,14 @@ void markerDrawerPairs(benchmark::State& state) {
   GraphicsPc pc;
   std::vector<WorldPoint> points;
   if (state.range(0) == 0) {
-    pairplot::bench::generatePairs(pairplot::bench::Shape::series, 1000000,
-                                   pairplot::bench::defaultSeed, [&](double x, double y) {
-                                     if (points.size() < 4096) {
-                                       points.push_back(
-                                           {pairplot::extendedFromSingle(static_cast<float>(x)),
-                                            pairplot::extendedFromSingle(static_cast<float>(y))});
-                                     }
-                                   });
+    pairplot::bench::generatePairs(
+        pairplot::bench::Shape::series, 1000000, pairplot::bench::defaultSeed,
+        [&](double x, double y) {
+          if (points.size() < 4096) {
+            points.push_back({pairplot::extendedFromSingle(static_cast<float>(x)),
+                              pairplot::extendedFromSingle(static_cast<float>(y))});
+          }
+        });
   } else {
     points = scatterPoints(1024);
   }

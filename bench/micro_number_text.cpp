@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/pair_shapes.hpp"
-#include "data/number_text.hpp"
 #include "core/errors.hpp"
+#include "data/number_text.hpp"
 
 namespace {
 
@@ -17,10 +17,11 @@ using pairplot::bench::Shape;
 // Both numbers of the first 4096 lines of a shape, each its own string.
 std::vector<std::string> numberTexts(Shape shape) {
   std::vector<std::string> texts;
-  pairplot::bench::generatePairs(shape, 2048, pairplot::bench::defaultSeed, [&](double x, double y) {
-    pairplot::bench::appendNumber(texts.emplace_back(), x);
-    pairplot::bench::appendNumber(texts.emplace_back(), y);
-  });
+  pairplot::bench::generatePairs(shape, 2048, pairplot::bench::defaultSeed,
+                                 [&](double x, double y) {
+                                   pairplot::bench::appendNumber(texts.emplace_back(), x);
+                                   pairplot::bench::appendNumber(texts.emplace_back(), y);
+                                 });
   return texts;
 }
 

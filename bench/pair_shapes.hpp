@@ -75,7 +75,8 @@ inline void appendLine(std::string& out, double x, double y) {
 }
 
 // A whole data file in memory.
-inline std::string dataFileText(Shape shape, std::uint64_t lines, std::uint64_t seed = defaultSeed) {
+inline std::string dataFileText(Shape shape, std::uint64_t lines,
+                                std::uint64_t seed = defaultSeed) {
   std::string text;
   text.reserve(lines * 20);
   generatePairs(shape, lines, seed, [&](double x, double y) { appendLine(text, x, y); });

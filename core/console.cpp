@@ -5,9 +5,7 @@
 namespace pairplot {
 
 namespace {
-std::uint8_t clampToByte(int value) {
-  return static_cast<std::uint8_t>(std::clamp(value, 1, 255));
-}
+std::uint8_t clampToByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 1, 255)); }
 }  // namespace
 
 void Console::takeGridFromDisplay() {
@@ -27,9 +25,7 @@ void Console::openConsole() {
   if (screen_.cursorRow >= screen_.rows) endLine();
 }
 
-void Console::showCursor() {
-  video_->setCursor({screen_.cursorRow - 1, screen_.cursorColumn - 1});
-}
+void Console::showCursor() { video_->setCursor({screen_.cursorRow - 1, screen_.cursorColumn - 1}); }
 
 void Console::scrollWindow() {
   // Rows 1 to rows - 1 are the window; the bottom row never moves.

@@ -29,7 +29,9 @@ inline __m128i digits(__m128i bytes) {
   const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
   return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
 }
-inline std::uint32_t bits(__m128i lanes) { return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes)); }
+inline std::uint32_t bits(__m128i lanes) {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes));
+}
 }  // namespace byte_blocks_detail
 
 inline std::uint32_t digitBytes(const char* p) {
@@ -88,7 +90,8 @@ inline std::uint32_t plusBytes(const char* p) {
   return byte_blocks_detail::bits(p, [](unsigned char c) { return c == '+'; });
 }
 inline std::uint32_t separatorBytes(const char* p) {
-  return byte_blocks_detail::bits(p, [](unsigned char c) { return c == ' ' || c == ',' || c == '\t'; });
+  return byte_blocks_detail::bits(
+      p, [](unsigned char c) { return c == ' ' || c == ',' || c == '\t'; });
 }
 inline std::uint32_t numberStartBytes(const char* p) {
   return byte_blocks_detail::bits(
@@ -139,16 +142,19 @@ inline std::uint64_t valueAsSixteenDigits(const char* p, int integerDigits, int 
                                       _mm_andnot_si128(beforePoint, _mm_srli_si128(bytes, 1)));
   const __m128i values = _mm_and_si128(_mm_sub_epi8(joined, _mm_set1_epi8('0')), firstBytes(count));
   const auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(values));
-  const auto last = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(values, values)));
+  const auto last =
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(values, values)));
   return std::uint64_t{valueOfDigitWord(first)} * 100000000u + valueOfDigitWord(last);
 #else
   const auto run = [](const char* at, int n) {
     const int leading = n > 8 ? n - 8 : 0;
-    return std::uint64_t{valueOfDigits(at, leading)} * 100000000u + valueOfDigits(at + leading, n - leading);
+    return std::uint64_t{valueOfDigits(at, leading)} * 100000000u +
+           valueOfDigits(at + leading, n - leading);
   };
   std::uint64_t fractionScale = 1;
   for (int i = integerDigits; i < count; ++i) fractionScale *= 10;
-  std::uint64_t value = run(p, integerDigits) * fractionScale + run(p + integerDigits + 1, count - integerDigits);
+  std::uint64_t value =
+      run(p, integerDigits) * fractionScale + run(p + integerDigits + 1, count - integerDigits);
   for (int i = count; i < 16; ++i) value *= 10;
   return value;
 #endif

@@ -22,8 +22,7 @@ constexpr std::uint8_t endOfFileMark = 26;
 
 // A line is collected in chunks of lineChunkLength bytes; the first chunk
 // that takes the line beyond maxTextLength is where reading gives up.
-constexpr std::size_t lineGiveUpLength =
-    (maxTextLength / lineChunkLength + 1) * lineChunkLength;
+constexpr std::size_t lineGiveUpLength = (maxTextLength / lineChunkLength + 1) * lineChunkLength;
 static_assert(lineGiveUpLength <= maxTextLength + lineChunkLength);
 // A line returned is at most maxTextLength bytes, so the line buffer holds
 // its padding after it.
@@ -126,8 +125,8 @@ void DataFileAccess::openOnDos(DataFile& file, const SourceSite& site) {
   std::uint16_t info = 0;
   if (const DosStatus s = dos_->deviceInfo(file.handle, info); !s.ok()) raiseDosError(s, site);
   file.deviceInfo = info;
-  file.kind = (info & device_info::isCharacterDevice) != 0 ? FileKind::characterDevice
-                                                           : FileKind::diskFile;
+  file.kind =
+      (info & device_info::isCharacterDevice) != 0 ? FileKind::characterDevice : FileKind::diskFile;
   if (file.kind == FileKind::diskFile) {
     // The first refill: positioned at offset 0, the first record read.
     file.bufferStart = 0;
@@ -192,14 +191,12 @@ bool DataFileAccess::atEndOfFileAfterRefill(const SourceSite& site) {
   return file.bufferCount == 0 || file.buffer[file.bufferIndex] == endOfFileMark;
 }
 
-void DataFileAccess::appendToLine(std::uint8_t byte, std::size_t& length,
-                                  const SourceSite& site) {
+void DataFileAccess::appendToLine(std::uint8_t byte, std::size_t& length, const SourceSite& site) {
   line_[length++] = static_cast<char>(byte);
   if (length == lineGiveUpLength) raiseError(*errors_, textTooLongError, site);
 }
 
-Text DataFileAccess::finishScannedLine(DataFile& file, std::size_t length,
-                                       const SourceSite& site) {
+Text DataFileAccess::finishScannedLine(DataFile& file, std::size_t length, const SourceSite& site) {
   const std::size_t stop = file.bufferIndex + length;
   file.bufferIndex = static_cast<std::uint16_t>(stop);
   // The stop after the valid bytes: the line goes on in the next buffer.

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "core/errors.hpp"
+#include "core/text.hpp"
 #include "data/line_end_scan.hpp"
 #include "data/padded_text.hpp"
-#include "core/text.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/keyboard.hpp"
 
@@ -65,7 +65,8 @@ class DataFileAccess {
       const std::size_t next = stop + 1;  // at most bufferCount: the stop's slack
       if (next < file->bufferCount && bytes[stop] == lineEndReturn) {
         pendingEnds_.dropFirst();
-        file->bufferIndex = static_cast<std::uint16_t>(bytes[next] == lineEndFeed ? next + 1 : next);
+        file->bufferIndex =
+            static_cast<std::uint16_t>(bytes[next] == lineEndFeed ? next + 1 : next);
         // The copy comes last: its char stores could alias everything above.
         copyLineBlocks(bytes + index, line_.data(), length);
         return Text(line_.data(), length);
@@ -89,9 +90,7 @@ class DataFileAccess {
   // The open file when it is a disk file whose buffer holds its next byte.
   // One comparison says it all: only a disk file's buffer is ever filled,
   // and without an open file file_ is a fresh DataFile with an empty buffer.
-  DataFile* diskFileWithBytes() {
-    return file_.bufferIndex < file_.bufferCount ? &file_ : nullptr;
-  }
+  DataFile* diskFileWithBytes() { return file_.bufferIndex < file_.bufferCount ? &file_ : nullptr; }
   bool atEndOfFileAfterRefill(const SourceSite& site);
   // readLine when the buffer is used up, for a device, or without a file.
   Text readLineAfterRefill(const SourceSite& site);

@@ -1,9 +1,9 @@
 #pragma once
 // The first pass: every line's pair widens the extents; a bad line is
 // reported once with "Error in data".
+#include "core/console.hpp"
 #include "data/data_file.hpp"
 #include "data/pair_extraction.hpp"
-#include "core/console.hpp"
 
 namespace pairplot {
 

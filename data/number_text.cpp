@@ -23,7 +23,8 @@ ExtendedReal scaledByPowerOfTwo(ExtendedReal value, int exponent) {
   const ExtendedReal step = extendedFromUnsigned(std::uint64_t{1} << 60);
   for (; exponent >= 60; exponent -= 60) value = value * step;
   for (; exponent <= -60; exponent += 60) value = value / step;
-  const ExtendedReal rest = extendedFromUnsigned(std::uint64_t{1} << (exponent < 0 ? -exponent : exponent));
+  const ExtendedReal rest =
+      extendedFromUnsigned(std::uint64_t{1} << (exponent < 0 ? -exponent : exponent));
   return exponent < 0 ? value / rest : value * rest;
 }
 
@@ -45,8 +46,8 @@ ExtendedReal signedZero(bool negative) {
   return negative ? -zero : zero;
 }
 
-constexpr std::array<std::uint32_t, 8> smallPowers{1,      10,      100,      1000,
-                                                   10000,  100000,  1000000,  10000000};
+constexpr std::array<std::uint32_t, 8> smallPowers{1,     10,     100,     1000,
+                                                   10000, 100000, 1000000, 10000000};
 
 // 10^(8 x 2^b) for b = 0..9, each rounded to the nearest extended real (the
 // first two are exact). Given as biased exponent and significand so that the
@@ -125,11 +126,11 @@ std::int32_t scanExponent(const char* p, const char* const end) {
   }
   std::int32_t value = 0;
   for (; p < end && isDigit(*p); ++p) {
-    value = std::min(maxExponentDigitsValue, value * 10 + static_cast<std::int32_t>(digitValue(*p)));
+    value =
+        std::min(maxExponentDigitsValue, value * 10 + static_cast<std::int32_t>(digitValue(*p)));
   }
   return negative ? -value : value;
 }
-
 
 // A power of ten as a 64-bit significand with its leading bit set and a
 // binary exponent: 10^k = significand x 2^exponent, the significand cut off
@@ -194,8 +195,8 @@ constexpr std::array<BinaryPower, 2 * exactPowerLimit + 1> binaryPowers = [] {
 // does. The rare products nearer to it take the extended route, and so do
 // results that would not be normal singles below 2^127, where neither
 // overflow nor gradual underflow can come in.
-[[gnu::always_inline]] inline bool storeByIntegerRoute(std::uint64_t mantissa, std::int32_t k, bool negative,
-                         float& destination) {
+[[gnu::always_inline]] inline bool storeByIntegerRoute(std::uint64_t mantissa, std::int32_t k,
+                                                       bool negative, float& destination) {
   using Wide = unsigned __int128;
   if (k < -exactPowerLimit || k > exactPowerLimit) return false;
   const BinaryPower& power = binaryPowers[static_cast<std::size_t>(k + exactPowerLimit)];
@@ -213,19 +214,19 @@ constexpr std::array<BinaryPower, 2 * exactPowerLimit + 1> binaryPowers = [] {
   constexpr std::uint64_t belowSingle = (std::uint64_t{1} << 40) - 1;
   constexpr std::uint64_t midpoint = std::uint64_t{1} << 39;
   const std::uint64_t rest = high & belowSingle;
-  if (rest - (midpoint - 4) <= 8) return false;  // within 4 x 2^64 of it
+  if (rest - (midpoint - 4) <= 8) return false;                     // within 4 x 2^64 of it
   const auto significand = static_cast<std::uint32_t>(high >> 40);  // 24 bits, leading 1
   // A carry out of the significand moves on into the exponent field.
   const std::uint32_t bits = (static_cast<std::uint32_t>(biasedExponent) << 23) +
-                             (significand - (std::uint32_t{1} << 23)) +
-                             (rest > midpoint ? 1u : 0u);
+                             (significand - (std::uint32_t{1} << 23)) + (rest > midpoint ? 1u : 0u);
   destination = std::bit_cast<float>(bits | (negative ? 0x80000000u : 0u));
   return true;
 }
 
 bool storeByIntegerRoute(const NumberScan& scan, float& destination) {
   if (scan.digitCount == 0) return false;
-  const std::int32_t k = scan.exponent + scan.pointPosition - std::min(scan.digitCount, maxMantissaDigits);
+  const std::int32_t k =
+      scan.exponent + scan.pointPosition - std::min(scan.digitCount, maxMantissaDigits);
   return storeByIntegerRoute(scan.mantissa, k, scan.negative, destination);
 }
 
@@ -302,8 +303,7 @@ ExtendedReal scaleDecimal(const NumberScan& scan) {
     result = mantissa * scalingPower(k);
   } else if (k < 0) {
     // Dividing by a power beyond the extended range leaves nothing.
-    result = -k > largestFinitePowerOfTen ? extendedFromInteger(0)
-                                          : mantissa / scalingPower(-k);
+    result = -k > largestFinitePowerOfTen ? extendedFromInteger(0) : mantissa / scalingPower(-k);
   }
   return scan.negative ? -result : result;
 }
@@ -345,8 +345,8 @@ ExtendedReal convertRadix(Text text) {
     if (value > 0xFFFF) return extendedFromInteger(0);  // beyond 16 bits
   }
   // The 16 bits as a two's-complement integer.
-  const std::int32_t signedValue =
-      value >= 0x8000 ? static_cast<std::int32_t>(value) - 0x10000 : static_cast<std::int32_t>(value);
+  const std::int32_t signedValue = value >= 0x8000 ? static_cast<std::int32_t>(value) - 0x10000
+                                                   : static_cast<std::int32_t>(value);
   return extendedFromInteger(signedValue);
 }
 

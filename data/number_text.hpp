@@ -9,10 +9,10 @@
 // rounded multiplication or division by a power of ten.
 #include <cstdint>
 
-#include "data/padded_text.hpp"
-#include "data/plain_decimal.hpp"
 #include "core/errors.hpp"
 #include "core/text.hpp"
+#include "data/padded_text.hpp"
+#include "data/plain_decimal.hpp"
 #include "platform/extended_real.hpp"
 
 namespace pairplot {

@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/errors.hpp"
+#include "core/text.hpp"
 #include "data/byte_blocks.hpp"
 #include "data/padded_text.hpp"
 #include "data/plain_decimal.hpp"
-#include "core/errors.hpp"
-#include "core/text.hpp"
 
 namespace pairplot {
 
@@ -71,7 +71,6 @@ inline std::size_t findNumberStart(PaddedText lineText, std::size_t separatorPos
       pair_extraction_detail::firstOfClass(lineText, separatorPos - 1, numberStartBytes);
   return at < lineText.size() ? at + 1 : 0;
 }
-
 
 // A data line of the form nearly all of them have, at most 32 bytes with both
 // numbers plain decimals: split and converted from one classification of its

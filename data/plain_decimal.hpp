@@ -42,8 +42,8 @@ inline constexpr std::array<double, 17> exactDoublePowers = [] {
 // quotient is exactly a midpoint, converting it to single gives what the
 // extended route gives. Its magnitude, between 10^-15 and 10^15, keeps it a
 // normal single.
-inline bool storeByDoubleRoute(std::uint64_t sixteenDigits, int divisorPower,
-                                                      bool negative, float& destination) {
+inline bool storeByDoubleRoute(std::uint64_t sixteenDigits, int divisorPower, bool negative,
+                               float& destination) {
   // Doubles must be rounded as doubles, not kept in extended registers.
   if constexpr (FLT_EVAL_METHOD != 0) return false;
   const double value = static_cast<double>(sixteenDigits) /
@@ -78,8 +78,7 @@ inline LineClasses classesOfShortLine(const char* p, std::size_t size) {
 // `end`, stored into `destination`; false, with nothing stored, where the
 // text is not of that form or the double route is not sure.
 [[gnu::always_inline]] inline bool storePlainNumberAt(const char* p, const LineClasses& classes,
-                                                      int at, int end,
-                               float& destination) {
+                                                      int at, int end, float& destination) {
   const bool negative = ((classes.minus >> at) & 1u) != 0;
   const int from = at + (negative ? 1 : 0) + static_cast<int>((classes.plus >> at) & 1u);
   const std::uint64_t inText = (std::uint64_t{1} << end) - 1;
@@ -96,8 +95,7 @@ inline LineClasses classesOfShortLine(const char* p, std::size_t size) {
   const std::uint64_t sixteenDigits =
       valueAsSixteenDigits(p + from, integerDigits, integerDigits + fractionDigits);
   return sixteenDigits != 0 &&
-         storeByDoubleRoute(sixteenDigits, 16 - integerDigits, negative,
-                                           destination);
+         storeByDoubleRoute(sixteenDigits, 16 - integerDigits, negative, destination);
 }
 
 // Stores the single of a plain decimal text (an optional sign, then up to 15

@@ -1,11 +1,11 @@
 #pragma once
 // The frame of the whole run: the one fixed sequence of steps, the two error
 // traps with their screens, the standard error report and the end step.
+#include "core/console.hpp"
+#include "core/errors.hpp"
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
 #include "data/pair_extraction.hpp"
-#include "core/console.hpp"
-#include "core/errors.hpp"
 #include "graph/graphics_surface.hpp"
 #include "platform/pc.hpp"
 

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "core/console.hpp"
+#include "fuzz/fuzz_support.hpp"
 #include "graph/circle.hpp"
 #include "graph/graphics_surface.hpp"
 #include "graph/lines.hpp"
-#include "fuzz/fuzz_support.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace pairplot::fuzzing {
@@ -178,8 +178,8 @@ void pointOperation(Rig& rig, ByteReader& input) {
   rig.surface.plotPoint(x, y, colour);
   const std::vector<PixelIndex> lit = litPixels(rig.vga(), Vga::planeCount);
   const GraphPen pen = rig.surface.pen();
-  const bool drawn = rig.surface.graphicsActive() && rig.surface.viewPort().contains(pen.pixelX, pen.pixelY) &&
-                     (colour & 15u) != 0;
+  const bool drawn = rig.surface.graphicsActive() &&
+                     rig.surface.viewPort().contains(pen.pixelX, pen.pixelY) && (colour & 15u) != 0;
   if (drawn) {
     PAIRPLOT_FUZZ_CHECK(lit == std::vector<PixelIndex>{indexOf(pen.pixelX, pen.pixelY)});
     PAIRPLOT_FUZZ_CHECK(rig.vga().pixel(pen.pixelX, pen.pixelY) == (colour & 15u));
@@ -210,7 +210,9 @@ void singlePenCommand(Rig& rig, ByteReader& input, std::uint8_t shape) {
     return;
   }
   PAIRPLOT_FUZZ_CHECK(error == 0);
-  const auto saturated = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
+  const auto saturated = [](int v) {
+    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+  };
   const PixelSegment segment{start.pixelX, start.pixelY,
                              saturated(start.pixelX + count * directionX[which]),
                              saturated(start.pixelY + count * directionY[which])};
@@ -268,8 +270,9 @@ void clipOperation(Rig& rig, ByteReader& input) {
   const auto b = input.take<std::uint16_t>() % Vga::width;
   const auto c = input.take<std::uint16_t>() % Vga::height;
   const auto d = input.take<std::uint16_t>() % Vga::height;
-  const ViewPort view{static_cast<std::int16_t>(std::min(a, b)), static_cast<std::int16_t>(std::min(c, d)),
-                      static_cast<std::int16_t>(std::max(a, b)), static_cast<std::int16_t>(std::max(c, d))};
+  const ViewPort view{
+      static_cast<std::int16_t>(std::min(a, b)), static_cast<std::int16_t>(std::min(c, d)),
+      static_cast<std::int16_t>(std::max(a, b)), static_cast<std::int16_t>(std::max(c, d))};
   const PixelSegment segment{input.take<std::int16_t>(), input.take<std::int16_t>(),
                              input.take<std::int16_t>(), input.take<std::int16_t>()};
   const std::optional<PixelSegment> clipped = clipSegment(view, segment);
@@ -298,13 +301,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rig.vga().clear();
     rig.errors = ErrorState{};
     switch (input.take<std::uint8_t>() % 7) {
-      case 0: windowOperation(rig, input); break;
-      case 1: lineToOperation(rig, input); break;
-      case 2: circleOperation(rig, input); break;
-      case 3: pointOperation(rig, input); break;
-      case 4: penCommandOperation(rig, input); break;
-      case 5: clipOperation(rig, input); break;
-      default: modeOperation(rig, input); break;
+      case 0:
+        windowOperation(rig, input);
+        break;
+      case 1:
+        lineToOperation(rig, input);
+        break;
+      case 2:
+        circleOperation(rig, input);
+        break;
+      case 3:
+        pointOperation(rig, input);
+        break;
+      case 4:
+        penCommandOperation(rig, input);
+        break;
+      case 5:
+        clipOperation(rig, input);
+        break;
+      default:
+        modeOperation(rig, input);
+        break;
     }
   }
   return 0;

@@ -11,15 +11,14 @@
 
 #include "platform/extended_real.hpp"
 
-static_assert(LDBL_MANT_DIG == 64,
-              "the oracles compare with the C library's x87 long double");
+static_assert(LDBL_MANT_DIG == 64, "the oracles compare with the C library's x87 long double");
 
-#define PAIRPLOT_FUZZ_CHECK(condition)                                                  \
-  do {                                                                                 \
-    if (!(condition)) {                                                                \
+#define PAIRPLOT_FUZZ_CHECK(condition)                                                   \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                    \
-    }                                                                                  \
+      std::abort();                                                                      \
+    }                                                                                    \
   } while (false)
 
 // For the targets' own bulk checks (scanning the whole picture after every

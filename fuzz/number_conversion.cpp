@@ -110,8 +110,7 @@ void checkDecimal(std::string_view text, ExtendedReal value) {
       (exponentDigits.empty() ? 0 : std::stol(exponentDigits)) * (d.negativeExponent ? -1 : 1);
   const long k = exponent - static_cast<long>(d.fractionDigits.size());
   if (k < -27 || k > 27) return;
-  const std::string canonical =
-      (d.negative ? "-" : "") + significant + "e" + std::to_string(k);
+  const std::string canonical = (d.negative ? "-" : "") + significant + "e" + std::to_string(k);
   const long double expected = std::strtold(canonical.c_str(), nullptr);
   const long double got = hostFromExtended(value);
   if (got != expected) {

@@ -30,7 +30,8 @@ bool isErrorReport(const std::string& row) {
   if (row.rfind("Error ", 0) != 0) return false;
   std::size_t at = 6;
   int number = 0;
-  while (at < row.size() && row[at] >= '0' && row[at] <= '9') number = number * 10 + (row[at++] - '0');
+  while (at < row.size() && row[at] >= '0' && row[at] <= '9')
+    number = number * 10 + (row[at++] - '0');
   if (at == 6 || number < 1 || number > 255) return false;
   return row.substr(at).rfind(" at pgm-ctr: ", 0) == 0;
 }

@@ -28,11 +28,16 @@ void writeStampRows(const CircleStamp& stamp, int rowCount, std::uint32_t* row, 
 void stampCircle(Vga& vga, int cx, int cy, int radius, unsigned colour) {
   const std::uint32_t planes = Vga::colourPlanes(colour);
   switch (radius) {
-    case 1: return stampNarrowCircle<1>(vga, cx, cy, planes);
-    case 2: return stampNarrowCircle<2>(vga, cx, cy, planes);
-    case 3: return stampNarrowCircle<3>(vga, cx, cy, planes);
-    case 4: return stampNarrowCircle<4>(vga, cx, cy, planes);
-    default: break;
+    case 1:
+      return stampNarrowCircle<1>(vga, cx, cy, planes);
+    case 2:
+      return stampNarrowCircle<2>(vga, cx, cy, planes);
+    case 3:
+      return stampNarrowCircle<3>(vga, cx, cy, planes);
+    case 4:
+      return stampNarrowCircle<4>(vga, cx, cy, planes);
+    default:
+      break;
   }
   const CircleStamp& stamp = circleStamps[static_cast<std::size_t>(radius)];
   const int left = cx - radius;
@@ -46,8 +51,7 @@ void stampCircle(Vga& vga, int cx, int cy, int radius, unsigned colour) {
   }
 }
 
-void drawPixelCircle(const ViewPort& view, Vga& vga, int cx, int cy, int radius,
-                     unsigned colour) {
+void drawPixelCircle(const ViewPort& view, Vga& vga, int cx, int cy, int radius, unsigned colour) {
   if (radius < 1 || radius > maxCircleRadius) return;
   // The rasterised circle never leaves the square through its four extreme
   // pixels, so when those are inside no pixel needs a test.

@@ -160,7 +160,8 @@ inline void stampNarrowCircle(Vga& vga, int cx, int cy, std::uint32_t planes) {
   static_assert(radius >= 1 && radius <= maxNarrowStampRadius);
   const int left = cx - radius;
   const int firstColumn = std::min(left >> 3, Vga::bytesPerRow - 2);
-  const auto& masks = narrowStampMasks<radius>.rows[static_cast<std::size_t>(left - 8 * firstColumn)];
+  const auto& masks =
+      narrowStampMasks<radius>.rows[static_cast<std::size_t>(left - 8 * firstColumn)];
   const std::uint64_t planePair = planes * std::uint64_t{0x0000000100000001u};
   std::uint32_t* const top = vga.rowWords(cy - radius) + firstColumn;
   const auto writeRows = [&](auto write) {

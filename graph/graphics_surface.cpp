@@ -16,9 +16,15 @@ Setting booleanSetting(const Environment& environment, std::string_view name) {
   const auto value = environment.get(name);
   if (!value || value->empty()) return Setting::absent;
   switch ((*value)[0]) {
-    case 'Y': case 'y': case 'T': case 't':
+    case 'Y':
+    case 'y':
+    case 'T':
+    case 't':
       return Setting::yes;
-    case 'N': case 'n': case 'F': case 'f':
+    case 'N':
+    case 'n':
+    case 'F':
+    case 'f':
       return Setting::no;
     default:
       return Setting::absent;
@@ -46,8 +52,9 @@ bool displayCanShowVgaGraphics(const VideoBios& video, const Environment& enviro
   if (booleanSetting(environment, "CGASNOWCHK") != Setting::absent) return false;
   const AdapterReport& report = video.adapter();
   const Setting vgaSetting = booleanSetting(environment, "VGA");
-  const bool vgaReported = vgaSetting == Setting::yes ||
-                           (vgaSetting == Setting::absent && isVgaDisplayCode(report.activeDisplayCode));
+  const bool vgaReported =
+      vgaSetting == Setting::yes ||
+      (vgaSetting == Setting::absent && isVgaDisplayCode(report.activeDisplayCode));
   return vgaReported && answersAsEgaClass(report);
 }
 

@@ -78,13 +78,13 @@ class GraphicsSurface {
   // memory, and the partial stores and wider load stall the processor for
   // longer than the mapping itself takes.
   PixelPoint worldToPixel(ExtendedReal x, ExtendedReal y) {
-    const ExtendedReal mappedX =
-        window_.enabled ? (x - extendedFromSingle(window_.xLow)) * extendedFromSingle(window_.xScale)
-                        : x;
-    const ExtendedReal mappedY =
-        window_.enabled ? extendedFromInteger(viewSpanY()) -
-                              (y - extendedFromSingle(window_.yLow)) * extendedFromSingle(window_.yScale)
-                        : y;
+    const ExtendedReal mappedX = window_.enabled ? (x - extendedFromSingle(window_.xLow)) *
+                                                       extendedFromSingle(window_.xScale)
+                                                 : x;
+    const ExtendedReal mappedY = window_.enabled ? extendedFromInteger(viewSpanY()) -
+                                                       (y - extendedFromSingle(window_.yLow)) *
+                                                           extendedFromSingle(window_.yScale)
+                                                 : y;
     const std::int16_t pixelX = toPixel(mappedX);
     const std::int16_t pixelY = toPixel(mappedY);
     pen_ = GraphPen{pixelX, pixelY};
@@ -92,15 +92,17 @@ class GraphicsSurface {
   }
   void plotPoint(ExtendedReal x, ExtendedReal y, unsigned colour);
   // 0: pixel x, 1: pixel y, 2: world x, 3: world y of the pen.
-  ExtendedReal penCoordinate(ExtendedReal selector,
-                             const SourceSite& site = SourceSite::current());
+  ExtendedReal penCoordinate(ExtendedReal selector, const SourceSite& site = SourceSite::current());
   void clearScreen();
   // A pixel inside the view port.
-  void setPixel(int x, int y, unsigned colour) { video_->vga().setPixel(x, y, colour & maxColour_); }
+  void setPixel(int x, int y, unsigned colour) {
+    video_->vga().setPixel(x, y, colour & maxColour_);
+  }
 
   // Error 5 unless the graphics mode is on.
   void requireGraphics(const SourceSite& site) {
-    if (!graphicsActive_) [[unlikely]] refuseWithoutGraphics(site);
+    if (!graphicsActive_) [[unlikely]]
+      refuseWithoutGraphics(site);
   }
 
   bool graphicsActive() const { return graphicsActive_; }
@@ -130,7 +132,8 @@ class GraphicsSurface {
   void penToCentre();
   std::int16_t toPixel(ExtendedReal value) {
     const auto pixel = roundHalfEvenToInt16(value);
-    if (pixel) [[likely]] return *pixel;
+    if (pixel) [[likely]]
+      return *pixel;
     return offRangePixelPending();
   }
   // A mapped value outside the 16-bit range: the pending invalid operation

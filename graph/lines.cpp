@@ -57,8 +57,8 @@ std::int16_t pixelFromSingle(float value) {
 }
 
 // Moves an outside endpoint onto the edge of the view port it lies beyond.
-void moveOntoEdge(SinglePoint& p, unsigned code, const SingleView& view, bool vertical,
-                  float m, float b) {
+void moveOntoEdge(SinglePoint& p, unsigned code, const SingleView& view, bool vertical, float m,
+                  float b) {
   if (vertical) {
     p.y = std::clamp(p.y, view.top, view.bottom);
   } else if (code & leftOfView) {
@@ -94,15 +94,24 @@ struct Movement {
 
 std::optional<Movement> movementOf(unsigned char letter) {
   switch (letter) {
-    case 'U': return Movement{0, -1};
-    case 'D': return Movement{0, 1};
-    case 'L': return Movement{-1, 0};
-    case 'R': return Movement{1, 0};
-    case 'E': return Movement{1, -1};
-    case 'F': return Movement{1, 1};
-    case 'G': return Movement{-1, 1};
-    case 'H': return Movement{-1, -1};
-    default: return std::nullopt;
+    case 'U':
+      return Movement{0, -1};
+    case 'D':
+      return Movement{0, 1};
+    case 'L':
+      return Movement{-1, 0};
+    case 'R':
+      return Movement{1, 0};
+    case 'E':
+      return Movement{1, -1};
+    case 'F':
+      return Movement{1, 1};
+    case 'G':
+      return Movement{-1, 1};
+    case 'H':
+      return Movement{-1, -1};
+    default:
+      return std::nullopt;
   }
 }
 

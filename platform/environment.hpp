@@ -12,8 +12,7 @@ class Environment {
  public:
   using Variables = std::map<std::string, std::string, std::less<>>;
   Environment() = default;
-  explicit Environment(Variables variables)
-      : variables_(std::move(variables)) {}
+  explicit Environment(Variables variables) : variables_(std::move(variables)) {}
   static Environment fromProcess();
 
   std::optional<std::string_view> get(std::string_view name) const {

@@ -84,10 +84,10 @@ inline bool overflowsSingle(ExtendedReal value) {
 // is an invalid operation: the result is empty.
 inline std::optional<std::int16_t> roundHalfEvenToInt16(ExtendedReal value) {
   if (!(value >= -32768.5L && value < 32767.5L)) return std::nullopt;
-  // fistp in the default mode: nearest, ties to even. (nearbyint gives the
-  // same value at many times the cost, saving and restoring the whole
-  // floating-point environment; a cast would switch the control word to
-  // truncation and back around every store.)
+    // fistp in the default mode: nearest, ties to even. (nearbyint gives the
+    // same value at many times the cost, saving and restoring the whole
+    // floating-point environment; a cast would switch the control word to
+    // truncation and back around every store.)
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   // The store itself, inline: lrint would be a call into the maths library
   // for the same instruction.

@@ -23,7 +23,8 @@ void Vga::copyIndices(std::span<std::uint8_t, width * height> out) const {
 }
 
 bool Vga::anyLit() const {
-  return std::any_of(cells_.get(), cells_.get() + cellCount, [](std::uint32_t w) { return w != 0; });
+  return std::any_of(cells_.get(), cells_.get() + cellCount,
+                     [](std::uint32_t w) { return w != 0; });
 }
 
 }  // namespace pairplot

@@ -7,10 +7,10 @@
 // logic does in hardware.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <cstdint>
 #include <span>
 
 namespace pairplot {
@@ -21,10 +21,22 @@ struct PaletteColour {
 
 // The standard 16-colour palette that setting the mode loads.
 inline constexpr std::array<PaletteColour, 16> standardPalette{{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 class Vga {
@@ -87,8 +99,8 @@ class Vga {
 
   // One byte of one plane, as the display memory holds it.
   std::uint8_t planeByte(int plane, int y, int byteColumn) const {
-    return static_cast<std::uint8_t>(cells_[static_cast<std::size_t>(y * bytesPerRow + byteColumn)] >>
-                                     (8 * plane));
+    return static_cast<std::uint8_t>(
+        cells_[static_cast<std::size_t>(y * bytesPerRow + byteColumn)] >> (8 * plane));
   }
 
   // All pixels as colour indices, row by row (640 x 480 bytes).
@@ -99,9 +111,9 @@ class Vga {
 
  private:
   // Bit x mod 8 of a byte, counted from the most significant, in each plane byte.
-  static constexpr std::array<std::uint32_t, 8> pixelMasks{
-      0x80808080u, 0x40404040u, 0x20202020u, 0x10101010u,
-      0x08080808u, 0x04040404u, 0x02020202u, 0x01010101u};
+  static constexpr std::array<std::uint32_t, 8> pixelMasks{0x80808080u, 0x40404040u, 0x20202020u,
+                                                           0x10101010u, 0x08080808u, 0x04040404u,
+                                                           0x02020202u, 0x01010101u};
 
   static std::size_t cellIndex(int x, int y) {
     return static_cast<std::size_t>(y * bytesPerRow + (x >> 3));

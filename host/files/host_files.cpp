@@ -122,7 +122,8 @@ HostPath resolveHostPath(std::string_view dosName) {
     // A DOS user may type trailing blanks that the host name does not have.
     if (match.name.empty() && match.hostError == 0 && component.back() == ' ') {
       const std::size_t kept = component.find_last_not_of(' ');
-      if (kept != std::string_view::npos) match = matchComponent(path, component.substr(0, kept + 1));
+      if (kept != std::string_view::npos)
+        match = matchComponent(path, component.substr(0, kept + 1));
     }
     if (match.name.empty()) {
       return {"", dosErrorForComponent(match.hostError != 0 ? match.hostError : ENOENT, last)};
@@ -261,9 +262,9 @@ DosStatus HostDosFiles::loadBlock(OpenFile& file, std::uint64_t offset) {
   }
   if (onBlockRead_) onBlockRead_();
   while (file.blockValid < hostBlockSize) {
-    const ssize_t n = ::pread(file.fd, file.block.data() + file.blockValid,
-                              hostBlockSize - file.blockValid,
-                              static_cast<off_t>(start + file.blockValid));
+    const ssize_t n =
+        ::pread(file.fd, file.block.data() + file.blockValid, hostBlockSize - file.blockValid,
+                static_cast<off_t>(start + file.blockValid));
     if (n > 0) {
       file.blockValid += static_cast<std::size_t>(n);
       continue;

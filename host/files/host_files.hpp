@@ -43,8 +43,7 @@ class HostDosFiles : public DosFiles {
   DosStatus deviceInfo(DosHandle handle, std::uint16_t& info) override;
   DosStatus setDeviceInfo(DosHandle handle, std::uint16_t info) override;
   DosStatus seek(DosHandle handle, std::uint64_t offset) override;
-  DosStatus read(DosHandle handle, std::span<std::uint8_t> buffer,
-                 std::size_t& delivered) override;
+  DosStatus read(DosHandle handle, std::span<std::uint8_t> buffer, std::size_t& delivered) override;
   DosStatus close(DosHandle handle) override;
 
   // Called whenever a large block has been read from the host: the program

@@ -94,7 +94,8 @@ std::vector<std::uint8_t> encodeIndexedPng(std::span<const std::uint8_t> indices
   for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
     png_bytep row = &rows[y * stride];
     for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-      const auto index = static_cast<png_byte>(indices[y * static_cast<std::size_t>(width) + x] & 15u);
+      const auto index =
+          static_cast<png_byte>(indices[y * static_cast<std::size_t>(width) + x] & 15u);
       row[x / 2] = static_cast<png_byte>(row[x / 2] | ((x % 2 == 0) ? index << 4 : index));
     }
     rowPointers[y] = row;

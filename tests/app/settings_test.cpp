@@ -12,15 +12,16 @@ TEST(Settings, DisplayNames) {
     DisplayChoice choice;
     bool warns;
   } rows[] = {
-      {"auto", DisplayChoice::automatic, false},   {"terminal", DisplayChoice::terminal, false},
-      {"kitty", DisplayChoice::kitty, false},      {"sixel", DisplayChoice::sixel, false},
-      {"iterm2", DisplayChoice::iterm2, false},    {"symbols", DisplayChoice::symbols, false},
-      {"window", DisplayChoice::window, false},    {"none", DisplayChoice::none, false},
-      {"", DisplayChoice::automatic, false},       {"vga", DisplayChoice::none, true},
+      {"auto", DisplayChoice::automatic, false}, {"terminal", DisplayChoice::terminal, false},
+      {"kitty", DisplayChoice::kitty, false},    {"sixel", DisplayChoice::sixel, false},
+      {"iterm2", DisplayChoice::iterm2, false},  {"symbols", DisplayChoice::symbols, false},
+      {"window", DisplayChoice::window, false},  {"none", DisplayChoice::none, false},
+      {"", DisplayChoice::automatic, false},     {"vga", DisplayChoice::none, true},
       {"NONE", DisplayChoice::none, true},
   };
   for (const auto& row : rows) {
-    const Settings s = readSettings(Environment(Environment::Variables{{"PAIRPLOT_DISPLAY", row.value}}));
+    const Settings s =
+        readSettings(Environment(Environment::Variables{{"PAIRPLOT_DISPLAY", row.value}}));
     EXPECT_EQ(s.display, row.choice) << row.value;
     EXPECT_EQ(s.warnings.size(), row.warns ? 1u : 0u) << row.value;
   }

@@ -17,8 +17,8 @@ using testing::WholeRunOptions;
 const std::vector<std::string>& usageScreen = testing::usageScreenLines;
 
 TEST(WholeRunFrame, UsageScreenForEveryUsageTail) {
-  const std::vector<std::vector<std::string>> argumentLists{
-      {}, {"/?"}, {"-?"}, {"a?b"}, {"?"}, {"   "}, {"my", "file?"}};
+  const std::vector<std::vector<std::string>> argumentLists{{},    {"/?"},  {"-?"},         {"a?b"},
+                                                            {"?"}, {"   "}, {"my", "file?"}};
   for (const auto& arguments : argumentLists) {
     const auto run = runPairplot(WholeRunOptions{.arguments = arguments});
     EXPECT_EQ(run.exitStatus, 0);
@@ -45,8 +45,8 @@ TEST(WholeRunFrame, MissingFileGivesNotFoundScreen) {
 }
 
 TEST(WholeRunFrame, UnknownDisplayFallsBackToNoneWithOneLine) {
-  const auto run = runPairplot(
-      WholeRunOptions{.arguments = {}, .environment = {{"PAIRPLOT_DISPLAY", "vga"}}});
+  const auto run =
+      runPairplot(WholeRunOptions{.arguments = {}, .environment = {{"PAIRPLOT_DISPLAY", "vga"}}});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.screen[0], "Pairplotter version 1.0");
   ASSERT_NE(run.standardError.find('\n'), std::string::npos);

@@ -58,7 +58,7 @@ TEST(Console, LinesFillTheWindowThenScrollRowsOneTo24) {
 
 TEST(Console, StartOnBottomRowScrollsOnceBeforeAnything) {
   TestPc t("", startAt(25, 1));
-  t.pc.video.writeCell({1, 0}, {'A', 7});  // row 2
+  t.pc.video.writeCell({1, 0}, {'A', 7});   // row 2
   t.pc.video.writeCell({23, 0}, {'B', 7});  // row 24
   t.pc.video.writeCell({24, 0}, {'Z', 7});  // row 25
   Console console(t.pc.video);

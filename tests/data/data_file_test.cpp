@@ -75,15 +75,23 @@ TEST(ReadLine, SplitsEveryExampleFileIntoItsLines) {
   const std::string line2030(2030, '7');
   const std::vector<LineRow> rows{
       {"empty file", "", {}},
-      {"first byte 26", "\x1a" "1 2\r\n", {}},
+      {"first byte 26",
+       "\x1a"
+       "1 2\r\n",
+       {}},
       {"CR LF, then no line end", "1 2\r\n3 4", {"1 2", "3 4"}},
       {"CR LF then 26", "1 2\r\n\x1a", {"1 2"}},
       {"blank line", "\r\n", {""}},
       {"CR then CR LF", "a\r\r\nb\r\n", {"a", "", "b"}},
       {"CR alone", "a\rb\r", {"a", "b"}},
       {"line feeds only", "a\nb\n", {"a\nb\n"}},
-      {"control bytes stay", std::string("a\0b\t c \x01\r\n", 10), {std::string("a\0b\t c \x01", 8)}},
-      {"26 inside a line", "ab\x1a" "cd\r\nef\r\n", {"ab"}},
+      {"control bytes stay",
+       std::string("a\0b\t c \x01\r\n", 10),
+       {std::string("a\0b\t c \x01", 8)}},
+      {"26 inside a line",
+       "ab\x1a"
+       "cd\r\nef\r\n",
+       {"ab"}},
       {"CR LF split across buffers", bytes127 + "\r\nnext\r\n", {bytes127, "next"}},
       {"CR at the end of a buffer", bytes127 + "\rnext", {bytes127, "next"}},
       {"line of 2030 bytes", line2030 + "\r\nend", {line2030, "end"}},
@@ -116,8 +124,8 @@ TEST(ReadLine, FindsALineEndAtEveryPositionOfTheBuffer) {
       for (std::size_t length = 0; length < 300; ++length) {
         const std::string first = start == 0 ? "" : std::string(start - 1, 'p') + "\r";
         expectModelReading(fixture, first + std::string(length, 'x') + end + "tail",
-                           "start " + std::to_string(start) + ", length " +
-                               std::to_string(length) + ", end " + std::to_string(end[0]));
+                           "start " + std::to_string(start) + ", length " + std::to_string(length) +
+                               ", end " + std::to_string(end[0]));
       }
     }
   }
@@ -160,7 +168,8 @@ TEST(ReadLine, IgnoresBytesLeftInTheBufferPastTheLastRecord) {
 // a line that ends its buffer.
 TEST(ReadLine, LeavesTheLinePaddedInsideTheObject) {
   DataFixture fixture;
-  fixture.test.files.add("DATA.DAT", std::string(126, '3') + "\r\n" + std::string(2030, '4') + "\r");
+  fixture.test.files.add("DATA.DAT",
+                         std::string(126, '3') + "\r\n" + std::string(2030, '4') + "\r");
   fixture.file.openDataFile("DATA.DAT");
   const auto* const object = reinterpret_cast<const char*>(&fixture.file);
   for (const std::size_t length : {std::size_t{126}, maxTextLength}) {
@@ -246,9 +255,9 @@ TEST(DataFile, KnowsTheBuiltInDeviceNames) {
     int error;  // 0: opens
   };
   const std::vector<Row> rows{
-      {"NULL:", 54}, {"scrn:", 54}, {"Cons:", 54}, {"lpt1:", 54}, {"LPT2:x", 54},
-      {"lpt3:data", 54}, {"com1:", 244}, {"COM2:", 244}, {"com3:9600", 244}, {"COM4:", 244},
-      {"kybd:", 0}, {"KYBD:anything", 0},
+      {"NULL:", 54},      {"scrn:", 54},     {"Cons:", 54},  {"lpt1:", 54},
+      {"LPT2:x", 54},     {"lpt3:data", 54}, {"com1:", 244}, {"COM2:", 244},
+      {"com3:9600", 244}, {"COM4:", 244},    {"kybd:", 0},   {"KYBD:anything", 0},
   };
   for (const Row& row : rows) {
     DataFixture fixture;
@@ -320,7 +329,8 @@ TEST(DataFile, FreesFileOneWhenClosingFails) {
 TEST(DataFile, ClosesTheHandleOfAFailedOpen) {
   DataFixture fixture;
   fixture.test.files.add("DATA.DAT", "1 2\r\n");
-  fixture.test.files.file("DATA.DAT").readStatus = DosStatus::deviceError(critical_error::readFault);
+  fixture.test.files.file("DATA.DAT").readStatus =
+      DosStatus::deviceError(critical_error::readFault);
   fixture.expectError([&] { fixture.file.openDataFile("DATA.DAT"); }, 72);
   EXPECT_FALSE(fixture.file.isOpen());
   EXPECT_EQ(fixture.test.files.openHandles(), 0);

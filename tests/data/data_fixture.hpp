@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/console.hpp"
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
-#include "core/console.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace pairplot::testing {

@@ -29,13 +29,44 @@ TEST(DosErrorMap, MapsEveryExtendedErrorCode) {
     int error;
   };
   const std::vector<Row> rows{
-      {0, 51},   {1, 75},   {2, 53},   {3, 76},   {4, 67},   {5, 75},   {6, 51},
-      {7, 242},  {8, 7},    {9, 242},  {10, 242}, {11, 51},  {12, 51},  {13, 51},
-      {14, 68},  {15, 68},  {16, 75},  {17, 74},  {18, 53},
+      {0, 51},
+      {1, 75},
+      {2, 53},
+      {3, 76},
+      {4, 67},
+      {5, 75},
+      {6, 51},
+      {7, 242},
+      {8, 7},
+      {9, 242},
+      {10, 242},
+      {11, 51},
+      {12, 51},
+      {13, 51},
+      {14, 68},
+      {15, 68},
+      {16, 75},
+      {17, 74},
+      {18, 53},
       // 19 to 31: the device errors 0 to 12.
-      {19, 70},  {20, 68},  {21, 71},  {22, 51},  {23, 72},  {24, 51},  {25, 72},
-      {26, 72},  {27, 72},  {28, 27},  {29, 72},  {30, 72},  {31, 57},
-      {32, 70},  {33, 70},  {34, 75},  {83, 75},  {65535, 75},
+      {19, 70},
+      {20, 68},
+      {21, 71},
+      {22, 51},
+      {23, 72},
+      {24, 51},
+      {25, 72},
+      {26, 72},
+      {27, 72},
+      {28, 27},
+      {29, 72},
+      {30, 72},
+      {31, 57},
+      {32, 70},
+      {33, 70},
+      {34, 75},
+      {83, 75},
+      {65535, 75},
   };
   for (const Row& row : rows) {
     expectOpenRaises(DosStatus::failure(row.code), row.error,
@@ -60,7 +91,8 @@ TEST(DosErrorMap, MapsReadFailuresOfTheFirstPass) {
   DataFixture fixture;
   fixture.test.files.add("DATA.DAT", std::string(200, '1'));
   fixture.file.openDataFile("DATA.DAT");
-  fixture.test.files.file("DATA.DAT").readStatus = DosStatus::deviceError(critical_error::driveNotReady);
+  fixture.test.files.file("DATA.DAT").readStatus =
+      DosStatus::deviceError(critical_error::driveNotReady);
   EXPECT_FALSE(fixture.file.atEndOfFile());
   fixture.expectError([&] { fixture.file.readLine(); }, 71);
 }

@@ -93,14 +93,16 @@ std::string hex32(std::uint32_t bits) {
 // and the same pending error as converting and storing apart: for a plain
 // text, and for one in padded storage whose padding holds digits, points and
 // exponents that must not be read as part of the number.
-void expectSameByTheShortRoute(const std::string& text, const ErrorState& apart, float storedApart) {
+void expectSameByTheShortRoute(const std::string& text, const ErrorState& apart,
+                               float storedApart) {
   const std::string padding = "9.9e9D9,9 9-9+99999999999999999999999999999";
   const std::string padded = text + padding;
   const auto check = [&](const char* route, auto&& convert) {
     ErrorState errors;
     float stored = 0.0f;
     convert(errors, stored);
-    EXPECT_EQ(errors.pendingError, apart.pendingError) << route << " \"" << text.substr(0, 80) << '"';
+    EXPECT_EQ(errors.pendingError, apart.pendingError)
+        << route << " \"" << text.substr(0, 80) << '"';
     EXPECT_EQ(hex32(std::bit_cast<std::uint32_t>(stored)),
               hex32(std::bit_cast<std::uint32_t>(storedApart)))
         << route << " \"" << text.substr(0, 80) << '"';
@@ -129,7 +131,8 @@ TEST(ConvertAndStore, MidpointsBetweenSinglesRoundAsTheExtendedRouteDoes) {
         unsigned __int128 scaled = q;
         for (int n = 0; n < -e; ++n) scaled *= 5;
         std::string digits;
-        for (; scaled != 0; scaled /= 10) digits.insert(digits.begin(), char('0' + int(scaled % 10)));
+        for (; scaled != 0; scaled /= 10)
+          digits.insert(digits.begin(), char('0' + int(scaled % 10)));
         text = digits + "E-" + std::to_string(-e);
       }
       ErrorState errors;
@@ -169,7 +172,8 @@ TEST(ConvertNumberOracle, TwoStepRoundingEqualsStrtoldThenFloat) {
     }
     if (!same && ++mismatches <= 10) {
       ADD_FAILURE() << '"' << g.text << "\": got "
-                    << (overflowed ? std::string("overflow") : hex32(std::bit_cast<std::uint32_t>(stored)))
+                    << (overflowed ? std::string("overflow")
+                                   : hex32(std::bit_cast<std::uint32_t>(stored)))
                     << ", strtold gives " << hex32(std::bit_cast<std::uint32_t>(expected));
     }
   }

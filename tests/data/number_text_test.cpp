@@ -68,7 +68,8 @@ StoreResult convertAndStore(std::string_view text) {
       pairplot::convertAndStore(routeErrors, padded, routeDestination);
     }
     EXPECT_EQ(routeErrors.pendingError, errors.pendingError) << '"' << text << "\" route " << route;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(routeDestination), std::bit_cast<std::uint32_t>(destination))
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(routeDestination),
+              std::bit_cast<std::uint32_t>(destination))
         << '"' << text << "\" route " << route;
   }
   if (errors.pendingError != 0) {
@@ -92,12 +93,12 @@ TEST(ConvertNumber, GivesTheListedSingleForEveryCase) {
   const std::vector<ConversionRow> rows{
       {"3.14159", 0x40490FD0},
       {"0.1", 0x3DCCCCCD},
-      {"  42", 0x42280000},   // leading blanks skipped
-      {"\t42", 0x42280000},   // leading tab skipped
-      {"\n42", 0x42280000},   // leading line feed skipped
+      {"  42", 0x42280000},  // leading blanks skipped
+      {"\t42", 0x42280000},  // leading tab skipped
+      {"\n42", 0x42280000},  // leading line feed skipped
       {"+7", 0x40E00000},
       {"-2.5e3", 0xC51C4000},
-      {"1D2", 0x42C80000},    // D is an exponent letter too
+      {"1D2", 0x42C80000},  // D is an exponent letter too
       {"5.E2", 0x43FA0000},
       {".5", 0x3F000000},
       {"-.5", 0xBF000000},
@@ -153,21 +154,24 @@ TEST(ConvertNumber, GivesTheListedSingleForEveryCase) {
 // Boundaries of the rules that the table above does not reach.
 TEST(ConvertNumber, PinsTheEdgesOfTheScanningRules) {
   const std::vector<ConversionRow> rows{
-      {"0.000125", 0x3903126F},           // leading zeros after the point move it
-      {"000123", 0x42F60000},              // leading zeros are not significant
+      {"0.000125", 0x3903126F},                // leading zeros after the point move it
+      {"000123", 0x42F60000},                  // leading zeros are not significant
       {"1000000000000000000000", 0x6258D727},  // 22 digits, the trailing zeros counted
-      {"\r42", 0x00000000},                // a carriage return is not skipped
+      {"\r42", 0x00000000},                    // a carriage return is not skipped
       {"&o777", 0x43FF8000},
-      {"&177777", 0xBF800000},             // the octal digits of -1
-      {"&B2", 0x00000000},                 // a digit not below the base ends the number
-      {"&HFF&", 0x437F0000},               // text after the number is ignored
-      {"&H-1", 0x00000000},                // no sign after the letter
-      {"&hffff0", 0x00000000},             // 16 bits exceeded, whatever follows
+      {"&177777", 0xBF800000},  // the octal digits of -1
+      {"&B2", 0x00000000},      // a digit not below the base ends the number
+      {"&HFF&", 0x437F0000},    // text after the number is ignored
+      {"&H-1", 0x00000000},     // no sign after the letter
+      {"&hffff0", 0x00000000},  // 16 bits exceeded, whatever follows
       {"1e-4932", 0x00000000},
-      {"-1E99999", 0xFF000000},            // saturated with its sign
-      {"0e99999", 0x00000000},             // zeros only: the exponent does not matter
+      {"-1E99999", 0xFF000000},  // saturated with its sign
+      {"0e99999", 0x00000000},   // zeros only: the exponent does not matter
       {"-0e-99999", 0x80000000},
-      {"1" "000000000000000000" "e-4950", 0x00000000},  // a divisor beyond the range
+      {"1"
+       "000000000000000000"
+       "e-4950",
+       0x00000000},  // a divisor beyond the range
       // 2^128 - 2^103 exactly, the overflow threshold: cut to 18 digits it
       // lies just below it and rounds to the largest single.
       {"340282356779733661637539395458142568448", 0x7F7FFFFF},

@@ -25,7 +25,7 @@ const char* nameOf(PairOutcome outcome) {
 struct ExtractionRow {
   std::string line;  // as read, before trimming
   PairOutcome outcome;
-  float x, y;        // currentPair afterwards; it starts as (7, 9)
+  float x, y;  // currentPair afterwards; it starts as (7, 9)
 };
 
 TEST(ExtractPair, GivesTheOutcomeAndPairOfEveryLine) {
@@ -39,8 +39,8 @@ TEST(ExtractPair, GivesTheOutcomeAndPairOfEveryLine) {
       {"1,,2", pairFound, 1, 2},
       {"1 , 2", pairFound, 1, 2},
       {"1 2 3", pairFound, 1, 2},
-      {"1 y=2", pairFound, 1, 2},    // bytes outside the number start set are passed over
-      {"1 +5", pairFound, 1, 5},     // the plus sign is not a number start
+      {"1 y=2", pairFound, 1, 2},  // bytes outside the number start set are passed over
+      {"1 +5", pairFound, 1, 5},   // the plus sign is not a number start
       {"1 - 5", pairFound, 1, -0.0f},
       {"x1 y2", pairFound, 0, 2},
       {"1 .", pairFound, 1, 0},
@@ -78,11 +78,29 @@ TEST(ExtractPair, GivesTheOutcomeAndPairOfEveryLine) {
 // fall against the blocks, and whatever the padding holds, the outcome and
 // the pair are those of the plain text.
 TEST(ExtractPair, PaddedLinesGiveWhatPlainLinesGive) {
-  const std::vector<std::string> xs{"", "5", "-12.5", "0.000123", "123456789012345", "1234567.8901234",
-                                    "12345678901234567890", "1e5", "-.5d-3", "&H7F", "\t7"};
+  const std::vector<std::string> xs{"",
+                                    "5",
+                                    "-12.5",
+                                    "0.000123",
+                                    "123456789012345",
+                                    "1234567.8901234",
+                                    "12345678901234567890",
+                                    "1e5",
+                                    "-.5d-3",
+                                    "&H7F",
+                                    "\t7"};
   const std::vector<std::string> gaps{" ", ",", "\t", " , ", std::string(17, ' '), " y=", "  ;"};
-  const std::vector<std::string> ys{"", "2", "-0.25", ".5", "99999999999999.9", "1.5E+30", "7 8",
-                                    "123456789012345678901234", "-", "1e39", "000000000000000001"};
+  const std::vector<std::string> ys{"",
+                                    "2",
+                                    "-0.25",
+                                    ".5",
+                                    "99999999999999.9",
+                                    "1.5E+30",
+                                    "7 8",
+                                    "123456789012345678901234",
+                                    "-",
+                                    "1e39",
+                                    "000000000000000001"};
   const std::string paddings[] = {"1234.5e6,-7 8\t9" + std::string(32, '9'),
                                   ", -5.5" + std::string(32, ' ')};
   int lines = 0;

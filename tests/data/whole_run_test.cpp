@@ -31,14 +31,15 @@ const std::vector<std::string> notFoundScreen{"Pairplotter version 1.0", "",
                                               "Error - File not found"};
 
 std::vector<std::string> firstRows(const WholeRun& run, std::size_t count) {
-  std::vector<std::string> rows(run.screen.begin(),
-                                run.screen.begin() + static_cast<std::ptrdiff_t>(
-                                                         std::min(count, run.screen.size())));
+  std::vector<std::string> rows(
+      run.screen.begin(),
+      run.screen.begin() + static_cast<std::ptrdiff_t>(std::min(count, run.screen.size())));
   return rows;
 }
 
 bool isReport(const std::string& row, int error) {
-  return std::regex_match(row, std::regex("Error " + std::to_string(error) + " at pgm-ctr: [1-9][0-9]*"));
+  return std::regex_match(
+      row, std::regex("Error " + std::to_string(error) + " at pgm-ctr: [1-9][0-9]*"));
 }
 
 // A run in a fresh directory holding `files`; CGASNOWCHK=Y keeps the display
@@ -72,7 +73,7 @@ TEST(WholeRunData, ShowsTheNotFoundScreenForNamesThatOpenNothing) {
     const WholeRun run = runIn({{"sub/inner.dat", "1 2\r\n"}, {"x.dat", "1 2\r\n"}}, arguments);
     EXPECT_EQ(run.exitStatus, 0) << what;
     EXPECT_EQ(firstRows(run, 4), (std::vector<std::string>{notFoundScreen[0], notFoundScreen[1],
-                                                          notFoundScreen[2], ""}))
+                                                           notFoundScreen[2], ""}))
         << what;
   }
 }
@@ -91,15 +92,15 @@ TEST(WholeRunData, ReportsTheKeyboardDeviceAtTheFirstEndTest) {
 }
 
 TEST(WholeRunData, ReportsALineBeyond2030Bytes) {
-  const WholeRun run = runIn({{"long.dat", "1 2\r\n" + std::string(2031, '1') + "\r\n"}}, {"long.dat"});
+  const WholeRun run =
+      runIn({{"long.dat", "1 2\r\n" + std::string(2031, '1') + "\r\n"}}, {"long.dat"});
   ASSERT_GE(run.screen.size(), 2u);
   EXPECT_EQ(run.screen[0], "");
   EXPECT_TRUE(isReport(run.screen[1], 15)) << run.screen[1];
 }
 
 TEST(WholeRunData, PrintsErrorInDataOnceForBadLines) {
-  const WholeRun run =
-      runIn({{"head.dat", "X Y\r\n1 2\r\n\r\n3 4\r\nend\r\n"}}, {"head.dat"});
+  const WholeRun run = runIn({{"head.dat", "X Y\r\n1 2\r\n\r\n3 4\r\nend\r\n"}}, {"head.dat"});
   ASSERT_GE(run.screen.size(), 3u);
   EXPECT_EQ(run.screen[0], "Error in data");
   EXPECT_EQ(run.screen[1], "");
@@ -110,7 +111,8 @@ TEST(WholeRunData, PrintsErrorInDataOnceForBadLines) {
 TEST(WholeRunData, OpensANameTypedInAnotherLetterCase) {
   // A trailing blank, as a DOS prompt would pass it, finds the file too.
   for (const char* typed : {"data.dat", "DATA.DAT", "dAtA.DaT", "runs\\DATA.DAT", "data.dat "}) {
-    const WholeRun run = runIn({{"Data.Dat", "1 2\r\n3 4\r\n"}, {"Runs/Data.dat", "1 2\r\n"}}, {typed});
+    const WholeRun run =
+        runIn({{"Data.Dat", "1 2\r\n3 4\r\n"}, {"Runs/Data.dat", "1 2\r\n"}}, {typed});
     ASSERT_GE(run.screen.size(), 2u) << typed;
     EXPECT_EQ(run.screen[0], "") << typed;
     EXPECT_TRUE(isReport(run.screen[1], 5)) << typed << ": " << run.screen[1];
@@ -134,9 +136,9 @@ struct Finished {
   int status = -1;
   long maxResidentKiB = 0;
 };
-Finished runProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                    const std::string& inputPath, const std::string& outputPath,
-                    const std::string& directory) {
+Finished runProcess(const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment, const std::string& inputPath,
+                    const std::string& outputPath, const std::string& directory) {
   std::vector<std::string> args = arguments, env = environment;
   std::vector<char*> argv, envp;
   for (std::string& s : args) argv.push_back(s.data());
@@ -184,11 +186,10 @@ TEST(WholeRunData, FirstPassMemoryDoesNotGrowWithTheFile) {
       std::ofstream out(directory + "/" + name, std::ios::binary);
       for (int i = 0; i < lines; ++i) out << 10000 + i % 80000 << " 67890\r\n";
     }
-    const Finished run = runProcess(
-        {PAIRPLOT_BINARY, name},
-        {"PATH=/usr/bin:/bin", "PAIRPLOT_DISPLAY=none", "CGASNOWCHK=Y",
-         "PAIRPLOT_SCREEN=" + directory + "/screen.txt"},
-        "/dev/null", directory + "/out.txt", directory);
+    const Finished run = runProcess({PAIRPLOT_BINARY, name},
+                                    {"PATH=/usr/bin:/bin", "PAIRPLOT_DISPLAY=none", "CGASNOWCHK=Y",
+                                     "PAIRPLOT_SCREEN=" + directory + "/screen.txt"},
+                                    "/dev/null", directory + "/out.txt", directory);
     EXPECT_EQ(run.status, 0);
     // The run went through the whole file: only the graphics switch stopped it.
     const std::string screen = readAll(directory + "/screen.txt");

@@ -58,7 +58,7 @@ TEST(RunSequence, MissingFileGivesTheNotFoundScreenAtTheCursor) {
   TestPc t("missing.dat", startAt(2, 1));
   EXPECT_EQ(Program(t.pc).run(), 0);
   EXPECT_EQ(rows(t, 2, 4), (std::vector<std::string>{"Pairplotter version 1.0", "",
-                                                      "Error - File not found", ""}));
+                                                     "Error - File not found", ""}));
   EXPECT_EQ(t.pc.video.currentMode(), 3);
   EXPECT_EQ(t.files.openHandles(), 0);
 }

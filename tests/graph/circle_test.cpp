@@ -25,8 +25,23 @@ TEST(RasterCircle, StepsAndPixelCountsByRadius) {
       {3, {{0, 3}, {1, 3}, {2, 2}, {3, 1}, {3, 0}}, 16},
       {4, {{0, 4}, {1, 4}, {2, 3}, {3, 3}, {3, 2}, {4, 1}, {4, 0}}, 24},
       {5, {{0, 5}, {1, 5}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {5, 1}, {5, 0}}, 28},
-      {10, {{0, 10}, {1, 10}, {2, 10}, {3, 10}, {4, 9}, {5, 9}, {6, 8}, {7, 7},
-            {8, 6}, {9, 5}, {9, 4}, {10, 3}, {10, 2}, {10, 1}, {10, 0}}, 56},
+      {10,
+       {{0, 10},
+        {1, 10},
+        {2, 10},
+        {3, 10},
+        {4, 9},
+        {5, 9},
+        {6, 8},
+        {7, 7},
+        {8, 6},
+        {9, 5},
+        {9, 4},
+        {10, 3},
+        {10, 2},
+        {10, 1},
+        {10, 0}},
+       56},
   };
   for (const RadiusCase& c : cases) {
     Steps steps;
@@ -78,12 +93,16 @@ struct ClippedCase {
 TEST(DrawCircle, OnlyThePixelsInsideTheViewPortAtCornersAndEdges) {
   const ClippedCase cases[] = {
       {"bottom-left corner", 0, 479, {{0, 477}, {1, 477}, {2, 478}, {2, 479}}},
-      {"near the top-right corner", 638, 1,
+      {"near the top-right corner",
+       638,
+       1,
        {{636, 0}, {636, 1}, {636, 2}, {637, 3}, {638, 3}, {639, 3}}},
       {"top-left corner", 0, 0, {{2, 0}, {2, 1}, {0, 2}, {1, 2}}},
       {"bottom-right corner", 639, 479, {{638, 477}, {639, 477}, {637, 478}, {637, 479}}},
       {"left edge", 0, 200, {{0, 198}, {1, 198}, {2, 199}, {2, 200}, {2, 201}, {0, 202}, {1, 202}}},
-      {"one pixel in from the top", 300, 1,
+      {"one pixel in from the top",
+       300,
+       1,
        {{298, 0}, {302, 0}, {298, 1}, {302, 1}, {298, 2}, {302, 2}, {299, 3}, {300, 3}, {301, 3}}},
       {"wholly off screen", -3, 100, {}},
       {"off-range centre", -32768, 100, {}},
@@ -172,7 +191,8 @@ TEST(DrawCircle, ByteColumnWritesGiveTheRasterisedPixels) {
   // rows, at every alignment that still keeps the circle on the screen.
   for (int radius = 1; radius <= maxStampRadius; ++radius) {
     for (int shift = 0; shift < 8; ++shift) {
-      for (const auto& [cx, cy] : {Pixel{radius + shift, radius}, Pixel{639 - radius - shift, 479 - radius}}) {
+      for (const auto& [cx, cy] :
+           {Pixel{radius + shift, radius}, Pixel{639 - radius - shift, 479 - radius}}) {
         rig.surface.clearScreen();
         drawCircle(rig.surface, real(cx), real(cy), real(radius));
         PixelSet expected;
@@ -187,9 +207,8 @@ TEST(DrawCircle, ByteColumnWritesGiveTheRasterisedPixels) {
 
 TEST(DrawCircle, OutsideGraphicsModeRaisesErrorFiveAndKeepsThePen) {
   SurfaceRig rig;
-  EXPECT_EQ(raisedErrorOf(rig.errors, [&] {
-              drawCircle(rig.surface, real(10), real(10), real(2));
-            }), 5);
+  EXPECT_EQ(
+      raisedErrorOf(rig.errors, [&] { drawCircle(rig.surface, real(10), real(10), real(2)); }), 5);
   EXPECT_EQ(rig.surface.pen().pixelX, 320);
   EXPECT_EQ(rig.surface.pen().pixelY, 240);
 }

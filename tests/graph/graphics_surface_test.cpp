@@ -118,9 +118,9 @@ TEST(SetDisplayMode, ReturnToTextRestoresStartModeAndRefusesDrawing) {
   EXPECT_FALSE(rig.surface.graphicsActive());
   EXPECT_FALSE(rig.surface.window().enabled);
   const GraphPen pen = rig.surface.pen();
-  EXPECT_EQ(raisedErrorOf(rig.errors, [&] {
-              rig.surface.setWorldWindow(real(0), real(0), real(2), real(2));
-            }), 5);
+  EXPECT_EQ(raisedErrorOf(rig.errors,
+                          [&] { rig.surface.setWorldWindow(real(0), real(0), real(2), real(2)); }),
+            5);
   EXPECT_FALSE(rig.surface.window().enabled);
   EXPECT_EQ(raisedErrorOf(rig.errors, [&] { rig.surface.penCoordinate(real(0)); }), 5);
   EXPECT_EQ(rig.surface.pen().pixelX, pen.pixelX);
@@ -192,12 +192,12 @@ TEST(SetWorldWindow, EqualCornersRaiseErrorFiveAndKeepTheWindow) {
   rig.graphics();
   rig.surface.setWorldWindow(real(0), real(0), real(639), real(479));
   const WorldWindow before = rig.surface.window();
-  EXPECT_EQ(raisedErrorOf(rig.errors, [&] {
-              rig.surface.setWorldWindow(real(1), real(2), real(1), real(7));
-            }), 5);
-  EXPECT_EQ(raisedErrorOf(rig.errors, [&] {
-              rig.surface.setWorldWindow(real(1), real(2), real(3), real(2));
-            }), 5);
+  EXPECT_EQ(raisedErrorOf(rig.errors,
+                          [&] { rig.surface.setWorldWindow(real(1), real(2), real(1), real(7)); }),
+            5);
+  EXPECT_EQ(raisedErrorOf(rig.errors,
+                          [&] { rig.surface.setWorldWindow(real(1), real(2), real(3), real(2)); }),
+            5);
   EXPECT_EQ(rig.surface.window().xScale, before.xScale);
   EXPECT_EQ(rig.surface.window().yScale, before.yScale);
   EXPECT_EQ(rig.surface.window().xLow, before.xLow);
@@ -225,7 +225,7 @@ TEST(PenCoordinate, SelectorsRoundingAndRange) {
   SurfaceRig rig;
   rig.graphics();
   rig.surface.setWorldWindow(real(0), real(0), real(1278), real(958));  // scales 0.5
-  rig.surface.plotPoint(real(100), real(200), 0);                      // pixel (50, 379)
+  rig.surface.plotPoint(real(100), real(200), 0);                       // pixel (50, 379)
   EXPECT_EQ(rig.surface.penCoordinate(real(0)), real(50));
   EXPECT_EQ(rig.surface.penCoordinate(real(1)), real(379));
   EXPECT_EQ(rig.surface.penCoordinate(real(2)), real(100));

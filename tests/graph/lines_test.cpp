@@ -32,12 +32,22 @@ TEST(LineTo, LineExamplesSetExactlyTheirPixels) {
       {"shallow line", 10, row(10), 13, row(11), {{10, 10}, {11, 10}, {12, 11}, {13, 11}}},
       {"same line reversed", 13, row(11), 10, row(10), {{10, 10}, {11, 10}, {12, 11}, {13, 11}}},
       {"to the pen's own position", 50, row(60), 50, row(60), {{50, 60}}},
-      {"horizontal", 20, row(5), 25, row(5), {{20, 5}, {21, 5}, {22, 5}, {23, 5}, {24, 5}, {25, 5}}},
+      {"horizontal",
+       20,
+       row(5),
+       25,
+       row(5),
+       {{20, 5}, {21, 5}, {22, 5}, {23, 5}, {24, 5}, {25, 5}}},
       {"vertical upwards", 7, row(9), 7, row(6), {{7, 6}, {7, 7}, {7, 8}, {7, 9}}},
       {"diagonal", 3, row(3), 0, row(0), {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
       {"steep, tie goes diagonal", 0, row(0), 1, row(2), {{0, 0}, {1, 1}, {1, 2}}},
       {"steep reversed, drawn from the left end", 1, row(2), 0, row(0), {{0, 0}, {1, 1}, {1, 2}}},
-      {"shallow upwards, ties diagonal", 0, row(4), 4, row(2), {{0, 4}, {1, 3}, {2, 3}, {3, 2}, {4, 2}}},
+      {"shallow upwards, ties diagonal",
+       0,
+       row(4),
+       4,
+       row(2),
+       {{0, 4}, {1, 3}, {2, 3}, {3, 2}, {4, 2}}},
   };
   for (const LineCase& c : cases) {
     SurfaceRig rig;
@@ -118,8 +128,8 @@ TEST(ClipSegment, EdgesCornersAndMisses) {
     const std::optional<PixelSegment> clipped = clipSegment(view, c.in);
     ASSERT_EQ(clipped.has_value(), c.out.has_value()) << c.name;
     if (clipped) {
-      EXPECT_EQ(*clipped, *c.out) << c.name << ": got " << clipped->x1 << "," << clipped->y1
-                                  << " " << clipped->x2 << "," << clipped->y2;
+      EXPECT_EQ(*clipped, *c.out) << c.name << ": got " << clipped->x1 << "," << clipped->y1 << " "
+                                  << clipped->x2 << "," << clipped->y2;
     }
   }
 }
@@ -153,10 +163,9 @@ TEST(DrawLineSegment, SetsExactlyThePixelsOfTheMidpointDecisions) {
   auto vga = std::make_unique<Vga>();
   int checked = 0;
   for (int dx = 0; dx < 640; ++dx) {
-    const int heights[] = {0,          1,          2,          3,          7,
-                           100,        239,        240,        477,        479,
-                           dx / 2 - 1, dx / 2,     dx / 2 + 1, (dx + 1) / 2, dx - 1,
-                           dx,         dx + 1,     2 * dx,     2 * dx + 1};
+    const int heights[] = {0,      1,   2,      3,          7,         100,        239,
+                           240,    477, 479,    dx / 2 - 1, dx / 2,    dx / 2 + 1, (dx + 1) / 2,
+                           dx - 1, dx,  dx + 1, 2 * dx,     2 * dx + 1};
     for (const int dy : heights) {
       if (dy < 0 || dy > 479) continue;
       for (int variant = 0; variant < 4; ++variant) {
@@ -232,7 +241,8 @@ TEST(RunPenCommands, LettersCountsAndFlags) {
       {"F", "bf1", 101, 201, {}},
       {"G and H", "G1H1", 98, 200, {{100, 200}, {99, 201}, {98, 200}}},
       {"L", "L1", 99, 200, {{99, 200}, {100, 200}}},
-      {"D with a long count, clipped", "D400", 100, 600, [] {
+      {"D with a long count, clipped", "D400", 100, 600,
+       [] {
          PixelSet s;
          for (int y = 200; y <= 479; ++y) s.insert({100, y});
          return s;

@@ -19,9 +19,12 @@ enum class Window { unitScale, benchData, none };
 
 const char* nameOf(Window window) {
   switch (window) {
-    case Window::unitScale: return "window 0..639 x 0..479";
-    case Window::benchData: return "window 0..10000 x -5000..5000";
-    case Window::none: return "no window";
+    case Window::unitScale:
+      return "window 0..639 x 0..479";
+    case Window::benchData:
+      return "window 0..10000 x -5000..5000";
+    case Window::none:
+      return "no window";
   }
   return "";
 }
@@ -35,7 +38,8 @@ void setWindow(GraphicsSurface& surface, Window window) {
 
 bool samePicture(SurfaceRig& a, SurfaceRig& b) {
   constexpr std::size_t bytes = std::size_t{Vga::height} * Vga::rowStride * sizeof(std::uint32_t);
-  return std::memcmp(a.pc->pc.video.vga().rowWords(0), b.pc->pc.video.vga().rowWords(0), bytes) == 0;
+  return std::memcmp(a.pc->pc.video.vga().rowWords(0), b.pc->pc.video.vga().rowWords(0), bytes) ==
+         0;
 }
 
 // World points aimed at chosen pixels: anywhere on the screen, at its edges
@@ -100,7 +104,8 @@ class PointSource {
         last_ = {px, 479.0f - py};
         break;
       case Window::benchData:
-        last_ = {px / mapping_.xScale + mapping_.xLow, (479.0f - py) / mapping_.yScale + mapping_.yLow};
+        last_ = {px / mapping_.xScale + mapping_.xLow,
+                 (479.0f - py) / mapping_.yScale + mapping_.yLow};
         break;
       case Window::none:
         last_ = {px, py};
@@ -125,11 +130,19 @@ struct RadiusCase {
 // marker drawer; after every step the pictures, pens and pending errors agree.
 TEST(MarkerDrawer, SameAsDrawCircleAndLineToStepByStep) {
   const RadiusCase radii[] = {
-      {"R 2, the plot's marker", 2.0f}, {"R 1", 1.0f},
-      {"0 pixels, drawn as R 1", 0.0f}, {"2.5 pixels, R 2", 2.5f},
-      {"R 3", 3.0f},  {"R 4", 4.0f}, {"R 5", 5.0f}, {"R 7", 7.0f}, {"R 12", 12.0f},
-      {"R 13, beyond the stamps", 13.0f}, {"R 40", 40.0f},
-      {"negative, nothing drawn", -2.0f}, {"6554 pixels, nothing drawn", 6554.0f},
+      {"R 2, the plot's marker", 2.0f},
+      {"R 1", 1.0f},
+      {"0 pixels, drawn as R 1", 0.0f},
+      {"2.5 pixels, R 2", 2.5f},
+      {"R 3", 3.0f},
+      {"R 4", 4.0f},
+      {"R 5", 5.0f},
+      {"R 7", 7.0f},
+      {"R 12", 12.0f},
+      {"R 13, beyond the stamps", 13.0f},
+      {"R 40", 40.0f},
+      {"negative, nothing drawn", -2.0f},
+      {"6554 pixels, nothing drawn", 6554.0f},
       {"beyond 16 bits, an overflow at every circle", 40000.0f},
   };
   std::uint32_t seed = 1;
@@ -169,11 +182,14 @@ TEST(MarkerDrawer, SameAsDrawCircleAndLineToStepByStep) {
           drawCircle(reference.surface, x, y, worldRadius);
           marker.lineAndCircleTo(x, y);
         }
-        ASSERT_TRUE(samePicture(reference, drawn)) << name << ", step " << step << " to " << p.x
-                                                   << ", " << p.y;
-        ASSERT_EQ(drawn.surface.pen().pixelX, reference.surface.pen().pixelX) << name << ", step " << step;
-        ASSERT_EQ(drawn.surface.pen().pixelY, reference.surface.pen().pixelY) << name << ", step " << step;
-        ASSERT_EQ(drawn.errors.pendingError, reference.errors.pendingError) << name << ", step " << step;
+        ASSERT_TRUE(samePicture(reference, drawn))
+            << name << ", step " << step << " to " << p.x << ", " << p.y;
+        ASSERT_EQ(drawn.surface.pen().pixelX, reference.surface.pen().pixelX)
+            << name << ", step " << step;
+        ASSERT_EQ(drawn.surface.pen().pixelY, reference.surface.pen().pixelY)
+            << name << ", step " << step;
+        ASSERT_EQ(drawn.errors.pendingError, reference.errors.pendingError)
+            << name << ", step " << step;
       }
     }
   }
@@ -186,9 +202,12 @@ TEST(MarkerDrawer, PixelRadiusIsWorkedOutOnceAsTheCircleWouldRoundIt) {
     ExtendedReal worldRadius;
     int pixels;
   } cases[] = {
-      {"2.5 pixels give 2", real(5), 2}, {"3.5 pixels give 4", real(7), 4},
-      {"0.4 pixels give 1", real(0.8f), 1}, {"negative draws nothing", real(-4), 0},
-      {"6553 pixels", real(13106), 6553}, {"6554 pixels draw nothing", real(13108), 0},
+      {"2.5 pixels give 2", real(5), 2},
+      {"3.5 pixels give 4", real(7), 4},
+      {"0.4 pixels give 1", real(0.8f), 1},
+      {"negative draws nothing", real(-4), 0},
+      {"6553 pixels", real(13106), 6553},
+      {"6554 pixels draw nothing", real(13108), 0},
       {"beyond 16 bits draws nothing", real(80000), 0},
   };
   for (const auto& c : cases) {

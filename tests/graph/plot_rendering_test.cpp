@@ -44,7 +44,8 @@ struct PlotRig : SurfaceRig {
     file.closeAllFiles();
     surface.setDisplayMode(12);
     errors.trapHandler = TrapHandler::badFormatHandler;
-    return raisedErrorOf(errors, [&] { renderPlot(surface, file, "DATA.DAT", extents, currentPair); });
+    return raisedErrorOf(errors,
+                         [&] { renderPlot(surface, file, "DATA.DAT", extents, currentPair); });
   }
 
   DataFileAccess file;

@@ -38,7 +38,8 @@ struct SurfaceRig {
     for (int y = 0; y < Vga::height; ++y) {
       for (int column = 0; column < Vga::bytesPerRow; ++column) {
         unsigned bits = 0;
-        for (int plane = 0; plane < Vga::planeCount; ++plane) bits |= vga().planeByte(plane, y, column);
+        for (int plane = 0; plane < Vga::planeCount; ++plane)
+          bits |= vga().planeByte(plane, y, column);
         if (bits == 0) continue;
         for (int x = column * 8; x < column * 8 + 8; ++x) {
           if (vga().pixel(x, y) != 0) lit.insert({x, y});

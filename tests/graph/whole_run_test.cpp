@@ -66,9 +66,9 @@ bool screenIsEmpty(const WholeRun& run) {
 }
 
 std::vector<std::string> topRows(const WholeRun& run, std::size_t count) {
-  std::vector<std::string> rows(run.screen.begin(),
-                                run.screen.begin() + static_cast<std::ptrdiff_t>(
-                                                         std::min(count, run.screen.size())));
+  std::vector<std::string> rows(
+      run.screen.begin(),
+      run.screen.begin() + static_cast<std::ptrdiff_t>(std::min(count, run.screen.size())));
   return rows;
 }
 
@@ -130,7 +130,7 @@ TEST(WholeRun, DataWithoutAreaGivesTheFormatScreenAfterTheSwitch) {
     const WholeRun run = runOn(c.content);
     EXPECT_EQ(run.exitStatus, 0) << c.name;
     EXPECT_EQ(topRows(run, 5), (std::vector<std::string>{formatScreen[0], formatScreen[1],
-                                                          formatScreen[2], formatScreen[3], ""}))
+                                                         formatScreen[2], formatScreen[3], ""}))
         << c.name;
     EXPECT_FALSE(run.snapshotWritten) << c.name;
   }

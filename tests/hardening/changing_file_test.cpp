@@ -27,7 +27,8 @@ class ChangingFiles : public FakeDosFiles {
 
   DosStatus open(std::string_view name, DosHandle& handle) override {
     if (name == "DATA.DAT" && ++opens_ == 2) {
-      if (goneAtSecondOpen) file("DATA.DAT").openStatus = DosStatus::failure(dos_error::fileNotFound);
+      if (goneAtSecondOpen)
+        file("DATA.DAT").openStatus = DosStatus::failure(dos_error::fileNotFound);
       if (secondContent) add("DATA.DAT", *secondContent);
     }
     return FakeDosFiles::open(name, handle);

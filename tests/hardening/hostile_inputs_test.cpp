@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -30,19 +30,25 @@ namespace {
 const std::vector<std::string> notFoundScreen{"Pairplotter version 1.0", "",
                                               "Error - File not found"};
 const std::vector<std::string> formatScreenRows{"Pairplotter version 1.0", "",
-                                            "Error - File format is invalid",
-                                            "Type PAIRPLT /? for more information"};
+                                                "Error - File format is invalid",
+                                                "Type PAIRPLT /? for more information"};
 
 enum class Outcome { normalEnd, notFound, formatScreen, errorReport, usage, unknown };
 
 const char* nameOf(Outcome outcome) {
   switch (outcome) {
-    case Outcome::normalEnd: return "normal end";
-    case Outcome::notFound: return "not-found screen";
-    case Outcome::formatScreen: return "format screen";
-    case Outcome::errorReport: return "error report";
-    case Outcome::usage: return "usage screen";
-    case Outcome::unknown: break;
+    case Outcome::normalEnd:
+      return "normal end";
+    case Outcome::notFound:
+      return "not-found screen";
+    case Outcome::formatScreen:
+      return "format screen";
+    case Outcome::errorReport:
+      return "error report";
+    case Outcome::usage:
+      return "usage screen";
+    case Outcome::unknown:
+      break;
   }
   return "something else";
 }
@@ -173,7 +179,8 @@ TEST(HostileInput, NulStaysInTheLineAndByte26EndsTheFile) {
   };
   const std::string nul(1, '\0');
   const Case cases[] = {
-      {"NUL after the second number", "1 2" + nul + "\r\n3 4" + nul + nul + "\r\n2 7\r\n", threePairs},
+      {"NUL after the second number", "1 2" + nul + "\r\n3 4" + nul + nul + "\r\n2 7\r\n",
+       threePairs},
       {"NUL inside the first number", "1" + nul + "9 2\r\n3 4\r\n2 7\r\n", threePairs},
       {"a line of NULs", nul + nul + nul + "\r\n" + threePairs, "x\r\n" + threePairs},
       {"NUL before the second number", "1 " + nul + "2\r\n3 4\r\n2 7\r\n", threePairs},
@@ -254,9 +261,7 @@ TEST(HostileInput, LinesAtTheLengthLimit) {
 
 TEST(HostileInput, AGigabyteWithoutALineEndIsErrorFifteen) {
   const std::string directory = temporaryDirectory();
-  {
-    std::ofstream create(directory + "/huge.dat", std::ios::binary);
-  }
+  { std::ofstream create(directory + "/huge.dat", std::ios::binary); }
   // Sparse: a gigabyte of zero bytes that takes no space on the disk.
   std::filesystem::resize_file(directory + "/huge.dat", std::uintmax_t{1} << 30);
   const Ran ran = runOn({"huge.dat"}, directory);
@@ -326,7 +331,8 @@ TEST(HostileInput, AFileTheUserMayNotReadIsNotFound) {
     launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   }
   // Everything the unprivileged run touches lives in a directory it may use.
-  std::string pattern = (std::filesystem::temp_directory_path() / "pairplot-unreadable-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "pairplot-unreadable-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const std::string directory = pattern;
   ::chmod(directory.c_str(), 0777);

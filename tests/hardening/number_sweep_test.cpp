@@ -33,10 +33,9 @@ TEST(SingleRoundTrip, EveryStrideSampleComesBackBitForBit) {
 // The patterns at the edges: zeros, the smallest and largest subnormals and
 // normals, the largest single, and the values around 1.
 TEST(SingleRoundTrip, EdgePatternsComeBackBitForBit) {
-  for (const std::uint32_t bits :
-       {0x00000000u, 0x80000000u, 0x00000001u, 0x80000001u, 0x007FFFFFu, 0x00800000u,
-        0x7F7FFFFFu, 0xFF7FFFFFu, 0x3F7FFFFFu, 0x3F800000u, 0x3F800001u, 0x4B800000u,
-        0x4B7FFFFFu, 0x7F000000u}) {
+  for (const std::uint32_t bits : {0x00000000u, 0x80000000u, 0x00000001u, 0x80000001u, 0x007FFFFFu,
+                                   0x00800000u, 0x7F7FFFFFu, 0xFF7FFFFFu, 0x3F7FFFFFu, 0x3F800000u,
+                                   0x3F800001u, 0x4B800000u, 0x4B7FFFFFu, 0x7F000000u}) {
     EXPECT_EQ(hex(roundTripped(bits)), hex(bits));
   }
 }
@@ -66,7 +65,8 @@ TEST(RadixForms, EverySixteenBitValueInEveryForm) {
     for (unsigned value = 0; value <= 0xFFFF; ++value) {
       const bool lower = (value & 1) != 0;  // digits in either case
       const std::string text = form.prefix + digitsOf(value, form.base, lower);
-      const int expected = value >= 0x8000 ? static_cast<int>(value) - 0x10000 : static_cast<int>(value);
+      const int expected =
+          value >= 0x8000 ? static_cast<int>(value) - 0x10000 : static_cast<int>(value);
       if (convertNumber(text) != extendedFromInteger(expected)) {
         if (++wrong <= 5) ADD_FAILURE() << text << " should give " << expected;
       }

@@ -12,7 +12,9 @@
 namespace pairplot::testing {
 
 // Infinities and NaNs print as "inf" and "nan", which are no number texts.
-inline bool isFiniteSinglePattern(std::uint32_t bits) { return (bits & 0x7F800000u) != 0x7F800000u; }
+inline bool isFiniteSinglePattern(std::uint32_t bits) {
+  return (bits & 0x7F800000u) != 0x7F800000u;
+}
 
 // The bits the program stores for the value printed from `bits`.
 inline std::uint32_t roundTripped(std::uint32_t bits) {

@@ -36,8 +36,7 @@ class FakeDosFiles : public DosFiles {
   DosStatus deviceInfo(DosHandle handle, std::uint16_t& info) override;
   DosStatus setDeviceInfo(DosHandle handle, std::uint16_t info) override;
   DosStatus seek(DosHandle handle, std::uint64_t offset) override;
-  DosStatus read(DosHandle handle, std::span<std::uint8_t> buffer,
-                 std::size_t& delivered) override;
+  DosStatus read(DosHandle handle, std::span<std::uint8_t> buffer, std::size_t& delivered) override;
   DosStatus close(DosHandle handle) override;
 
   // What the program asked of the fake.
@@ -45,9 +44,9 @@ class FakeDosFiles : public DosFiles {
   std::vector<std::uint64_t> seekOffsets;
   bool recordSeekOffsets = true;  // off for files too large to list every seek
   std::uint64_t highestSeekOffset = 0;
-  int backwardSeeks = 0;          // seeks to an offset below the one before
+  int backwardSeeks = 0;  // seeks to an offset below the one before
   int readCalls = 0;
-  std::size_t largestRead = 0;    // the most bytes one read asked for
+  std::size_t largestRead = 0;               // the most bytes one read asked for
   std::vector<std::uint16_t> deviceInfoSet;  // what setDeviceInfo was given
   int openHandles() const { return static_cast<int>(open_.size()); }
 

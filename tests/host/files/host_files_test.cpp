@@ -100,7 +100,7 @@ TEST(HostNames, MapHostFailuresOntoDosErrorCodes) {
       {root + "/nodir/file.dat", dos_error::pathNotFound},
       {root + "/file.dat/x", dos_error::pathNotFound},  // a file on the way
       {root + "/file.dat/", dos_error::pathNotFound},
-      {root + "/dir", dos_error::accessDenied},         // a directory, as DOS answers
+      {root + "/dir", dos_error::accessDenied},  // a directory, as DOS answers
       {root + "/DIR/", dos_error::accessDenied},
       {"/", dos_error::accessDenied},
       {root + "/loop", dos_error::pathNotFound},
@@ -121,11 +121,11 @@ TEST(HostNames, MapHostFailuresOntoDosErrorCodes) {
 // Failures a test cannot provoke as root, and the rest of the mapping.
 TEST(HostNames, MapEveryOpenErrno) {
   const std::vector<std::pair<int, std::uint16_t>> rows{
-      {ENOENT, dos_error::fileNotFound},     {ENOTDIR, dos_error::pathNotFound},
+      {ENOENT, dos_error::fileNotFound},       {ENOTDIR, dos_error::pathNotFound},
       {ENAMETOOLONG, dos_error::pathNotFound}, {ELOOP, dos_error::pathNotFound},
-      {EACCES, dos_error::accessDenied},     {EPERM, dos_error::accessDenied},
-      {EISDIR, dos_error::accessDenied},     {EMFILE, dos_error::tooManyOpenFiles},
-      {ENFILE, dos_error::tooManyOpenFiles}, {ENOMEM, dos_error::insufficientMemory},
+      {EACCES, dos_error::accessDenied},       {EPERM, dos_error::accessDenied},
+      {EISDIR, dos_error::accessDenied},       {EMFILE, dos_error::tooManyOpenFiles},
+      {ENFILE, dos_error::tooManyOpenFiles},   {ENOMEM, dos_error::insufficientMemory},
   };
   for (const auto& [error, code] : rows) EXPECT_EQ(dosErrorForOpen(error), code) << error;
 }
@@ -176,9 +176,18 @@ TEST(HostFiles, DeliverTheBytesAtEachOffsetWhateverTheBlocks) {
     std::size_t size;
   };
   const std::vector<Read> reads{
-      {0, 128},          {5, 1},       {block - 128, 128}, {block - 100, 128},
-      {block, 128},      {block - 1, 2}, {100, 2 * block}, {content.size() - 10, 128},
-      {content.size(), 128}, {content.size() + 5, 3}, {block + 7, 0}, {block + 7, 128},
+      {0, 128},
+      {5, 1},
+      {block - 128, 128},
+      {block - 100, 128},
+      {block, 128},
+      {block - 1, 2},
+      {100, 2 * block},
+      {content.size() - 10, 128},
+      {content.size(), 128},
+      {content.size() + 5, 3},
+      {block + 7, 0},
+      {block + 7, 128},
   };
   HostDosFiles files;
   DosHandle handle = 0;
@@ -192,8 +201,9 @@ TEST(HostFiles, DeliverTheBytesAtEachOffsetWhateverTheBlocks) {
       ASSERT_TRUE(files.read(handle, buffer, delivered).ok());
       const std::string expected =
           read.offset < content.size() ? content.substr(read.offset, read.size) : "";
-      EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(delivered)),
-                expected)
+      EXPECT_EQ(
+          std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(delivered)),
+          expected)
           << "offset " << read.offset << ", size " << read.size;
     }
   }

@@ -21,8 +21,7 @@ TEST(PngWriter, RoundTripKeepsEveryIndex) {
   ASSERT_EQ(height, 480);
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      ASSERT_EQ(indices[static_cast<std::size_t>(y * 640 + x)], vga.pixel(x, y))
-          << x << "," << y;
+      ASSERT_EQ(indices[static_cast<std::size_t>(y * 640 + x)], vga.pixel(x, y)) << x << "," << y;
     }
   }
 }

@@ -29,9 +29,9 @@ TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary) {
   const std::string path = directory + "/out.txt";
   testing::writeFile(path, "old contents that are longer");
   const std::string text = "new";
-  EXPECT_EQ(writeFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()),
-                                       text.size()}),
-            "");
+  EXPECT_EQ(
+      writeFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}),
+      "");
   std::FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   char buffer[64] = {};

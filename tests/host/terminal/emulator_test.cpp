@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "host/picture/png_writer.hpp"
-#include "tests/support/whole_run.hpp"
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/host/terminal/x_display.hpp"
+#include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY
 #error "PAIRPLOT_BINARY must name the pairplot executable"

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <regex>
 
-#include "tests/support/screens.hpp"
-#include "tests/support/whole_run.hpp"
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/scripted_terminal.hpp"
+#include "tests/support/screens.hpp"
+#include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY
 #error "PAIRPLOT_BINARY must name the pairplot executable"

@@ -5,9 +5,9 @@
 #include <signal.h>
 #include <string.h>
 
-#include "tests/support/whole_run.hpp"
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
+#include "tests/support/whole_run.hpp"
 
 namespace pairplot {
 namespace {
@@ -57,9 +57,7 @@ class TmuxGraph : public ::testing::Test {
 
   std::string screenText() const { return pane_->screenText(); }
 
-  void expectMainScreenAsFound() const {
-    testing::expectTerminalGivenBack(*pane_);
-  }
+  void expectMainScreenAsFound() const { testing::expectTerminalGivenBack(*pane_); }
 
   std::unique_ptr<TmuxPane> pane_;
 };

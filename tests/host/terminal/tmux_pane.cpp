@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "tests/support/whole_run.hpp"
 #include "tests/host/terminal/host_tools.hpp"
+#include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY
 #error "PAIRPLOT_BINARY must name the pairplot executable"

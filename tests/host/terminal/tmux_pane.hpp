@@ -65,7 +65,7 @@ class TmuxPane {
   std::vector<std::string> screen() const;  // capture-pane, one string per row
   // The main screen while the alternate one is shown, the same way.
   std::vector<std::string> mainScreen() const;
-  std::string screenText() const;           // the rows, each ended by a line feed
+  std::string screenText() const;  // the rows, each ended by a line feed
   PaneState state() const;
   std::string paneTerminal() const;  // the pane's device, /dev/pts/N
   void sendKeys(const std::vector<std::string>& keys) const;

@@ -3,9 +3,9 @@
 // after every way out.
 #include <gtest/gtest.h>
 
-#include "tests/support/screens.hpp"
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
+#include "tests/support/screens.hpp"
 
 namespace pairplot {
 namespace {
@@ -32,9 +32,7 @@ class TmuxRun : public ::testing::Test {
 
   // The terminal as found: main screen, cursor visible, the same settings,
   // and nothing left to be read as input by the shell.
-  void expectTerminalGivenBack() const {
-    testing::expectTerminalGivenBack(*pane_);
-  }
+  void expectTerminalGivenBack() const { testing::expectTerminalGivenBack(*pane_); }
 
   std::unique_ptr<TmuxPane> pane_;
 };

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "host/picture/png_writer.hpp"
-#include "tests/support/whole_run.hpp"
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/host/terminal/x_display.hpp"
+#include "tests/support/whole_run.hpp"
 
 namespace pairplot {
 namespace {

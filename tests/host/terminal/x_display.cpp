@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "tests/support/whole_run.hpp"
 #include "tests/host/terminal/host_tools.hpp"
+#include "tests/support/whole_run.hpp"
 
 namespace pairplot::testing {
 

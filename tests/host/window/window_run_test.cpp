@@ -12,8 +12,8 @@
 
 #include "host/picture/png_writer.hpp"
 #include "host/window/window_view.hpp"
-#include "tests/support/whole_run.hpp"
 #include "tests/host/window/x_session.hpp"
+#include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY
 #error "PAIRPLOT_BINARY must name the pairplot executable"

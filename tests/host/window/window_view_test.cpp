@@ -49,10 +49,18 @@ TEST(WindowView, LargestWholeScaleThatFits) {
     int width, height, scale;
   };
   const Row rows[] = {
-      {640, 480, 1},   {1279, 1024, 1}, {1280, 959, 1},  {1280, 960, 2},
-      {1280, 1024, 2}, {1920, 1040, 2}, {1920, 1440, 3}, {3840, 2160, 4},
-      {2560, 1400, 2}, {7680, 4320, 9}, {800, 400, 1},  // smaller than the picture: shown at 1, the
-                                                        // window may overhang
+      {640, 480, 1},
+      {1279, 1024, 1},
+      {1280, 959, 1},
+      {1280, 960, 2},
+      {1280, 1024, 2},
+      {1920, 1040, 2},
+      {1920, 1440, 3},
+      {3840, 2160, 4},
+      {2560, 1400, 2},
+      {7680, 4320, 9},
+      {800, 400, 1},  // smaller than the picture: shown at 1, the
+                      // window may overhang
       {0, 0, 1},
   };
   for (const Row& row : rows) {
