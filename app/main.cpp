@@ -1,6 +1,7 @@
 // Pairplotter: reads a file of number pairs twice and draws them on the
 // 640 x 480, 16-colour screen of a stand-in PC, shown on this host as the
 // settings say.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "host/picture/atomic_file.hpp"
 #include "host/picture/screen_dump.hpp"
 #include "host/picture/snapshot.hpp"
+#include "host/processors.hpp"
 #include "platform/pc.hpp"
 
 namespace pairplot {
@@ -45,7 +47,9 @@ int runPairplot(const std::vector<std::string>& arguments) {
   if (settings.snapshotPath) pc.video.addObserver(snapshot.emplace(*settings.snapshotPath));
   files.onBlockRead([&pc] { pc.video.announceBusy(); });
 
-  Program program(pc);
+  PassThreads threads;
+  threads.threads = settings.threads.value_or(std::min(usableProcessors(), maxPassThreads));
+  Program program(pc, threads);
   const int status = program.run();
   presenter->finish(pc.video);
   writeScreenDump(settings, pc.video);

@@ -1,5 +1,7 @@
 #include "data/extent_scan.hpp"
 
+#include "data/chunked_scan.hpp"
+
 namespace pairplot {
 
 void widenExtents(Extents& extents, const DataPair& pair) {
@@ -13,6 +15,7 @@ void widenExtents(Extents& extents, const DataPair& pair) {
 void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair) {
   dataErrorShown_ = false;
   extents = initialExtents;
+  if (ahead_ != nullptr) ahead_->scanAhead(*file_, *errors_, extents, currentPair, *this);
   while (!file_->atEndOfFile()) {
     const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file_->readLine()));
     const PairOutcome outcome = extractPair(*errors_, lineText, currentPair);

@@ -15,10 +15,16 @@ inline constexpr Extents initialExtents{32767.0f, -32766.0f, 32767.0f, -32766.0f
 
 void widenExtents(Extents& extents, const DataPair& pair);
 
+class ChunkedScan;
+
 class ExtentScan {
  public:
   ExtentScan(DataFileAccess& file, Console& console, ErrorState& errors)
       : file_(&file), console_(&console), errors_(&errors) {}
+
+  // Threads that scan the parts of a large file ahead of the lines read in
+  // turn; null (the default) reads every line in turn.
+  void scanAheadWith(ChunkedScan* ahead) { ahead_ = ahead; }
 
   // Reads the open data file to its end; fills `extents`, updates `currentPair`.
   void scanExtents(Extents& extents, DataPair& currentPair);
@@ -29,6 +35,7 @@ class ExtentScan {
   DataFileAccess* file_;
   Console* console_;
   ErrorState* errors_;
+  ChunkedScan* ahead_ = nullptr;
   bool dataErrorShown_ = false;
 };
 

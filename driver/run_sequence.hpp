@@ -1,19 +1,30 @@
 #pragma once
 // The frame of the whole run: the one fixed sequence of steps, the two error
 // traps with their screens, the standard error report and the end step.
+#include <memory>
+
 #include "core/console.hpp"
 #include "core/errors.hpp"
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
 #include "data/pair_extraction.hpp"
+#include "data/pass_threads.hpp"
 #include "graph/graphics_surface.hpp"
 #include "platform/pc.hpp"
 
 namespace pairplot {
 
+class ChunkedScan;
+class ChunkedPlot;
+
 class Program {
  public:
-  explicit Program(Pc& pc);
+  // `threads` read the parts of a large data file side by side in each pass;
+  // one thread reads every line in turn.
+  explicit Program(Pc& pc, const PassThreads& threads = {});
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  ~Program();
 
   // Runs the program from its start to its end and returns the exit status,
   // which is 0 whichever way the run ends.
@@ -47,6 +58,8 @@ class Program {
   Extents extents_{};
   GraphicsSurface surface_;
   ExtentScan scan_;
+  std::unique_ptr<ChunkedScan> chunkedScan_;
+  std::unique_ptr<ChunkedPlot> chunkedPlot_;
 };
 
 }  // namespace pairplot

@@ -1,6 +1,7 @@
 #include "graph/plot_rendering.hpp"
 
 #include "data/number_text.hpp"
+#include "graph/chunked_plot.hpp"
 #include "graph/lines.hpp"
 #include "graph/marker_drawer.hpp"
 
@@ -17,9 +18,8 @@ ExtendedReal measurePixelHeight(GraphicsSurface& surface, const Extents& extents
   return surface.penCoordinate(extendedFromInteger(3)) - probeStartY;
 }
 
-// The pair of a line that is not of the plain form, as this pass reads it;
-// false for a line without a separator, which the first pass has already
-// reported and which is passed over.
+}  // namespace
+
 bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair) {
   const std::size_t separatorPos = findSeparator(lineText);
   if (separatorPos == 0) return false;
@@ -33,10 +33,8 @@ bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPai
   return true;
 }
 
-}  // namespace
-
 void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                const Extents& extents, DataPair& currentPair) {
+                const Extents& extents, DataPair& currentPair, ChunkedPlot* ahead) {
   ErrorState& errors = surface.errors();
   surface.setWorldWindow(extendedFromSingle(extents.xMin), extendedFromSingle(extents.yMin),
                          extendedFromSingle(extents.xMax), extendedFromSingle(extents.yMax));
@@ -47,6 +45,7 @@ void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
 
   file.openDataFile(fileName);
   bool firstPoint = true;
+  if (ahead != nullptr) ahead->drawAhead(surface, file, extents, markerRadius, currentPair, firstPoint);
   while (!file.atEndOfFile()) {
     const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
     if (!storePlainPair(lineText, currentPair) && !readGraphPair(errors, lineText, currentPair)) {

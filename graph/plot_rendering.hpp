@@ -9,7 +9,16 @@
 
 namespace pairplot {
 
+class ChunkedPlot;
+
+// `ahead`, when given, draws the parts of a large file side by side before
+// the lines are read in turn.
 void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                const Extents& extents, DataPair& currentPair);
+                const Extents& extents, DataPair& currentPair, ChunkedPlot* ahead = nullptr);
+
+// The pair of a line that is not of the plain form, as the plotting pass
+// reads it; false for a line without a separator, which the first pass has
+// already reported and which is passed over.
+bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair);
 
 }  // namespace pairplot
