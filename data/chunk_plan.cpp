@@ -50,10 +50,12 @@ ChunkPlan planChunks(SharedReads& reads, std::uint64_t size, std::uint64_t lengt
   plan.starts.push_back(0);
   for (std::uint64_t aim = length; aim < size; aim += length) {
     if (aim <= plan.starts.back()) continue;  // the last cut went past this one's place
-    // The cut may fall right at `aim` when the byte before it ends a line.
-    const std::optional<std::uint64_t> cut = lineStartFrom(reads, aim - 1, window);
+    // From two bytes before `aim`: the cut falls right at it when a line end
+    // (CR, or CR LF) is just before it.
+    const std::optional<std::uint64_t> cut = lineStartFrom(reads, aim - std::min<std::uint64_t>(aim, 2), window);
     if (!cut) break;
     if (*cut >= size) break;
+    if (*cut <= plan.starts.back()) continue;
     plan.starts.push_back(*cut);
   }
   if (plan.starts.size() < 2) plan.starts.clear();

@@ -34,6 +34,8 @@ class Program {
   const Console& console() const { return console_; }
   const Extents& extents() const { return extents_; }
   const DataPair& currentPair() const { return currentPair_; }
+  // The threads' first pass over the last run's file; null with one thread.
+  const ChunkedScan* chunkedScan() const { return chunkedScan_.get(); }
 
  private:
   void startRun();
