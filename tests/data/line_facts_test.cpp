@@ -80,7 +80,7 @@ std::string joinedLines(const std::vector<std::string>& lines, std::size_t from,
 // scanned on its own and the facts appended in order, gives the facts of
 // the whole file; after a stretch that an error stopped nothing counts.
 TEST(LineFactsAppend, StretchesJoinedInOrderGiveTheWholeFile) {
-  const std::vector<std::string> lines{"1 2", "a", "3 4", "", "5 6", std::string(2100, '7'),
+  const std::vector<std::string> lines{"1 2", "a",  "3 4", "", "5 6", std::string(2100, '7'),
                                        "b",   "8 9"};
   const LineFacts whole = scanFacts(joinedLines(lines, 0, lines.size()));
   for (std::size_t cut1 = 0; cut1 <= lines.size(); ++cut1) {
