@@ -52,7 +52,8 @@ ChunkPlan planChunks(SharedReads& reads, std::uint64_t size, std::uint64_t lengt
     if (aim <= plan.starts.back()) continue;  // the last cut went past this one's place
     // From two bytes before `aim`: the cut falls right at it when a line end
     // (CR, or CR LF) is just before it.
-    const std::optional<std::uint64_t> cut = lineStartFrom(reads, aim - std::min<std::uint64_t>(aim, 2), window);
+    const std::optional<std::uint64_t> cut =
+        lineStartFrom(reads, aim - std::min<std::uint64_t>(aim, 2), window);
     if (!cut) break;
     if (*cut >= size) break;
     if (*cut <= plan.starts.back()) continue;

@@ -53,8 +53,9 @@ DosStatus ChunkView::loadBlock(std::uint64_t offset) {
   if (blockStart_ >= length_) return DosStatus::success();
   const std::uint64_t wanted = std::min<std::uint64_t>(blockSize, length_ - blockStart_);
   if (start_ > toFileEnd - blockStart_) return DosStatus::success();  // beyond any file
-  const DosStatus status = reads_->readAt(
-      start_ + blockStart_, std::span(block_.data(), static_cast<std::size_t>(wanted)), blockValid_);
+  const DosStatus status =
+      reads_->readAt(start_ + blockStart_,
+                     std::span(block_.data(), static_cast<std::size_t>(wanted)), blockValid_);
   if (!status.ok()) {
     blockValid_ = 0;
     return status;

@@ -19,16 +19,16 @@ void scanPartLines(DataFileAccess& file, ErrorState& errors, ScanPart& part) {
   Extents extents = initialExtents;
   bool carriedX = false;
   bool carriedY = false;
-  std::uint64_t lines = 0;
+  LineFacts& facts = part.facts;
   std::uint64_t pairLines = 0;
   while (!file.atEndOfFile()) {
+    ++facts.lineNumber;
     const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
     const PairOutcome outcome = extractPair(errors, lineText, pair);
-    ++lines;
     if (outcome == PairOutcome::pairFound) {
       ++pairLines;
     } else {
-      ++part.badLines;
+      facts.noteLineWithoutPair(lineText.text());
       if (outcome == PairOutcome::noNumberStart) part.unplottableLine = true;
     }
     carriedX |= std::isnan(pair.x);
@@ -40,7 +40,7 @@ void scanPartLines(DataFileAccess& file, ErrorState& errors, ScanPart& part) {
   part.carriedY = carriedY;
   if (!std::isnan(pair.x)) part.lastX = pair.x;
   if (!std::isnan(pair.y)) part.lastY = pair.y;
-  part.lines = lines;
+  facts.reachedEnd = true;
   part.pairLines = pairLines;
 }
 
@@ -79,7 +79,7 @@ WorkPool& ChunkedScan::pool() {
 PartReader& ChunkedScan::partReader(unsigned worker) { return workers_[worker]->reader; }
 
 void ChunkedScan::scanAhead(DataFileAccess& file, ErrorState& errors, Extents& extents,
-                            DataPair& currentPair, ExtentScan& scan) {
+                            DataPair& currentPair, ExtentScan& scan, LineFacts& facts) {
   plan_ = ChunkPlan{};
   parts_.clear();
   joined_ = 0;
@@ -93,7 +93,7 @@ void ChunkedScan::scanAhead(DataFileAccess& file, ErrorState& errors, Extents& e
   pool().run(
       parts_.size(), [this](std::size_t part, unsigned worker) { scanPart(part, worker); },
       whileWaiting_);
-  file.resumeAt(joinParts(errors, extents, currentPair, scan));
+  file.resumeAt(joinParts(errors, extents, currentPair, scan, facts));
   reads_ = nullptr;
 }
 
@@ -105,7 +105,8 @@ void ChunkedScan::scanPart(std::size_t index, unsigned workerIndex) {
     scanPartLines(reader.file(), reader.errors(), part);
     const PartReader::Stop stop = reader.stop();
     // A part other than the last must end where the next one starts.
-    if (stop.settled && (stop.endMark || plan_.isLast(index) || stop.offset == plan_.endOf(index))) {
+    if (stop.settled &&
+        (stop.endMark || plan_.isLast(index) || stop.offset == plan_.endOf(index))) {
       part.end = stop.endMark ? ScanPart::End::endMark : ScanPart::End::whole;
       part.endOffset = stop.offset;
       part.pendingError = reader.errors().pendingError;
@@ -118,24 +119,34 @@ void ChunkedScan::scanPart(std::size_t index, unsigned workerIndex) {
 }
 
 std::uint64_t ChunkedScan::joinParts(ErrorState& errors, Extents& extents, DataPair& currentPair,
-                                     ExtentScan& scan) {
+                                     ExtentScan& scan, LineFacts& facts) {
+  // The facts of the parts joined, as one stretch that reached its end; the
+  // plain scan goes on counting from there.
+  LineFacts joined;
+  joined.reachedEnd = true;
+  const auto joinedUpTo = [&](std::uint64_t resume) {
+    facts = joined;
+    facts.reachedEnd = false;
+    return resume;
+  };
   std::uint64_t resume = 0;
   for (std::size_t index = 0; index < parts_.size(); ++index) {
     const ScanPart& part = parts_[index];
-    if (part.end == ScanPart::End::unsettled) return plan_.startOf(index);
+    if (part.end == ScanPart::End::unsettled) return joinedUpTo(plan_.startOf(index));
     if (part.carriedX) widenAxis(extents.xMin, extents.xMax, currentPair.x);
     if (part.carriedY) widenAxis(extents.yMin, extents.yMax, currentPair.y);
     joinAxis(extents.xMin, extents.xMax, part.extents.xMin, part.extents.xMax);
     joinAxis(extents.yMin, extents.yMax, part.extents.yMin, part.extents.yMax);
     currentPair.x = part.lastX.value_or(currentPair.x);
     currentPair.y = part.lastY.value_or(currentPair.y);
-    if (part.badLines != 0) scan.reportDataError();
+    if (part.facts.linesWithoutPair != 0) scan.reportDataError();
     if (part.pendingError != 0) errors.recordPending(part.pendingError);
+    joined.append(part.facts);
     joined_ = index + 1;
     resume = part.endOffset;
     if (part.end == ScanPart::End::endMark) break;
   }
-  return resume;
+  return joinedUpTo(resume);
 }
 
 }  // namespace pairplot

@@ -19,6 +19,7 @@
 #include "data/chunk_view.hpp"
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
+#include "data/line_facts.hpp"
 #include "data/pair_extraction.hpp"
 #include "data/pass_threads.hpp"
 
@@ -43,9 +44,9 @@ struct ScanPart {
   // The part's last x and y, when a line of it stored one.
   std::optional<float> lastX;
   std::optional<float> lastY;
-  std::uint64_t lines = 0;
+  // The part's lines counted from its first, with those that hold no pair.
+  LineFacts facts;
   std::uint64_t pairLines = 0;
-  std::uint64_t badLines = 0;
   // A line with a separator but nothing after it that can start a number: the
   // plotting pass stops there.
   bool unplottableLine = false;
@@ -61,11 +62,11 @@ class ChunkedScan {
   ~ChunkedScan();
 
   // Scans the parts of the open data file that the threads can settle, when
-  // it is a large disk file, and joins them into `extents` and `currentPair`
-  // (the data-error line through `scan`, the pending error into `errors`);
-  // leaves `file` at the line where the plain scan goes on.
+  // it is a large disk file, and joins them into `extents`, `currentPair`
+  // and `facts` (the data-error line through `scan`, the pending error into
+  // `errors`); leaves `file` at the line where the plain scan goes on.
   void scanAhead(DataFileAccess& file, ErrorState& errors, Extents& extents, DataPair& currentPair,
-                 ExtentScan& scan);
+                 ExtentScan& scan, LineFacts& facts);
 
   // For the plotting pass, which reads the same parts. The plan is empty
   // when the first pass was not cut.
@@ -85,7 +86,7 @@ class ChunkedScan {
   void scanPart(std::size_t part, unsigned worker);
   // Joins the parts in file order; returns where the plain scan goes on.
   std::uint64_t joinParts(ErrorState& errors, Extents& extents, DataPair& currentPair,
-                          ExtentScan& scan);
+                          ExtentScan& scan, LineFacts& facts);
 
   PassThreads settings_;
   std::function<void()> whileWaiting_;

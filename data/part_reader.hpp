@@ -51,8 +51,8 @@ class PartReader {
   Stop stop() const {
     const DataFile* const file = file_.dataFile();
     if (file == nullptr || view_.cutShort()) return {};
-    const bool endMark = file->bufferIndex < file->bufferCount &&
-                         file->buffer[file->bufferIndex] == lineEndMark;
+    const bool endMark =
+        file->bufferIndex < file->bufferCount && file->buffer[file->bufferIndex] == lineEndMark;
     return {true, endMark, start_ + file->bufferStart + file->bufferIndex};
   }
 

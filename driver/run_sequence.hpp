@@ -7,6 +7,7 @@
 #include "core/errors.hpp"
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
+#include "data/line_facts.hpp"
 #include "data/pair_extraction.hpp"
 #include "data/pass_threads.hpp"
 #include "graph/graphics_surface.hpp"
@@ -19,9 +20,12 @@ class ChunkedPlot;
 
 class Program {
  public:
-  // `threads` read the parts of a large data file side by side in each pass;
-  // one thread reads every line in turn.
-  explicit Program(Pc& pc, const PassThreads& threads = {});
+  // The observer learns what each pass over the data file found wrong with
+  // its lines. `threads` read the parts of a large data file side by side
+  // in each pass; one thread reads every line in turn.
+  explicit Program(Pc& pc, PassObserver& passObserver = unwatchedPass(),
+                   const PassThreads& threads = {});
+  Program(Pc& pc, const PassThreads& threads) : Program(pc, unwatchedPass(), threads) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
   ~Program();
@@ -53,6 +57,7 @@ class Program {
   void restoreDisplay();
 
   Pc* pc_;
+  PassObserver* passObserver_;
   ErrorState errors_;
   Console console_;
   DataFileAccess file_;

@@ -14,11 +14,13 @@ namespace {
 
 // The drawing loop of the plotting pass, over one part.
 void drawPartLines(DataFileAccess& file, GraphicsSurface& surface, MarkerDrawer& marker,
-                   DataPair& currentPair, bool& firstPoint) {
+                   DataPair& currentPair, bool& firstPoint, LineFacts& facts) {
   ErrorState& errors = surface.errors();
   while (!file.atEndOfFile()) {
+    ++facts.lineNumber;
     const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
-    if (!storePlainPair(lineText, currentPair) && !readGraphPair(errors, lineText, currentPair)) {
+    if (!storePlainPair(lineText, currentPair) &&
+        !readGraphPair(errors, lineText, currentPair, facts)) {
       continue;
     }
     const ExtendedReal x = extendedFromSingle(currentPair.x);
@@ -31,6 +33,7 @@ void drawPartLines(DataFileAccess& file, GraphicsSurface& surface, MarkerDrawer&
       marker.lineAndCircleTo(x, y);
     }
   }
+  facts.reachedEnd = true;
 }
 
 bool samePair(const DataPair& a, const DataPair& b) {
@@ -80,7 +83,8 @@ std::size_t ChunkedPlot::drawableParts() const {
 }
 
 void ChunkedPlot::drawAhead(GraphicsSurface& surface, DataFileAccess& file, const Extents& extents,
-                            ExtendedReal markerRadius, DataPair& currentPair, bool& firstPoint) {
+                            ExtendedReal markerRadius, DataPair& currentPair, bool& firstPoint,
+                            LineFacts& facts) {
   const std::size_t count = drawableParts();
   // The file opened again: its reads are not the first pass's.
   reads_ = file.sharedReads();
@@ -117,10 +121,16 @@ void ChunkedPlot::drawAhead(GraphicsSurface& surface, DataFileAccess& file, cons
       scan_->whileWaiting());
   if (!allAsForeseen(count)) return;
 
-  for (const std::unique_ptr<Worker>& worker : workers_) layOver(surface.vga(), worker->video.vga());
+  for (const std::unique_ptr<Worker>& worker : workers_)
+    layOver(surface.vga(), worker->video.vga());
+  LineFacts joined;
+  joined.reachedEnd = true;
   for (const Drawn& drawn : drawn_) {
     if (drawn.pendingError != 0) surface.errors().recordPending(drawn.pendingError);
+    joined.append(drawn.facts);
   }
+  facts = joined;
+  facts.reachedEnd = false;
   const Drawn& last = drawn_[count - 1];
   currentPair = last.after.pair;
   firstPoint = last.after.firstPoint;
@@ -135,8 +145,9 @@ void ChunkedPlot::drawPart(std::size_t index, unsigned workerIndex, ExtendedReal
   Drawn& drawn = drawn_[index];
   const ChunkPlan& plan = scan_->plan();
   try {
-    // A cut that is no longer a line's start: the file changed.
-    if (index > 0 && !isLineStart(*reads_, plan.startOf(index))) {
+    // A cut at either end that is no longer a line's start: the file changed.
+    if ((index > 0 && !isLineStart(*reads_, plan.startOf(index))) ||
+        (!plan.isLast(index) && !isLineStart(*reads_, plan.endOf(index)))) {
       reader.close();
       return;
     }
@@ -151,10 +162,12 @@ void ChunkedPlot::drawPart(std::size_t index, unsigned workerIndex, ExtendedReal
     }
     reader.errors().pendingError = 0;
     MarkerDrawer marker(surface, markerRadius);
-    drawPartLines(reader.file(), surface, marker, at.pair, at.firstPoint);
+    LineFacts partFacts;
+    drawPartLines(reader.file(), surface, marker, at.pair, at.firstPoint, partFacts);
     const PartReader::Stop stop = reader.stop();
-    drawn = Drawn{stop.settled, stop.endMark, stop.offset, at, surface.pen(),
-                  reader.errors().pendingError};
+    drawn = Drawn{stop.settled, stop.endMark,  stop.offset,
+                  at,           surface.pen(), reader.errors().pendingError,
+                  partFacts};
   } catch (...) {
     // The file changed: a line it cannot draw, a failed read.
     drawn.settled = false;

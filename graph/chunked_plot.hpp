@@ -18,6 +18,7 @@
 #include "data/chunked_scan.hpp"
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
+#include "data/line_facts.hpp"
 #include "data/pair_extraction.hpp"
 #include "graph/graphics_surface.hpp"
 #include "platform/extended_real.hpp"
@@ -33,10 +34,11 @@ class ChunkedPlot {
 
   // Draws the parts that the threads can draw into `surface`'s picture,
   // with the window set from `extents` and markers of `markerRadius`; leaves
-  // `currentPair`, `firstPoint`, the pen, the pending error and `file` where
-  // the plain pass goes on.
+  // `currentPair`, `firstPoint`, the pen, the pending error, the count of
+  // lines in `facts` and `file` where the plain pass goes on.
   void drawAhead(GraphicsSurface& surface, DataFileAccess& file, const Extents& extents,
-                 ExtendedReal markerRadius, DataPair& currentPair, bool& firstPoint);
+                 ExtendedReal markerRadius, DataPair& currentPair, bool& firstPoint,
+                 LineFacts& facts);
 
  private:
   // Where the drawing stands between two parts.
@@ -52,6 +54,7 @@ class ChunkedPlot {
     Between after;
     GraphPen pen;
     std::uint8_t pendingError = 0;
+    LineFacts facts;
   };
   struct Worker;
 

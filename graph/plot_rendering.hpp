@@ -4,6 +4,7 @@
 // for one key and a cleared picture.
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
+#include "data/line_facts.hpp"
 #include "data/pair_extraction.hpp"
 #include "graph/graphics_surface.hpp"
 
@@ -11,14 +12,18 @@ namespace pairplot {
 
 class ChunkedPlot;
 
+// The observer learns where an error stopped the drawing, if one did.
 // `ahead`, when given, draws the parts of a large file side by side before
 // the lines are read in turn.
 void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                const Extents& extents, DataPair& currentPair, ChunkedPlot* ahead = nullptr);
+                const Extents& extents, DataPair& currentPair,
+                PassObserver& observer = unwatchedPass(), ChunkedPlot* ahead = nullptr);
 
 // The pair of a line that is not of the plain form, as the plotting pass
 // reads it; false for a line without a separator, which the first pass has
-// already reported and which is passed over.
-bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair);
+// already reported and which is passed over. A line with a separator and
+// nothing after it that can start a number is noted in `facts` as the fault.
+bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair,
+                   LineFacts& facts);
 
 }  // namespace pairplot

@@ -22,8 +22,8 @@ DosStatus HostSharedReads::readAt(std::uint64_t offset, std::span<std::uint8_t> 
   while (delivered < buffer.size()) {
     const std::uint64_t at = offset + delivered;
     if (at >= offsetLimit - buffer.size()) break;  // beyond any host file: nothing there
-    const ssize_t n = ::pread(fd_, buffer.data() + delivered, buffer.size() - delivered,
-                              static_cast<off_t>(at));
+    const ssize_t n =
+        ::pread(fd_, buffer.data() + delivered, buffer.size() - delivered, static_cast<off_t>(at));
     if (n > 0) {
       delivered += static_cast<std::size_t>(n);
       continue;

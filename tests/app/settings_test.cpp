@@ -41,9 +41,16 @@ TEST(Settings, ThreadCounts) {
     std::optional<unsigned> threads;
     bool warns;
   } rows[] = {
-      {"1", 1u, false},     {"15", 15u, false},  {"64", 64u, false},        {"", std::nullopt, false},
-      {"0", std::nullopt, true}, {"65", std::nullopt, true}, {"-2", std::nullopt, true},
-      {"4 ", std::nullopt, true}, {"many", std::nullopt, true}, {"0004", std::nullopt, true},
+      {"1", 1u, false},
+      {"15", 15u, false},
+      {"64", 64u, false},
+      {"", std::nullopt, false},
+      {"0", std::nullopt, true},
+      {"65", std::nullopt, true},
+      {"-2", std::nullopt, true},
+      {"4 ", std::nullopt, true},
+      {"many", std::nullopt, true},
+      {"0004", std::nullopt, true},
   };
   for (const auto& row : rows) {
     const Settings s =

@@ -79,7 +79,8 @@ class FakeDosFiles : public DosFiles {
     return (f.generator || !f.repeating.empty()) ? f.generatedSize : f.bytes.size();
   }
   static std::uint8_t byteOf(const FakeFile& f, std::uint64_t offset) {
-    if (!f.repeating.empty()) return static_cast<std::uint8_t>(f.repeating[offset % f.repeating.size()]);
+    if (!f.repeating.empty())
+      return static_cast<std::uint8_t>(f.repeating[offset % f.repeating.size()]);
     return f.generator ? f.generator(offset) : f.bytes[offset];
   }
   std::uint64_t sizeOf(const FakeFile& f) const { return sizeOfFile(f); }

@@ -2,10 +2,12 @@
 
 #include <bit>
 #include <sstream>
+#include <tuple>
 
 #include "data/chunked_scan.hpp"
 #include "driver/run_sequence.hpp"
 #include "platform/display_observer.hpp"
+#include "tests/support/pass_recorder.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace pairplot::testing {
@@ -40,6 +42,30 @@ class FilesChangingAtSecondOpen : public FakeDosFiles {
 
 std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
 
+std::string describe(const std::optional<LineFacts>& facts) {
+  if (!facts) return "no pass";
+  std::ostringstream out;
+  out << "line " << facts->lineNumber << (facts->reachedEnd ? " (the end)" : "") << ", "
+      << facts->linesWithoutPair << " without a pair from line " << facts->firstLineWithoutPair
+      << " [" << facts->firstLineWithoutPairText.text() << "], fault "
+      << static_cast<int>(facts->fault) << " [" << facts->faultText.text() << "]";
+  return out.str();
+}
+
+bool sameQuote(const LineQuote& a, const LineQuote& b) {
+  return a.text() == b.text() && a.cut == b.cut;
+}
+
+bool sameFacts(const std::optional<LineFacts>& a, const std::optional<LineFacts>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  if (!a) return true;
+  return a->lineNumber == b->lineNumber && a->reachedEnd == b->reachedEnd &&
+         a->linesWithoutPair == b->linesWithoutPair &&
+         a->firstLineWithoutPair == b->firstLineWithoutPair &&
+         sameQuote(a->firstLineWithoutPairText, b->firstLineWithoutPairText) &&
+         a->fault == b->fault && sameQuote(a->faultText, b->faultText);
+}
+
 }  // namespace
 
 RunRecord runWithThreads(const std::string& content, const PassThreads& threads,
@@ -56,8 +82,11 @@ RunRecord runWithThreads(const std::string& content, const PassThreads& threads,
   Pc pc(noneDisplayStart(), keys, files, Environment{}, ProgramSegment{"data.dat"});
   PictureAtKeyWait picture(record);
   pc.video.addObserver(picture);
-  Program program(pc, threads);
+  PassRecorder passes;
+  Program program(pc, passes, threads);
   program.run();
+  record.scanFacts = passes.scan;
+  record.plotFacts = passes.plot;
   for (int row = 0; row < pc.video.rows(); ++row) {
     std::string text;
     for (int column = 0; column < pc.video.columns(); ++column) {
@@ -120,6 +149,15 @@ std::string differenceBetween(const RunRecord& reference, const RunRecord& other
     out << "pairs differ: (" << reference.currentPair.x << ", " << reference.currentPair.y
         << ") against (" << other.currentPair.x << ", " << other.currentPair.y << ")";
     return out.str();
+  }
+  for (const auto& [name, mine, theirs] :
+       {std::tuple{"first pass", &reference.scanFacts, &other.scanFacts},
+        std::tuple{"plotting pass", &reference.plotFacts, &other.plotFacts}}) {
+    if (!sameFacts(*mine, *theirs)) {
+      out << "the " << name << "'s line facts differ: " << describe(*mine) << " against "
+          << describe(*theirs);
+      return out.str();
+    }
   }
   return {};
 }

@@ -12,6 +12,7 @@
 
 #include "core/errors.hpp"
 #include "data/extent_scan.hpp"
+#include "data/line_facts.hpp"
 #include "data/pass_threads.hpp"
 #include "platform/vga.hpp"
 
@@ -25,6 +26,9 @@ struct RunRecord {
   std::uint8_t pendingError = 0;
   Extents extents{};
   DataPair currentPair{};
+  // What each pass told its observer, if it ran.
+  std::optional<LineFacts> scanFacts;
+  std::optional<LineFacts> plotFacts;
   // How the threads took the first pass: parts cut and parts joined; 0 and 0
   // when it read every line in turn.
   std::size_t parts = 0;

@@ -73,7 +73,9 @@ TEST(ThreadedPasses, EndingLinesInTheFirstAMiddleAndTheLastPart) {
       {"line of 2030 bytes", "1 " + std::string(2028, '5')},
       {"a separator and no number", "5,"},
       {"a heading", "X Y"},
-      {"byte 26", "8 9\x1a" "1 1"},
+      {"byte 26",
+       "8 9\x1a"
+       "1 1"},
       {"too large, then too long", "1e39 1\r\n" + std::string(3000, 'a')},
   };
   RandomDataFile random(7, LineMix{});
@@ -82,7 +84,8 @@ TEST(ThreadedPasses, EndingLinesInTheFirstAMiddleAndTheLastPart) {
   for (const auto& ending : endings) {
     for (const double where : {0.05, 0.5, 0.95}) {
       // At a line's start near that place.
-      std::size_t at = body.find('\r', static_cast<std::size_t>(where * static_cast<double>(body.size())));
+      std::size_t at =
+          body.find('\r', static_cast<std::size_t>(where * static_cast<double>(body.size())));
       at = body.find_first_not_of("\r\n", at);
       const std::string file = body.substr(0, at) + ending.line + "\r\n" + body.substr(at);
       SCOPED_TRACE(std::string(ending.kind) + " at " + std::to_string(at));
@@ -119,6 +122,7 @@ TEST(ThreadedPasses, AFileChangedBetweenThePasses) {
       file.substr(0, middle) + "5,\r" + file.substr(middle),
   };
   for (const std::string& changed : changes) {
+    SCOPED_TRACE("changed to " + std::to_string(changed.size()) + " bytes");
     expectSameAsOneThread(file, file.size() / 6, RunTroubles{changed, std::nullopt});
   }
 }
@@ -131,8 +135,8 @@ TEST(ThreadedPasses, APartThatCannotBeReadIsReadInTurn) {
   for (const double where : {0.3, 0.5, 0.9}) {
     const auto from = static_cast<std::uint64_t>(where * static_cast<double>(file.size()));
     expectSameAsOneThread(file, file.size() / 5, RunTroubles{std::nullopt, from});
-    const RunRecord record = runWithThreads(file, threadsCutting(3, file.size() / 5),
-                                            RunTroubles{std::nullopt, from});
+    const RunRecord record =
+        runWithThreads(file, threadsCutting(3, file.size() / 5), RunTroubles{std::nullopt, from});
     EXPECT_LT(record.joinedParts, record.parts);
   }
 }
@@ -144,7 +148,8 @@ TEST(ThreadedPasses, PairsOnOnePixelAcrossTheCuts) {
   std::string file = "0 0\r\n100 100\r\n";
   for (int i = 0; i < 300; ++i) file += (i / 40) % 2 == 0 ? "50 50\r\n" : "50.001 50\r\n";
   file += "0 100\r\n";
-  for (const std::uint64_t partLength : {7u, 14u, 50u, 333u}) expectSameAsOneThread(file, partLength);
+  for (const std::uint64_t partLength : {7u, 14u, 50u, 333u})
+    expectSameAsOneThread(file, partLength);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST(WorkPool, AnEscapingExceptionReachesTheCallerAndThePoolGoesOn) {
                    nullptr),
                std::runtime_error);
   std::atomic<int> runs{0};
-  pool.run(10, [&runs](std::size_t, unsigned) { ++runs; }, nullptr);
+  pool.run(
+      10, [&runs](std::size_t, unsigned) { ++runs; }, nullptr);
   EXPECT_EQ(runs, 10);
 }
 
