@@ -25,9 +25,14 @@ namespace pairplot::fuzzing {
 namespace {
 
 // One reply of each form as terminals send them, in the order of ReplyForm.
-constexpr std::array<std::string_view, replyFormCount> genuineReplies{
-    "\x1b[12;5R",       "\x1b[4;585;720t",       "\x1b[6;13;6t",         "\x1b[8;45;120t",
-    "\x1b[?2;0;720;585S", "\x1b_Gi=31;OK\x1b\\", "\x1bP>|XTerm(379)\x1b\\", "\x1b[?63;1;2;4c"};
+constexpr std::array<std::string_view, replyFormCount> genuineReplies{"\x1b[12;5R",
+                                                                      "\x1b[4;585;720t",
+                                                                      "\x1b[6;13;6t",
+                                                                      "\x1b[8;45;120t",
+                                                                      "\x1b[?2;0;720;585S",
+                                                                      "\x1b_Gi=31;OK\x1b\\",
+                                                                      "\x1bP>|XTerm(379)\x1b\\",
+                                                                      "\x1b[?63;1;2;4c"};
 
 struct Piece {
   std::string bytes;

@@ -61,10 +61,10 @@ std::size_t ReplyScanner::stringLength(std::string_view text) const {
   // Once the wait is over, only a string that may be a late reply is held
   // back: Alt with P, _ or ] sends the same first two bytes as a string.
   if (!waiting_) {
-    const bool kitty =
-        text[1] == '_' && hasForm(outstanding_, ReplyForm::kittyGraphics) && mayStartWith(text, "\x1b_G");
-    const bool version =
-        text[1] == 'P' && hasForm(outstanding_, ReplyForm::version) && mayStartWith(text, "\x1bP>|");
+    const bool kitty = text[1] == '_' && hasForm(outstanding_, ReplyForm::kittyGraphics) &&
+                       mayStartWith(text, "\x1b_G");
+    const bool version = text[1] == 'P' && hasForm(outstanding_, ReplyForm::version) &&
+                         mayStartWith(text, "\x1bP>|");
     if (!kitty && !version) return 1;
   }
   const bool belEnds = text[1] == ']';
