@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graph/circle.hpp"
+#include "graph/circle_stamps.hpp"
 #include "tests/graph/surface_fixture.hpp"
 
 namespace pairplot::testing {
