@@ -19,10 +19,8 @@ void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
                 const Extents& extents, DataPair& currentPair,
                 PassObserver& observer = unwatchedPass(), ChunkedPlot* ahead = nullptr);
 
-// The pair of a line that is not of the plain form, as the plotting pass
-// reads it; false for a line without a separator, which the first pass has
-// already reported and which is passed over. A line with a separator and
-// nothing after it that can start a number is noted in `facts` as the fault.
+// The pair of a line that storePlainPair did not take, as the plotting pass
+// reads it (see the definition); false for a line it passes over.
 bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair,
                    LineFacts& facts);
 
