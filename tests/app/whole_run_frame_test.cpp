@@ -21,7 +21,10 @@ TEST(WholeRunFrame, UsageScreenForEveryUsageTail) {
                                                             {"?"}, {"   "}, {"my", "file?"}};
   for (const auto& arguments : argumentLists) {
     const auto run = runPairplot(WholeRunOptions{.arguments = arguments});
-    EXPECT_EQ(run.exitStatus, 0);
+    // A usage screen asked for with a "?" is a success; one for want of a
+    // file name is not.
+    const bool asked = !arguments.empty() && arguments.back().find('?') != std::string::npos;
+    EXPECT_EQ(run.exitStatus, asked ? 0 : 2);
     ASSERT_EQ(run.screen.size(), 25u);
     EXPECT_EQ(std::vector<std::string>(run.screen.begin(), run.screen.begin() + 7), usageScreen);
     for (std::size_t row = 7; row < 25; ++row) EXPECT_EQ(run.screen[row], "");
@@ -35,7 +38,7 @@ TEST(WholeRunFrame, UsageScreenForEveryUsageTail) {
 
 TEST(WholeRunFrame, MissingFileGivesNotFoundScreen) {
   const auto run = runPairplot(WholeRunOptions{.arguments = {"no-such-file.dat"}});
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 2);
   ASSERT_GE(run.screen.size(), 4u);
   EXPECT_EQ(run.screen[0], "Pairplotter version 1.0");
   EXPECT_EQ(run.screen[1], "");
@@ -47,7 +50,7 @@ TEST(WholeRunFrame, MissingFileGivesNotFoundScreen) {
 TEST(WholeRunFrame, UnknownDisplayFallsBackToNoneWithOneLine) {
   const auto run =
       runPairplot(WholeRunOptions{.arguments = {}, .environment = {{"PAIRPLOT_DISPLAY", "vga"}}});
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.screen[0], "Pairplotter version 1.0");
   ASSERT_NE(run.standardError.find('\n'), std::string::npos);
   const std::string firstLine = run.standardError.substr(0, run.standardError.find('\n'));

@@ -70,7 +70,7 @@ TEST(WholeRunData, ShowsTheNotFoundScreenForNamesThatOpenNothing) {
   };
   for (const auto& [what, arguments] : cases) {
     const WholeRun run = runIn({{"sub/inner.dat", "1 2\r\n"}, {"x.dat", "1 2\r\n"}}, arguments);
-    EXPECT_EQ(run.exitStatus, 0) << what;
+    EXPECT_EQ(run.exitStatus, 2) << what;
     EXPECT_EQ(firstRows(run, 4), (std::vector<std::string>{notFoundScreen[0], notFoundScreen[1],
                                                            notFoundScreen[2], ""}))
         << what;
@@ -79,7 +79,7 @@ TEST(WholeRunData, ShowsTheNotFoundScreenForNamesThatOpenNothing) {
 
 TEST(WholeRunData, ReportsASerialPortWithoutTrappingIt) {
   const WholeRun run = runIn({}, {"COM1:"});
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(firstRows(run, 3), (std::vector<std::string>{"", "Error 244", ""}));
 }
 
@@ -182,7 +182,7 @@ TEST(WholeRunData, FirstPassMemoryDoesNotGrowWithTheFile) {
                                     {"PATH=/usr/bin:/bin", "PAIRPLOT_DISPLAY=none", "CGASNOWCHK=Y",
                                      "PAIRPLOT_SCREEN=" + directory + "/screen.txt"},
                                     "/dev/null", directory + "/out.txt", directory);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);  // the standard error report
     // The run went through the whole file: only the graphics switch stopped it.
     const std::string screen = readWholeFile(directory + "/screen.txt");
     EXPECT_NE(screen.find("Error 5 at pgm-ctr:"), std::string::npos) << screen;

@@ -2,7 +2,7 @@
 // random bytes, control bytes, every mix of line ends, lines at the length
 // limit, huge and endless files, devices, FIFOs, link loops, unreadable
 // files and overlong names. Each must end in the outcome its input calls
-// for, with exit status 0 and nothing on standard output.
+// for, with that outcome's exit status and nothing on standard output.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -82,6 +82,23 @@ Outcome outcomeOf(const WholeRun& run) {
   return Outcome::unknown;
 }
 
+// The exit status each outcome gives.
+int exitStatusOf(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::normalEnd:
+    case Outcome::usage:  // every usage screen here is asked for with a "?"
+      return 0;
+    case Outcome::formatScreen:
+    case Outcome::errorReport:
+      return 1;
+    case Outcome::notFound:
+      return 2;
+    case Outcome::unknown:
+      break;
+  }
+  return -1;
+}
+
 struct Ran {
   Outcome outcome = Outcome::unknown;
   int error = 0;
@@ -99,9 +116,9 @@ Ran runOn(const std::vector<std::string>& arguments, const std::string& director
   options.launcher = launcher;
   Ran ran;
   ran.run = runPairplot(options);
-  EXPECT_EQ(ran.run.exitStatus, 0);
   EXPECT_EQ(ran.run.standardOutput, "");
   ran.outcome = outcomeOf(ran.run);
+  EXPECT_EQ(ran.run.exitStatus, exitStatusOf(ran.outcome)) << nameOf(ran.outcome);
   ran.error = reportedError(ran.run);
   if (ran.run.snapshotWritten) ran.picture = readWholeFile(ran.run.snapshotPath);
   return ran;
@@ -343,7 +360,7 @@ TEST(HostileInput, AFileTheUserMayNotReadIsNotFound) {
     std::filesystem::remove(directory + "/screen.txt");
     options.arguments = {name};
     const WholeRun run = runPairplot(options);
-    EXPECT_EQ(run.exitStatus, 0) << name;
+    EXPECT_EQ(run.exitStatus, name == "secret.dat" ? 2 : 0) << name;
     EXPECT_TRUE(std::filesystem::exists(directory + "/screen.txt")) << name;
     std::vector<std::string> rows;
     std::istringstream lines(readWholeFile(directory + "/screen.txt"));

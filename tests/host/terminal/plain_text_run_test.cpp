@@ -100,27 +100,30 @@ TEST_F(PlainTextRun, TextOnlyRunsSendTheirLinesAndNothingElse) {
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;
     std::string pattern;  // the whole of what the terminal receives
+    int exitStatus;
   };
   const Row rows[] = {
-      {"usage screen", {}, {}, linesOf(testing::usageScreenLines)},
-      {"usage screen asked for", {"?"}, {}, linesOf(testing::usageScreenLines)},
+      {"usage screen", {}, {}, linesOf(testing::usageScreenLines), 2},
+      {"usage screen asked for", {"?"}, {}, linesOf(testing::usageScreenLines), 0},
       {"missing file",
        {"missing.dat"},
        {},
-       linesOf({"Pairplotter version 1.0", "", "Error - File not found"})},
+       linesOf({"Pairplotter version 1.0", "", "Error - File not found"}),
+       2},
       // The first pass prints its line; the display cannot take the graph,
       // so the run ends with the standard error report, whose line the run
       // ends for the shell's prompt.
       {"no graphics mode",
        {"bad.dat"},
        {{"CGASNOWCHK", "no"}},
-       "Error in data\r\n\r\nError 5 at pgm-ctr: [0-9]+\r\n"},
+       "Error in data\r\n\r\nError 5 at pgm-ctr: [0-9]+\r\n",
+       1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::size_t before = terminal_.written().size();
     const pid_t pid = start(row.arguments, row.environment);
-    ASSERT_EQ(testing::waitForExit(pid), 0);
+    ASSERT_EQ(testing::waitForExit(pid), row.exitStatus);
     const std::string written = terminal_.written().substr(before);
     EXPECT_TRUE(std::regex_match(written, std::regex(row.pattern))) << written;
     EXPECT_EQ(written.find('\x1b'), std::string::npos);

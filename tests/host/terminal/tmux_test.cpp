@@ -50,7 +50,7 @@ TEST_F(TmuxRun, UsageScreenAtTheCursorBelowTheCommandLine) {
   const testing::PaneState state = pane_->state();
   EXPECT_EQ(state.cursorRow, 10);
   EXPECT_EQ(state.cursorColumn, 0);
-  EXPECT_EQ(pane_->exitStatus(), 0);
+  EXPECT_EQ(pane_->exitStatus(), 2);  // no file name
   expectTerminalGivenBack();
 }
 
