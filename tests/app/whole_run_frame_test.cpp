@@ -31,6 +31,14 @@ TEST(WholeRunFrame, UsageScreenForEveryUsageTail) {
     EXPECT_EQ(run.standardOutput, "");
     std::string expectedError;
     for (const auto& line : usageScreen) expectedError += line + "\n";
+    // A name with a question mark in it was likely meant as a file name.
+    const std::string tail = arguments.empty() ? "" : arguments.back();
+    if (tail.find_first_not_of("?/- ") != std::string::npos) {
+      const std::string named = arguments.size() == 2 ? "my file?" : tail;
+      expectedError += "pairplot: " + named +
+                       ": a ? anywhere in the name asks for the usage screen, so no file was "
+                       "opened; name one file, without wildcards\n";
+    }
     EXPECT_EQ(run.standardError, expectedError);
     EXPECT_FALSE(run.snapshotWritten);
   }

@@ -187,7 +187,10 @@ TEST(WholeRun, ExamplesPlot) {
   // pass, passed over by the second.
   const WholeRun titled = runOnExample("monthly.dat");
   EXPECT_EQ(titled.exitStatus, 0);
-  EXPECT_EQ(titled.standardError, "Error in data\n");
+  EXPECT_EQ(titled.standardError.rfind("Error in data\npairplot: ", 0), 0u);
+  EXPECT_TRUE(titled.standardError.ends_with(
+      "monthly.dat: line 1 holds no pair (\"Error in data\"): \"Temperatures\"\n"))
+      << titled.standardError;
   ASSERT_TRUE(titled.snapshotWritten);
   EXPECT_GT(snapshotPixels(titled).size(), 500u);
   EXPECT_TRUE(screenIsEmpty(titled));

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -101,6 +102,7 @@ TEST_F(PlainTextRun, TextOnlyRunsSendTheirLinesAndNothingElse) {
     std::map<std::string, std::string> environment;
     std::string pattern;  // the whole of what the terminal receives
     int exitStatus;
+    std::string output = "";  // standard output and error: the lines after the run
   };
   const Row rows[] = {
       {"usage screen", {}, {}, linesOf(testing::usageScreenLines), 2},
@@ -117,7 +119,8 @@ TEST_F(PlainTextRun, TextOnlyRunsSendTheirLinesAndNothingElse) {
        {"bad.dat"},
        {{"CGASNOWCHK", "no"}},
        "Error in data\r\n\r\nError 5 at pgm-ctr: [0-9]+\r\n",
-       1},
+       1,
+       "pairplot: bad.dat: line 1 holds no pair (\"Error in data\"): \"heading\"\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -129,7 +132,7 @@ TEST_F(PlainTextRun, TextOnlyRunsSendTheirLinesAndNothingElse) {
     EXPECT_EQ(written.find('\x1b'), std::string::npos);
     EXPECT_FALSE(tmuxStarted());
     EXPECT_TRUE(settingsAsFound());
-    EXPECT_EQ(output(), "");
+    EXPECT_EQ(output(), row.output);
   }
 }
 
@@ -155,7 +158,24 @@ TEST_F(PlainTextRun, GraphRunShowsItsLineOnceThenTakesTheTerminalOver) {
   EXPECT_LT(batch, written.find("\x1b[?1049h"));
   EXPECT_TRUE(tmuxStarted());
   EXPECT_TRUE(settingsAsFound());
-  EXPECT_EQ(output(), "");
+  // Standard error gets the line that names the heading, after the run.
+  EXPECT_EQ(output(),
+            "pairplot: graph.dat: line 1 holds no pair (\"Error in data\"): \"heading\"\n");
+}
+
+// A dumb terminal (an editor's shell) gets no pictures; with no display
+// server either, the run draws in memory and says how to get the graph.
+TEST_F(PlainTextRun, DumbTerminalWithoutADisplayServerSaysHowToGetTheGraph) {
+  testing::writeFile(directory_ + "/graph.dat", "0,0\r\n1,3\r\n");
+  const pid_t pid = start({"graph.dat"}, {{"TERM", "dumb"}});
+  ASSERT_EQ(testing::waitForExit(pid), 0);
+  EXPECT_EQ(terminal_.written().find('\x1b'), std::string::npos) << terminal_.written();
+  EXPECT_FALSE(tmuxStarted());
+  EXPECT_TRUE(settingsAsFound());
+  const std::string said = output();
+  EXPECT_EQ(said.rfind("pairplot: the graph could not be shown: ", 0), 0u) << said;
+  EXPECT_NE(said.find("PAIRPLOT_SNAPSHOT=graph.png"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 }  // namespace
