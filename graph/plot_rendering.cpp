@@ -17,9 +17,14 @@ ExtendedReal measurePixelHeight(GraphicsSurface& surface, const Extents& extents
   return surface.penCoordinate(extendedFromInteger(3)) - probeStartY;
 }
 
-// The pair of a line that is not of the plain form, as this pass reads it;
-// false for a line without a separator, which the first pass has already
-// reported and which is passed over.
+// The pair of a line that storePlainPair did not take, as this pass reads
+// it: the steps of extractPair for padded text (data/pair_extraction.cpp)
+// with one deliberate difference, the order. Here x is converted and stored
+// before the number start is looked for, so a line with a separator but
+// nothing after it that can start a number keeps its x and raises error 5,
+// where the first pass stores nothing and reports the line. False for a line
+// without a separator, which the first pass has already reported and which
+// is passed over.
 bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair,
                    LineFacts& facts) {
   const std::size_t separatorPos = findSeparator(lineText);

@@ -11,8 +11,8 @@ namespace {
 // line ends) has a zero byte in every character, all on the same side.
 // A few characters are enough to tell; a stray zero is not.
 bool looksLikeUtf16(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) ||
-                            (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+  if (bytes.size() >= 2 &&
+      ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
     return true;
   }
   const std::size_t looked = std::min<std::size_t>(bytes.size(), 512) & ~std::size_t{1};

@@ -53,8 +53,8 @@ int spoolToTemporaryFile(int from, const std::string& directory, std::string& fa
   int error = 0;
   const int spool = createUnnamedFile(directory, error);
   if (spool < 0) {
-    failure = "cannot make a temporary file in " + directory + " to keep what the pipe holds: " +
-              reason(error);
+    failure = "cannot make a temporary file in " + directory +
+              " to keep what the pipe holds: " + reason(error);
     return -1;
   }
   std::vector<std::uint8_t> block(spoolBlockSize);

@@ -60,21 +60,35 @@ TEST(RunNotes, SayWhereTheTroubleIsAndWhatTheFileShows) {
        1,
        {"pairplot: f.dat: line 3 holds no pair (" + noPair + "): \"5,\"",
         "pairplot: f.dat: line 3: a separator with no number after it: \"5,\""}},
-      {"a heading", "Temperatures\r\n1 2\r\n3 4\r\n", 0,
+      {"a heading",
+       "Temperatures\r\n1 2\r\n3 4\r\n",
+       0,
        {"pairplot: f.dat: line 1 holds no pair (" + noPair + "): \"Temperatures\""}},
-      {"an empty line and a word", "1 2\r\n\r\nX\r\n3 4\r\n", 0,
+      {"an empty line and a word",
+       "1 2\r\n\r\nX\r\n3 4\r\n",
+       0,
        {"pairplot: f.dat: 2 lines hold no pair (" + noPair + "); the first is line 2: \"\""}},
-      {"every x the same", "3 1\r\n3 2\r\n", 1,
+      {"every x the same",
+       "3 1\r\n3 2\r\n",
+       1,
        {"pairplot: f.dat: the data span no area: every x is 3"}},
-      {"every y the same", "1 -0.5\r\n2 -0.5\r\n", 1,
+      {"every y the same",
+       "1 -0.5\r\n2 -0.5\r\n",
+       1,
        {"pairplot: f.dat: the data span no area: every y is -0.5"}},
-      {"one pair", "7 8\r\n", 1,
+      {"one pair",
+       "7 8\r\n",
+       1,
        {"pairplot: f.dat: the data span no area: every x is 7 and every y is 8"}},
-      {"no pair at all", "a\r\nb\r\n", 1,
+      {"no pair at all",
+       "a\r\nb\r\n",
+       1,
        {"pairplot: f.dat: 2 lines hold no pair (" + noPair + "); the first is line 1: \"a\"",
         "pairplot: f.dat: no line holds a pair, so the data span no area"}},
       // No byte of the file reaches the terminal as a control sequence.
-      {"control bytes and bytes over 127 quoted", "\x1b[2Jcaf\xe9\\\"\r\n1 2\r\n3 4\r\n", 0,
+      {"control bytes and bytes over 127 quoted",
+       "\x1b[2Jcaf\xe9\\\"\r\n1 2\r\n3 4\r\n",
+       0,
        {"pairplot: f.dat: line 1 holds no pair (" + noPair + "): \"\\x1b[2Jcaf\\xe9\\\\\\\"\""}},
       {"line ends of a line feed alone",
        linesEndingInLineFeeds(1000),
@@ -83,11 +97,16 @@ TEST(RunNotes, SayWhereTheTroubleIsAndWhatTheFileShows) {
         "\"1,1\\x0a2,1\\x0a3,1\\x0a4,1\\x0a5,1\\x0a6,1\\x0a7,1\\x0a8,1\\x0a9,1\\x0a10,1\"...",
         "pairplot: f.dat: its lines end with LF alone, so they read as one long line; lines "
         "end with CR (or CR LF): convert it with unix2dos f.dat"}},
-      {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" "1 2\r\n3 4\r\n", 0,
+      {"a UTF-8 byte-order mark",
+       "\xEF\xBB\xBF"
+       "1 2\r\n3 4\r\n",
+       0,
        {"pairplot: f.dat: starts with a UTF-8 byte-order mark, which is read as part of the "
         "first number; save it without one"}},
       // Each carriage return ends a line; the zero byte after it starts the next.
-      {"UTF-16 text", std::string("1\0 \0002\0\r\0\n\0003\0 \0004\0\r\0\n\0", 20), 0,
+      {"UTF-16 text",
+       std::string("1\0 \0002\0\r\0\n\0003\0 \0004\0\r\0\n\0", 20),
+       0,
        {"pairplot: f.dat: line 3 holds no pair (" + noPair + "): \"\\x00\\x0a\\x00\"",
         "pairplot: f.dat: is UTF-16 text, which is read byte by byte; save it as ASCII text "
         "with CR LF line ends (iconv -f UTF-16 -t ASCII, then unix2dos)"}},
@@ -138,8 +157,8 @@ TEST(RunNotes, NameWhyANameOpensNoFile) {
 
 std::vector<std::string> firstRows(const WholeRun& run, std::size_t count) {
   return std::vector<std::string>(
-      run.screen.begin(), run.screen.begin() + static_cast<std::ptrdiff_t>(
-                                                   std::min(count, run.screen.size())));
+      run.screen.begin(),
+      run.screen.begin() + static_cast<std::ptrdiff_t>(std::min(count, run.screen.size())));
 }
 
 TEST(HostOptions, HelpShowsTheUsageScreenAndVersionAnswersOnStandardOutput) {

@@ -27,11 +27,16 @@ TEST(ShownText, QuotedLinesEscapeEveryByteATerminalCouldTakeAsControl) {
 
 TEST(ShownText, NamesKeepTheirUtf8AndLoseTheirControls) {
   EXPECT_EQ(shownName("data.dat"), "data.dat");
-  EXPECT_EQ(shownName("donn\xc3\xa9" "es.dat"), "donn\xc3\xa9" "es.dat");
+  EXPECT_EQ(shownName("donn\xc3\xa9"
+                      "es.dat"),
+            "donn\xc3\xa9"
+            "es.dat");
   EXPECT_EQ(shownName("a\x1b]0;x\x07.dat"), "a\\x1b]0;x\\x07.dat");
   // A C1 control in UTF-8, a lone continuation byte, an overlong form and
   // a sequence cut short are no characters to print.
-  EXPECT_EQ(shownName("\xc2\x9b" "2J"), "\\xc2\\x9b2J");
+  EXPECT_EQ(shownName("\xc2\x9b"
+                      "2J"),
+            "\\xc2\\x9b2J");
   EXPECT_EQ(shownName("\x80x"), "\\x80x");
   EXPECT_EQ(shownName("\xc0\xae"), "\\xc0\\xae");
   EXPECT_EQ(shownName("x\xe2\x82"), "x\\xe2\\x82");

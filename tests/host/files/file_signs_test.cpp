@@ -23,11 +23,26 @@ TEST(FileSigns, TellLineFeedsByteOrderMarksAndUtf16Apart) {
       {"LF lines", "1 2\n3 4\n", true, false, false},
       {"one line, no end", "1 2", false, false, false},
       {"an empty file", "", false, false, false},
-      {"a UTF-8 mark", "\xEF\xBB\xBF" "1 2\r\n", false, true, false},
-      {"UTF-16 LE with its mark", std::string("\xFF\xFE" "1\0\r\0", 6), false, false, true},
-      {"UTF-16 BE with its mark", std::string("\xFE\xFF\0" "1\0\r", 6), false, false, true},
+      {"a UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "1 2\r\n",
+       false, true, false},
+      {"UTF-16 LE with its mark",
+       std::string("\xFF\xFE"
+                   "1\0\r\0",
+                   6),
+       false, false, true},
+      {"UTF-16 BE with its mark",
+       std::string("\xFE\xFF\0"
+                   "1\0\r",
+                   6),
+       false, false, true},
       {"UTF-16 LE without a mark", std::string("1\0 \0002\0\r\0\n\0", 10), false, false, true},
-      {"a stray zero byte", std::string("1 2\r\n\0" "3 4\r\n", 11), false, false, false},
+      {"a stray zero byte",
+       std::string("1 2\r\n\0"
+                   "3 4\r\n",
+                   11),
+       false, false, false},
   };
   for (const auto& row : rows) {
     const FileSigns signs = signsOfText(row.bytes);
