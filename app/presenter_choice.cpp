@@ -29,9 +29,11 @@ std::optional<PictureProtocol> forcedProtocol(DisplayChoice choice) {
 // With no terminal to draw on (none at all, or a dumb one), the graph goes
 // to a window when a display server is reachable; otherwise nobody sees it,
 // which the user is told after the run, with the way to get it as a file.
-std::unique_ptr<Presenter> presenterWithoutTerminal(const Settings& settings) {
+std::unique_ptr<Presenter> presenterWithoutTerminal(const Settings& settings,
+                                                    const Environment& environment) {
   std::string whyNot;
-  if (std::unique_ptr<GraphicsView> view = makeWindowView(whyNot)) {
+  if (std::unique_ptr<GraphicsView> view =
+          makeWindowView(whyNot, WindowEnvironment::from(environment))) {
     return std::make_unique<WindowPresenter>(std::move(view));
   }
   if (settings.snapshotPath) return std::make_unique<NonePresenter>();
@@ -75,7 +77,7 @@ std::unique_ptr<Presenter> choosePresenter(const Settings& settings, const Envir
       return std::make_unique<NonePresenter>();
     }
   }
-  if (automatic) return presenterWithoutTerminal(settings);
+  if (automatic) return presenterWithoutTerminal(settings, environment);
   switch (settings.display) {
     case DisplayChoice::none:
       break;
