@@ -84,7 +84,7 @@ RunRecord runWithThreads(const std::string& content, const PassThreads& threads,
   pc.video.addObserver(picture);
   PassRecorder passes;
   Program program(pc, passes, threads);
-  program.run();
+  record.exitStatus = program.run();
   record.scanFacts = passes.scan;
   record.plotFacts = passes.plot;
   for (int row = 0; row < pc.video.rows(); ++row) {
@@ -110,6 +110,10 @@ RunRecord runWithThreads(const std::string& content, const PassThreads& threads,
 
 std::string differenceBetween(const RunRecord& reference, const RunRecord& other) {
   std::ostringstream out;
+  if (reference.exitStatus != other.exitStatus) {
+    out << "exit status " << reference.exitStatus << " against " << other.exitStatus;
+    return out.str();
+  }
   if (reference.rows != other.rows) {
     out << "screens differ:\n";
     for (const auto& row : reference.rows) out << "  1| " << row << "\n";

@@ -19,6 +19,7 @@
 namespace pairplot::testing {
 
 struct RunRecord {
+  int exitStatus = -1;
   std::vector<std::string> rows;  // the text screen at the end, trailing empty rows removed
   std::optional<std::vector<std::uint8_t>> picture;  // colour indices at the key wait
   std::uint8_t errorNumber = 0;
