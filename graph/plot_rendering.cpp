@@ -42,54 +42,51 @@ bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPai
   return true;
 }
 
-// Everything up to the end of the second reading of the file: the window,
-// the pixel-height measurement and every pair.
-void drawEveryPair(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                   const Extents& extents, DataPair& currentPair, LineFacts& facts) {
-  ErrorState& errors = surface.errors();
-  surface.setWorldWindow(extendedFromSingle(extents.xMin), extendedFromSingle(extents.yMin),
-                         extendedFromSingle(extents.xMax), extendedFromSingle(extents.yMax));
-  const ExtendedReal pixelHeight = measurePixelHeight(surface, extents);
-  // Twice the height of a pixel row: a marker of radius 2 pixels whatever the data.
-  const ExtendedReal markerRadius = extendedFromInteger(2) * pixelHeight;
-  MarkerDrawer marker(surface, markerRadius);
-
-  file.openDataFile(fileName);
-  bool firstPoint = true;
-  while (!file.atEndOfFile()) {
-    ++facts.lineNumber;
-    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
-    if (!storePlainPair(lineText, currentPair) &&
-        !readGraphPair(errors, lineText, currentPair, facts)) {
-      continue;
-    }
-    const ExtendedReal x = extendedFromSingle(currentPair.x);
-    const ExtendedReal y = extendedFromSingle(currentPair.y);
-    if (firstPoint) {
-      firstPoint = false;
-      marker.circleAt(x, y);
-      surface.plotPoint(x, y, surface.drawColour());
-    } else {
-      marker.lineAndCircleTo(x, y);
-    }
-  }
-  facts.reachedEnd = true;
-}
-
 }  // namespace
 
 void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
                 const Extents& extents, DataPair& currentPair, PassObserver& observer) {
+  ErrorState& errors = surface.errors();
   LineFacts facts;
+  // Counted apart from the facts, so that it can live in a register.
+  std::uint64_t lineNumber = 0;
   try {
-    drawEveryPair(surface, file, fileName, extents, currentPair, facts);
+    surface.setWorldWindow(extendedFromSingle(extents.xMin), extendedFromSingle(extents.yMin),
+                           extendedFromSingle(extents.xMax), extendedFromSingle(extents.yMax));
+    const ExtendedReal pixelHeight = measurePixelHeight(surface, extents);
+    // Twice the height of a pixel row: a marker of radius 2 pixels whatever the data.
+    const ExtendedReal markerRadius = extendedFromInteger(2) * pixelHeight;
+    MarkerDrawer marker(surface, markerRadius);
+
+    file.openDataFile(fileName);
+    bool firstPoint = true;
+    while (!file.atEndOfFile()) {
+      ++lineNumber;
+      const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
+      if (!storePlainPair(lineText, currentPair) &&
+          !readGraphPair(errors, lineText, currentPair, facts)) {
+        continue;
+      }
+      const ExtendedReal x = extendedFromSingle(currentPair.x);
+      const ExtendedReal y = extendedFromSingle(currentPair.y);
+      if (firstPoint) {
+        firstPoint = false;
+        marker.circleAt(x, y);
+        surface.plotPoint(x, y, surface.drawColour());
+      } else {
+        marker.lineAndCircleTo(x, y);
+      }
+    }
+    facts.reachedEnd = true;
   } catch (const RaisedError&) {
+    facts.lineNumber = lineNumber;
     if (const Text start = file.lineTooLong(); !start.empty()) {
       facts.noteFault(LineFault::tooLong, start);
     }
     observer.passEnded(DataPass::plotting, facts);
     throw;
   }
+  facts.lineNumber = lineNumber;
   observer.passEnded(DataPass::plotting, facts);
   file.closeAllFiles();
   // Any key ends the wait; which one does not matter.
