@@ -1,5 +1,9 @@
 #include "data/extent_scan.hpp"
 
+#include <algorithm>
+
+#include "data/chunked_scan.hpp"
+
 namespace pairplot {
 
 void widenExtents(Extents& extents, const DataPair& pair) {
@@ -17,6 +21,8 @@ void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair, PassObserv
   // Counted apart from the facts, so that it can live in a register.
   std::uint64_t lineNumber = 0;
   try {
+    if (ahead_ != nullptr) ahead_->scanAhead(*file_, *errors_, extents, currentPair, *this, facts);
+    lineNumber = facts.lineNumber;
     while (!file_->atEndOfFile()) {
       ++lineNumber;
       const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file_->readLine()));
@@ -30,7 +36,9 @@ void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair, PassObserv
     }
     facts.reachedEnd = true;
   } catch (const RaisedError&) {
-    facts.lineNumber = lineNumber;
+    // The lines read ahead are counted in the facts already: an error among
+    // them leaves the counter behind.
+    facts.lineNumber = std::max(facts.lineNumber, lineNumber);
     if (const Text start = file_->lineTooLong(); !start.empty()) {
       facts.noteFault(LineFault::tooLong, start);
     }
