@@ -1,5 +1,7 @@
 #include "data/extent_scan.hpp"
 
+#include "data/chunked_scan.hpp"
+
 namespace pairplot {
 
 void widenExtents(Extents& extents, const DataPair& pair) {
@@ -15,6 +17,7 @@ void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair, PassObserv
   extents = initialExtents;
   LineFacts facts;
   try {
+    if (ahead_ != nullptr) ahead_->scanAhead(*file_, *errors_, extents, currentPair, *this, facts);
     while (!file_->atEndOfFile()) {
       ++facts.lineNumber;
       const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file_->readLine()));
