@@ -65,23 +65,32 @@ void drawEveryPair(GraphicsSurface& surface, DataFileAccess& file, Text fileName
   if (ahead != nullptr) {
     ahead->drawAhead(surface, file, extents, markerRadius, currentPair, firstPoint, facts);
   }
-  while (!file.atEndOfFile()) {
-    ++facts.lineNumber;
-    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
-    if (!storePlainPair(lineText, currentPair) &&
-        !readGraphPair(errors, lineText, currentPair, facts)) {
-      continue;
+  // Counted apart from the facts, so that it can live in a register, and
+  // copied into them however the loop ends.
+  std::uint64_t lineNumber = facts.lineNumber;
+  try {
+    while (!file.atEndOfFile()) {
+      ++lineNumber;
+      const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
+      if (!storePlainPair(lineText, currentPair) &&
+          !readGraphPair(errors, lineText, currentPair, facts)) {
+        continue;
+      }
+      const ExtendedReal x = extendedFromSingle(currentPair.x);
+      const ExtendedReal y = extendedFromSingle(currentPair.y);
+      if (firstPoint) {
+        firstPoint = false;
+        marker.circleAt(x, y);
+        surface.plotPoint(x, y, surface.drawColour());
+      } else {
+        marker.lineAndCircleTo(x, y);
+      }
     }
-    const ExtendedReal x = extendedFromSingle(currentPair.x);
-    const ExtendedReal y = extendedFromSingle(currentPair.y);
-    if (firstPoint) {
-      firstPoint = false;
-      marker.circleAt(x, y);
-      surface.plotPoint(x, y, surface.drawColour());
-    } else {
-      marker.lineAndCircleTo(x, y);
-    }
+  } catch (const RaisedError&) {
+    facts.lineNumber = lineNumber;
+    throw;
   }
+  facts.lineNumber = lineNumber;
   facts.reachedEnd = true;
 }
 
