@@ -28,7 +28,7 @@ void scanPartLines(DataFileAccess& file, ErrorState& errors, ScanPart& part) {
     if (outcome == PairOutcome::pairFound) {
       ++pairLines;
     } else {
-      facts.noteLineWithoutPair(lineText.text());
+      facts.noteLineWithoutPair(facts.lineNumber, lineText.text());
       if (outcome == PairOutcome::noNumberStart) part.unplottableLine = true;
     }
     carriedX |= std::isnan(pair.x);

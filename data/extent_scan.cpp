@@ -12,32 +12,22 @@ void widenExtents(Extents& extents, const DataPair& pair) {
   if (extents.yMin > pair.y) extents.yMin = pair.y;
 }
 
-void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair, PassObserver& observer) {
+void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair, LineFacts& facts) {
   dataErrorShown_ = false;
   extents = initialExtents;
-  LineFacts facts;
-  try {
-    if (ahead_ != nullptr) ahead_->scanAhead(*file_, *errors_, extents, currentPair, *this, facts);
-    while (!file_->atEndOfFile()) {
-      ++facts.lineNumber;
-      const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file_->readLine()));
-      const PairOutcome outcome = extractPair(*errors_, lineText, currentPair);
-      if (outcome != PairOutcome::pairFound) {
-        reportDataError();
-        facts.noteLineWithoutPair(lineText.text());
-      }
-      // A bad line widens the extents with the pair the last good line left.
-      widenExtents(extents, currentPair);
+  if (ahead_ != nullptr) ahead_->scanAhead(*file_, *errors_, extents, currentPair, *this, facts);
+  while (!file_->atEndOfFile()) {
+    ++facts.lineNumber;
+    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file_->readLine()));
+    const PairOutcome outcome = extractPair(*errors_, lineText, currentPair);
+    if (outcome != PairOutcome::pairFound) {
+      reportDataError();
+      facts.noteLineWithoutPair(facts.lineNumber, lineText.text());
     }
-    facts.reachedEnd = true;
-  } catch (const RaisedError&) {
-    if (const Text start = file_->lineTooLong(); !start.empty()) {
-      facts.noteFault(LineFault::tooLong, start);
-    }
-    observer.passEnded(DataPass::extentScan, facts);
-    throw;
+    // A bad line widens the extents with the pair the last good line left.
+    widenExtents(extents, currentPair);
   }
-  observer.passEnded(DataPass::extentScan, facts);
+  facts.reachedEnd = true;
 }
 
 void ExtentScan::reportDataError() {

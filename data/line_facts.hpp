@@ -8,7 +8,9 @@
 // Line numbers are 1-based and counted by the pass itself: a line gets its
 // number as the pass starts to read it. The normal path of a pass costs one
 // increment a line; everything else is noted only on the rare lines that go
-// wrong.
+// wrong. The passes fill a LineFacts that the run owns and need no handler
+// of their own: the run hands the facts to its PassObserver as each pass
+// ends, and, when an error stops a pass, as the error reaches the run.
 //
 // A pass split into stretches of the file (run in parallel, say) fills one
 // LineFacts per stretch, each counting its lines from 1, and joins them in
@@ -63,14 +65,14 @@ struct LineFacts {
   LineFault fault = LineFault::none;
   LineQuote faultText;
 
-  // The line being read holds no pair (called on bad lines only).
-  void noteLineWithoutPair(Text line) {
+  // Line `number` holds no pair (called on bad lines only).
+  void noteLineWithoutPair(std::uint64_t number, Text line) {
     if (linesWithoutPair++ == 0) {
-      firstLineWithoutPair = lineNumber;
+      firstLineWithoutPair = number;
       firstLineWithoutPairText.keep(line);
     }
   }
-  // The pass stops at the line being read, for a reason it knows.
+  // The pass stops at its line, for a reason it knows.
   void noteFault(LineFault why, Text line) {
     fault = why;
     faultText.keep(line);
@@ -87,7 +89,8 @@ struct LineFacts {
 enum class DataPass : std::uint8_t { extentScan, plotting };
 
 // Told once as each pass ends, whichever way: at the end of the file, or
-// when an error stops it (before the error goes on to the run sequence).
+// when an error stops it (as the error reaches the run sequence, before
+// any screen is shown).
 class PassObserver {
  public:
   virtual ~PassObserver() = default;

@@ -45,13 +45,9 @@ bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPai
   return true;
 }
 
-namespace {
-
-// Everything up to the end of the second reading of the file: the window,
-// the pixel-height measurement and every pair.
-void drawEveryPair(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                   const Extents& extents, DataPair& currentPair, LineFacts& facts,
-                   ChunkedPlot* ahead) {
+void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
+                const Extents& extents, DataPair& currentPair, LineFacts& facts,
+                ChunkedPlot* ahead) {
   ErrorState& errors = surface.errors();
   surface.setWorldWindow(extendedFromSingle(extents.xMin), extendedFromSingle(extents.yMin),
                          extendedFromSingle(extents.xMax), extendedFromSingle(extents.yMax));
@@ -83,24 +79,6 @@ void drawEveryPair(GraphicsSurface& surface, DataFileAccess& file, Text fileName
     }
   }
   facts.reachedEnd = true;
-}
-
-}  // namespace
-
-void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                const Extents& extents, DataPair& currentPair, PassObserver& observer,
-                ChunkedPlot* ahead) {
-  LineFacts facts;
-  try {
-    drawEveryPair(surface, file, fileName, extents, currentPair, facts, ahead);
-  } catch (const RaisedError&) {
-    if (const Text start = file.lineTooLong(); !start.empty()) {
-      facts.noteFault(LineFault::tooLong, start);
-    }
-    observer.passEnded(DataPass::plotting, facts);
-    throw;
-  }
-  observer.passEnded(DataPass::plotting, facts);
   file.closeAllFiles();
   // Any key ends the wait; which one does not matter.
   [[maybe_unused]] const Text key = file.readKey();

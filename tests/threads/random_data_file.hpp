@@ -86,8 +86,15 @@ class RandomDataFile {
         return number(2) + "\n" + number(1) + " " + number(2);  // a lone line feed
       case 4:
         return number(18) + " " + number(25);
-      default:
-        return "." + std::to_string(below(1000)) + " -." + std::to_string(below(1000));
+      default: {
+        // Appended piece by piece: GCC 12 at -O3 takes "." + std::string&&
+        // for an overlapping copy (-Wrestrict, a false positive).
+        std::string text = ".";
+        text += std::to_string(below(1000));
+        text += " -.";
+        text += std::to_string(below(1000));
+        return text;
+      }
     }
   }
   std::string remember(std::string text) {
