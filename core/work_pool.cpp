@@ -28,13 +28,22 @@ void WorkPool::run(std::size_t tasks, const Task& task, const std::function<void
   failure_ = nullptr;
   ++job_;
   work_.notify_all();
+  // The tasks use what the caller holds: nothing leaves here, not even an
+  // exception from whileWaiting, before every one has ended.
+  std::exception_ptr waitingFailure;
   while (!done_.wait_for(lock, waitInterval, [this] { return busyWorkers_ == 0; })) {
+    if (!whileWaiting || waitingFailure) continue;
     lock.unlock();
-    if (whileWaiting) whileWaiting();
+    try {
+      whileWaiting();
+    } catch (...) {
+      waitingFailure = std::current_exception();
+    }
     lock.lock();
   }
   task_ = nullptr;
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  if (waitingFailure) std::rethrow_exception(waitingFailure);
 }
 
 void WorkPool::serve(const std::stop_token& stop, unsigned worker) {

@@ -52,6 +52,22 @@ TEST(WorkPool, AnEscapingExceptionReachesTheCallerAndThePoolGoesOn) {
   EXPECT_EQ(runs, 10);
 }
 
+// The tasks may use what the caller holds, so the caller's waiting work
+// failing must not let it leave before they end.
+TEST(WorkPool, AFailureWhileWaitingWaitsForTheTasks) {
+  WorkPool pool(2);
+  std::atomic<int> ended{0};
+  EXPECT_THROW(pool.run(
+                   4,
+                   [&ended](std::size_t, unsigned) {
+                     std::this_thread::sleep_for(2 * WorkPool::waitInterval);
+                     ++ended;
+                   },
+                   [] { throw std::runtime_error("display gone"); }),
+               std::runtime_error);
+  EXPECT_EQ(ended, 4);
+}
+
 TEST(WorkPool, AtLeastOneThread) { EXPECT_EQ(WorkPool(0).threads(), 1u); }
 
 }  // namespace
