@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/emulation.hpp"
 #include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY
@@ -139,7 +140,7 @@ struct Finished {
 Finished runProcess(const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment, const std::string& inputPath,
                     const std::string& outputPath, const std::string& directory) {
-  std::vector<std::string> args = arguments, env = environment;
+  std::vector<std::string> args = emulated(arguments), env = environment;
   std::vector<char*> argv, envp;
   for (std::string& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);

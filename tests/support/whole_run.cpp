@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/emulation.hpp"
+
 #ifndef PAIRPLOT_BINARY
 #error "PAIRPLOT_BINARY must name the pairplot executable"
 #endif
@@ -93,7 +95,8 @@ WholeRun runPairplot(const WholeRunOptions& options) {
   envp.push_back(nullptr);
 
   std::vector<std::string> argStrings = options.launcher;
-  argStrings.push_back(PAIRPLOT_BINARY);
+  const std::vector<std::string> binary = emulated({PAIRPLOT_BINARY});
+  argStrings.insert(argStrings.end(), binary.begin(), binary.end());
   argStrings.insert(argStrings.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& s : argStrings) argv.push_back(s.data());

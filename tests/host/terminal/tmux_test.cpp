@@ -3,6 +3,7 @@
 // after every way out.
 #include <gtest/gtest.h>
 
+#include "tests/support/emulation.hpp"
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/support/screens.hpp"
@@ -18,6 +19,7 @@ const std::vector<std::string>& usageLines = testing::usageScreenLines;
 class TmuxRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    PAIRPLOT_SKIP_UNDER_EMULATION("tmux panes");
     if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed (scripts/setup installs it)";
     pane_ = std::make_unique<TmuxPane>(80, 25);
   }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "host/window/window_view.hpp"
+#include "tests/support/emulation.hpp"
 #include "tests/host/window/x_session.hpp"
 
 namespace pairplot {
@@ -46,6 +47,7 @@ std::vector<std::uint8_t> indicesOf(const Vga& vga) {
 class WindowOnXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
+    PAIRPLOT_SKIP_UNDER_EMULATION("a window, which needs this machine's SDL2 and X server,");
     if (server_.display().empty())
       GTEST_SKIP() << "no X server for the test: " << server_.failure();
     ::setenv("DISPLAY", server_.display().c_str(), 1);
