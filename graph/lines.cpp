@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace pairplot {
@@ -197,82 +195,6 @@ std::uint64_t fixedQuotientRoundedUp(int numerator, int denominator) {
 
 constexpr std::uint64_t fixedHalf = std::uint64_t{1} << 31;
 
-// Masks of one 64-bit write over two neighbouring byte columns' words, all
-// four plane bytes alike, for a 16-pixel window over the two columns: the
-// pixels from p on, and those up to p. The run from..to is their overlap.
-struct WindowMasks {
-  std::array<std::uint64_t, 16> from{};
-  std::array<std::uint64_t, 16> upTo{};
-};
-
-constexpr std::uint64_t windowMask(std::uint32_t bits) {
-  const std::uint64_t first = (bits >> 8) * std::uint64_t{0x01010101u};
-  const std::uint64_t second = (bits & 0xFFu) * std::uint64_t{0x01010101u};
-  // The two words as one 64-bit value in memory order.
-  return std::endian::native == std::endian::little ? first | second << 32 : first << 32 | second;
-}
-
-constexpr WindowMasks windowMasks = [] {
-  WindowMasks masks;
-  for (std::uint32_t p = 0; p < 16; ++p) {
-    masks.from[p] = windowMask(0xFFFFu >> p);
-    masks.upTo[p] = windowMask(~(0xFFFFu >> (p + 1)) & 0xFFFFu);
-  }
-  return masks;
-}();
-
-// How the rasteriser writes its colour into the pixels a mask selects. Most
-// lines are drawn in colour 15, which sets the pixels in every plane: a
-// plain OR. Any other colour goes through the planes one by one.
-struct AllPlanesWriter {
-  void operator()(std::uint32_t& word, std::uint32_t mask) const { word |= mask; }
-  void operator()(std::uint64_t& pair, std::uint64_t mask) const { pair |= mask; }
-};
-
-struct ColourWriter {
-  std::uint32_t planes;
-  void operator()(std::uint32_t& word, std::uint32_t mask) const {
-    Vga::writeMasked(word, mask, planes);
-  }
-  void operator()(std::uint64_t& pair, std::uint64_t mask) const {
-    pair ^= (pair ^ planes * std::uint64_t{0x0000000100000001u}) & mask;
-  }
-};
-
-// Pixels a..b (a <= b) of the row whose words start at `row`, byte column
-// by byte column.
-template <typename Writer>
-[[gnu::noinline]] void writeLongRun(std::uint32_t* row, std::ptrdiff_t a, std::ptrdiff_t b,
-                                    Writer write) {
-  const std::ptrdiff_t firstByte = a >> 3;
-  const std::ptrdiff_t lastByte = b >> 3;
-  write(row[firstByte], (0xFFu >> (a & 7)) * 0x01010101u);
-  for (std::ptrdiff_t column = firstByte + 1; column < lastByte; ++column) {
-    write(row[column], 0xFFFFFFFFu);
-  }
-  write(row[lastByte], ((0xFF00u >> ((b & 7) + 1)) & 0xFFu) * 0x01010101u);
-}
-
-// Pixels a..b (a <= b) of the row whose words start at `row`. A run within
-// a 16-pixel window is one 64-bit write over two byte columns; the window of
-// a run in the last byte column starts one column further left, so that the
-// write stays within the row.
-template <typename Writer>
-inline void writeRun(std::uint32_t* row, std::ptrdiff_t a, std::ptrdiff_t b, Writer write) {
-  const std::ptrdiff_t firstColumn = std::min<std::ptrdiff_t>(a >> 3, Vga::bytesPerRow - 2);
-  const std::ptrdiff_t from = a - 8 * firstColumn;
-  const std::ptrdiff_t to = b - 8 * firstColumn;
-  if (to >= 16) [[unlikely]] {
-    writeLongRun(row, a, b, write);
-    return;
-  }
-  std::uint64_t pair;
-  std::memcpy(&pair, row + firstColumn, sizeof pair);
-  write(pair, windowMasks.from[static_cast<std::size_t>(from)] &
-                  windowMasks.upTo[static_cast<std::size_t>(to)]);
-  std::memcpy(row + firstColumn, &pair, sizeof pair);
-}
-
 // The midpoint decisions (d = 2dy - dx at the start, a tie taking the
 // diagonal step) have a closed form: after i steps along the long axis the
 // short axis has moved floor((2 i dy + dx) / (2 dx)) pixels. The rasteriser
@@ -294,7 +216,7 @@ void rasteriseSegment(std::uint32_t* screen, int x1, int y1, int x2, int y2, Wri
     std::uint64_t xFixed = (static_cast<std::uint64_t>(x1) << 32) + fixedHalf;
     for (;; row += rowStep) {
       const auto x = static_cast<std::ptrdiff_t>(xFixed >> 32);
-      write(row[x >> 3], Vga::pixelMask(static_cast<int>(x)));
+      Vga::writePixel(row, x, write);
       if (row == lastRow) return;
       xFixed += slope;
     }
@@ -307,11 +229,11 @@ void rasteriseSegment(std::uint32_t* screen, int x1, int y1, int x2, int y2, Wri
   std::ptrdiff_t runStart = x1;
   for (; row != lastRow; row += rowStep) {
     const std::ptrdiff_t nextStart = x1 + static_cast<std::ptrdiff_t>(nextFixed >> 32);
-    writeRun(row, runStart, nextStart - 1, write);
+    Vga::writeRowSpan(row, runStart, nextStart - 1, write);
     runStart = nextStart;
     nextFixed += slope;
   }
-  writeRun(row, runStart, x2, write);
+  Vga::writeRowSpan(row, runStart, x2, write);
 }
 
 }  // namespace
@@ -326,12 +248,8 @@ void drawLineSegment(Vga& vga, PixelSegment segment, unsigned colour) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const std::uint32_t planes = Vga::colourPlanes(colour);
-  if (planes == Vga::colourPlanes(15)) {
-    rasteriseSegment(vga.rowWords(0), x1, y1, x2, y2, AllPlanesWriter{});
-  } else {
-    rasteriseSegment(vga.rowWords(0), x1, y1, x2, y2, ColourWriter{planes});
-  }
+  Vga::withWriterFor(Vga::colourPlanes(colour),
+                     [&](auto write) { rasteriseSegment(vga.rowWords(0), x1, y1, x2, y2, write); });
 }
 
 void lineTo(GraphicsSurface& surface, ExtendedReal x, ExtendedReal y, const SourceSite& site) {

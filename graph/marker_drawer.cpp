@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "graph/circle.hpp"
+#include "graph/circle_stamps.hpp"
 #include "graph/lines.hpp"
 
 namespace pairplot {

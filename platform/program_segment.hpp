@@ -1,6 +1,6 @@
 #pragma once
 // The command tail of the program segment prefix, formed from the host's
-// arguments, and the program's exit.
+// arguments.
 #include <string>
 #include <vector>
 
@@ -21,11 +21,6 @@ struct ProgramSegment {
     }
     return segment;
   }
-};
-
-// Thrown to leave the program with an exit status; caught only by main.
-struct ProgramExit {
-  int status = 0;
 };
 
 }  // namespace pairplot

@@ -7,8 +7,11 @@
 // logic does in hardware.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
@@ -63,15 +66,15 @@ class Vga {
     writeMasked(cells_[cellIndex(x, y)], pixelMask(x), planeSpread(colour));
   }
 
-  // Pixels x1..x2 (x1 <= x2) of row y: whole bytes at once, partial masks at the ends.
+  // Pixels x1..x2 (x1 <= x2) of row y.
   void fillRun(int y, int x1, int x2, unsigned colour) {
-    fillRowSpan(rowWords(y), x1, x2, planeSpread(colour));
+    writeRowSpan(rowWords(y), x1, x2, ColourWriter{planeSpread(colour)});
   }
 
   // What a rasteriser that writes many pixels works with: the words of one
-  // row (byte column c at index c, rows rowStride words apart), a pixel's bit
-  // in all four plane bytes, a colour's four plane bytes, and the write of a
-  // colour into the pixels of a word selected by a mask.
+  // row (byte column c at index c, rows rowStride words apart), a colour's
+  // four plane bytes, and the writes below of a colour into the pixels that
+  // a mask selects, with one writer or the other as the colour is.
   static constexpr int rowStride = bytesPerRow;
   std::uint32_t* rowWords(int y) { return &cells_[static_cast<std::size_t>(y * bytesPerRow)]; }
   static std::uint32_t pixelMask(int x) { return pixelMasks[static_cast<std::size_t>(x & 7)]; }
@@ -79,19 +82,91 @@ class Vga {
   static void writeMasked(std::uint32_t& word, std::uint32_t mask, std::uint32_t planes) {
     word ^= (word ^ planes) & mask;
   }
-  // Pixels x1..x2 (x1 <= x2) of the row whose words start at `row`.
-  static void fillRowSpan(std::uint32_t* row, int x1, int x2, std::uint32_t planes) {
-    const int firstByte = x1 >> 3;
-    const int lastByte = x2 >> 3;
-    const std::uint32_t headBits = 0xFFu >> (x1 & 7);
-    const std::uint32_t tailBits = (0xFF00u >> ((x2 & 7) + 1)) & 0xFFu;
-    if (firstByte == lastByte) {
-      writeMasked(row[firstByte], (headBits & tailBits) * 0x01010101u, planes);
+
+  // Pixels of one byte column, the leftmost in bit 7 of `bits`, as a mask of
+  // its word: the same bits in all four plane bytes.
+  static constexpr std::uint32_t columnMask(std::uint32_t bits) { return bits * 0x01010101u; }
+
+  // Two neighbouring byte columns' words, read and written as one 64-bit
+  // value: a run or a small shape that fits in 16 pixels from the first
+  // column's leftmost is then one masked write. The mask of the 16 pixels
+  // in `bits`, the first column's leftmost in bit 15, as that value holds
+  // them in memory order.
+  using TwoColumnMask = std::uint64_t;
+  static constexpr TwoColumnMask twoColumnMask(std::uint32_t bits) {
+    const std::uint64_t first = columnMask((bits >> 8) & 0xFFu);
+    const std::uint64_t second = columnMask(bits & 0xFFu);
+    return std::endian::native == std::endian::little ? first | second << 32 : first << 32 | second;
+  }
+
+  // The two columns whose 16 pixels hold pixel x of a row from offset 0..7
+  // on: x's own and the next. In the last byte column of a row they are the
+  // one before and x's own, offsets 8..15, so that a write stays within the
+  // row.
+  struct TwoColumnWindow {
+    std::ptrdiff_t firstColumn;
+    std::ptrdiff_t offset;
+  };
+  static TwoColumnWindow twoColumnWindowAt(std::ptrdiff_t x) {
+    const std::ptrdiff_t firstColumn = std::min<std::ptrdiff_t>(x >> 3, bytesPerRow - 2);
+    return {firstColumn, x - 8 * firstColumn};
+  }
+
+  // The writers: `write(word, mask)` for one column and
+  // `write.twoColumns(words, mask)` for the two from `words` on. Any colour
+  // goes in plane by plane; colour 15, the plot's, sets the pixels in every
+  // plane, which is a plain OR.
+  struct ColourWriter {
+    std::uint32_t planes;
+    void operator()(std::uint32_t& word, std::uint32_t mask) const {
+      writeMasked(word, mask, planes);
+    }
+    void twoColumns(std::uint32_t* words, TwoColumnMask mask) const {
+      std::uint64_t pair;
+      std::memcpy(&pair, words, sizeof pair);
+      pair ^= (pair ^ planes * std::uint64_t{0x0000000100000001u}) & mask;
+      std::memcpy(words, &pair, sizeof pair);
+    }
+  };
+  struct AllPlanesWriter {
+    void operator()(std::uint32_t& word, std::uint32_t mask) const { word |= mask; }
+    void twoColumns(std::uint32_t* words, TwoColumnMask mask) const {
+      std::uint64_t pair;
+      std::memcpy(&pair, words, sizeof pair);
+      pair |= mask;
+      std::memcpy(words, &pair, sizeof pair);
+    }
+  };
+  // Calls draw(writer) with the writer for the colour whose planes are given.
+  template <typename Draw>
+  static void withWriterFor(std::uint32_t planes, Draw&& draw) {
+    if (planes == planeSpread(15)) {
+      draw(AllPlanesWriter{});
+    } else {
+      draw(ColourWriter{planes});
+    }
+  }
+
+  // Pixel x of the row whose words start at `row`.
+  template <typename Writer>
+  static void writePixel(std::uint32_t* row, std::ptrdiff_t x, Writer write) {
+    write(row[x >> 3], pixelMask(static_cast<int>(x)));
+  }
+
+  // Pixels x1..x2 (x1 <= x2) of the row whose words start at `row`. A span
+  // within the 16 pixels of a two-column window is one 64-bit write; a
+  // longer one goes byte column by byte column.
+  template <typename Writer>
+  static void writeRowSpan(std::uint32_t* row, std::ptrdiff_t x1, std::ptrdiff_t x2, Writer write) {
+    const TwoColumnWindow window = twoColumnWindowAt(x1);
+    const std::ptrdiff_t to = window.offset + (x2 - x1);
+    if (to >= 16) [[unlikely]] {
+      writeLongRowSpan(row, x1, x2, write);
       return;
     }
-    writeMasked(row[firstByte], headBits * 0x01010101u, planes);
-    for (int column = firstByte + 1; column < lastByte; ++column) row[column] = planes;
-    writeMasked(row[lastByte], tailBits * 0x01010101u, planes);
+    write.twoColumns(row + window.firstColumn,
+                     windowSpanMasks.from[static_cast<std::size_t>(window.offset)] &
+                         windowSpanMasks.upTo[static_cast<std::size_t>(to)]);
   }
 
   // Colour index of one pixel, gathered from the four planes.
@@ -115,6 +190,28 @@ class Vga {
                                                            0x10101010u, 0x08080808u, 0x04040404u,
                                                            0x02020202u, 0x01010101u};
 
+  // The two-column masks of the pixels from offset p on and of those up to
+  // offset p: a span from..to within the window is their overlap.
+  struct WindowSpanMasks {
+    std::array<TwoColumnMask, 16> from{};
+    std::array<TwoColumnMask, 16> upTo{};
+  };
+  // Built below, once the class and its mask functions are complete.
+  static const WindowSpanMasks windowSpanMasks;
+
+  // Pixels x1..x2 over three byte columns or more: partial masks at the ends.
+  template <typename Writer>
+  [[gnu::noinline]] static void writeLongRowSpan(std::uint32_t* row, std::ptrdiff_t x1,
+                                                 std::ptrdiff_t x2, Writer write) {
+    const std::ptrdiff_t firstColumn = x1 >> 3;
+    const std::ptrdiff_t lastColumn = x2 >> 3;
+    write(row[firstColumn], columnMask(0xFFu >> (x1 & 7)));
+    for (std::ptrdiff_t column = firstColumn + 1; column < lastColumn; ++column) {
+      write(row[column], 0xFFFFFFFFu);
+    }
+    write(row[lastColumn], columnMask((0xFF00u >> ((x2 & 7) + 1)) & 0xFFu));
+  }
+
   static std::size_t cellIndex(int x, int y) {
     return static_cast<std::size_t>(y * bytesPerRow + (x >> 3));
   }
@@ -133,5 +230,14 @@ class Vga {
   // leaves text mode (the usage screen) does not pay for the picture.
   std::unique_ptr<std::uint32_t[], FreeCells> cells_;
 };
+
+inline constexpr Vga::WindowSpanMasks Vga::windowSpanMasks = [] {
+  WindowSpanMasks masks;
+  for (std::uint32_t p = 0; p < 16; ++p) {
+    masks.from[p] = twoColumnMask(0xFFFFu >> p);
+    masks.upTo[p] = twoColumnMask(~(0xFFFFu >> (p + 1)) & 0xFFFFu);
+  }
+  return masks;
+}();
 
 }  // namespace pairplot

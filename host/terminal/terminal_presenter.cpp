@@ -72,7 +72,11 @@ void TerminalPresenter::engage() {
   // command typed at a full screen leaves it: the first text makes room.
   const int terminalRow =
       answers_.cursor ? std::min(answers_.cursor->row, start_.rows - 1) : start_.rows - 1;
-  text_ = TerminalTextScreen(start_.columns, start_.rows, plain_.cursor(), terminalRow);
+  // The rows above the cursor hold the user's earlier work, and so does the
+  // cursor's own row once something stands on it.
+  const int cursorColumn = answers_.cursor ? answers_.cursor->column : plain_.cursor().column;
+  const int usedRows = terminalRow + (cursorColumn > 0 ? 1 : 0);
+  text_ = TerminalTextScreen(start_.columns, start_.rows, plain_.cursor(), terminalRow, usedRows);
   if (video_ != nullptr) text_.cursorMoved(video_->cursor());
 
   const TerminalSize size = device_->size();
@@ -104,13 +108,20 @@ void TerminalPresenter::finish(VideoBios& /*video*/) {
 }
 
 void TerminalPresenter::giveBack() {
+  // A run that ends in the middle of a line (the standard error report)
+  // ends that line, as the command interpreter did before its prompt, so the
+  // shell's prompt starts a fresh one.
+  constexpr std::string_view lineEnd = "\r\n";
   if (!engaged_) {
     // Nothing was changed: the plain text is all there is to send.
     writePlainText();
+    if (plain_.cursor().column != 0) device_->write(lineEnd);
     return;
   }
   if (graphics_) leaveGraphics();
-  device_->write(text_.takeOutput() + text_.restoreBytes());
+  std::string bytes = text_.takeOutput() + text_.restoreBytes();
+  if (text_.cursor().column != 0) bytes += lineEnd;
+  device_->write(bytes);
   device_->leaveRaw();
   video_ = nullptr;
   // From here a signal has nothing left to put back but the settings.

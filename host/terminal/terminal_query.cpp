@@ -79,6 +79,8 @@ TerminalIdentity TerminalIdentity::from(const Environment& environment) {
   identity.insideTmux = tmux.has_value() && !tmux->empty();
   if (identity.insideTmux) identity.tmuxSocket = std::string(tmux->substr(0, tmux->find(',')));
   identity.tmuxPane = valueOr(environment, "TMUX_PANE");
+  const auto screen = environment.get("STY");
+  identity.insideScreen = !identity.insideTmux && screen.has_value() && !screen->empty();
   identity.termProgram = valueOr(environment, "TERM_PROGRAM");
   identity.lcTerminal = valueOr(environment, "LC_TERMINAL");
   return identity;
@@ -86,8 +88,12 @@ TerminalIdentity TerminalIdentity::from(const Environment& environment) {
 
 QueryPlan planQueries(const TerminalIdentity& identity, bool tmuxAllowsPassthrough) {
   QueryPlan plan;
-  plan.askKitty = identity.term != "linux";
   plan.passthrough = identity.insideTmux && tmuxAllowsPassthrough;
+  // A multiplexer shows or keeps string sequences that are not wrapped for
+  // it: inside tmux they go only through its passthrough, and GNU screen
+  // has no passthrough it can be asked about, so there they are not sent.
+  const bool multiplexed = identity.insideTmux || identity.insideScreen;
+  plan.askKitty = identity.term != "linux" && (!multiplexed || plan.passthrough);
   return plan;
 }
 
@@ -290,8 +296,8 @@ PictureProtocol choosePictureProtocol(const TerminalAnswers& answers,
     return PictureProtocol::sixel;
   }
   // tmux names itself in TERM_PROGRAM; an iTerm2 outside it is reached only
-  // through the passthrough.
-  const bool reachesTerminal = !identity.insideTmux || plan.passthrough;
+  // through the passthrough, and never through GNU screen.
+  const bool reachesTerminal = (!identity.insideTmux || plan.passthrough) && !identity.insideScreen;
   if (reachesTerminal && (identity.termProgram == "iTerm.app" ||
                           identity.termProgram == "WezTerm" || identity.lcTerminal == "iTerm2")) {
     return PictureProtocol::iterm2;

@@ -16,17 +16,20 @@ namespace pairplot {
 
 // What the environment says about the terminal.
 struct TerminalIdentity {
-  std::string term;         // TERM
-  bool insideTmux = false;  // TMUX is set
-  std::string tmuxSocket;   // the socket path in TMUX
-  std::string tmuxPane;     // TMUX_PANE
-  std::string termProgram;  // TERM_PROGRAM
-  std::string lcTerminal;   // LC_TERMINAL
+  std::string term;           // TERM
+  bool insideTmux = false;    // TMUX is set
+  bool insideScreen = false;  // STY is set (GNU screen), outside tmux
+  std::string tmuxSocket;     // the socket path in TMUX
+  std::string tmuxPane;       // TMUX_PANE
+  std::string termProgram;    // TERM_PROGRAM
+  std::string lcTerminal;     // LC_TERMINAL
   static TerminalIdentity from(const Environment& environment);
 };
 
 struct QueryPlan {
-  bool askKitty = true;      // the Linux console prints the kitty query as text
+  // The kitty query is an APC string: the Linux console prints it as text,
+  // and tmux and GNU screen take a bare one for the window's title.
+  bool askKitty = true;
   bool passthrough = false;  // inside tmux, ask the outer terminal through it
 };
 

@@ -31,8 +31,12 @@ std::string attributeColours(std::uint8_t attribute) {
 }
 
 TerminalTextScreen::TerminalTextScreen(int columns, int rows, CursorPosition cursor,
-                                       int terminalRow)
-    : columns_(columns), rows_(rows), rowOffset_(terminalRow - cursor.row), wanted_(cursor) {}
+                                       int terminalRow, int usedRows)
+    : columns_(columns),
+      rows_(rows),
+      rowOffset_(terminalRow - cursor.row),
+      usedRows_(std::clamp(usedRows, 0, rows)),
+      wanted_(cursor) {}
 
 void TerminalTextScreen::makeRoom() {
   // Only text needs the room: a screen cleared first never scrolls for it.
@@ -70,6 +74,7 @@ void TerminalTextScreen::writeCell(CursorPosition where, TextCell cell) {
   moveTo(at);
   useAttribute(cell.attribute);
   out_ += glyphOf(cell.character);
+  usedRows_ = std::max(usedRows_, at.row + 1);
   // Some terminals draw a few of the symbols two cells wide; after one of
   // them, and in the last column, the next cell is addressed afresh.
   const bool plain = cell.character >= 0x20 && cell.character < 0x7F;
@@ -111,7 +116,17 @@ void TerminalTextScreen::scrollTerminalRows(int topRow, int bottomRow, std::uint
 
 void TerminalTextScreen::cleared() {
   prepare();
-  out_ += "\x1b[0m\x1b[H\x1b[2J";
+  out_ += "\x1b[0m";
+  if (usedRows_ > 0) {
+    // Index on the bottom row of the whole screen scrolls the top row into
+    // the history, once for every row that may hold text.
+    if (region_) out_ += "\x1b[r";
+    region_.reset();
+    out_ += cursorTo({rows_ - 1, 0});
+    for (int row = 0; row < usedRows_; ++row) out_ += indexDown;
+  }
+  out_ += "\x1b[H\x1b[2J";
+  usedRows_ = 0;
   rowOffset_ = 0;
   attribute_ = normalAttribute;
   at_ = CursorPosition{0, 0};

@@ -24,15 +24,21 @@ class TerminalTextScreen {
   // The program's cursor shown on the terminal's row terminalRow. A
   // terminal cursor below the program's makes room before the first text, as
   // the console does for a cursor on the bottom row: the window scrolls up.
-  TerminalTextScreen(int columns, int rows, CursorPosition cursor, int terminalRow);
+  // The terminal's rows above usedRows may hold the user's earlier work.
+  TerminalTextScreen(int columns, int rows, CursorPosition cursor, int terminalRow, int usedRows);
   TerminalTextScreen(int columns, int rows, CursorPosition cursor)
-      : TerminalTextScreen(columns, rows, cursor, cursor.row) {}
+      : TerminalTextScreen(columns, rows, cursor, cursor.row, cursor.row) {}
 
   void writeCell(CursorPosition where, TextCell cell);
   // Rows topRow..bottomRow (zero-based) move up one; the bottom one is blank.
   void scrollUp(int topRow, int bottomRow, std::uint8_t attribute);
   void cursorMoved(CursorPosition where) { wanted_ = where; }
+  // Where the program's cursor stands (program rows).
+  CursorPosition cursor() const { return wanted_; }
   // A display mode switch: blank screen in normal colours, cursor home.
+  // What the screen held goes up into the terminal's history first, as a
+  // terminal that keeps its history does for a clear, rather than being
+  // erased.
   void cleared();
   // Something else moved the terminal's cursor.
   void forgetCursor() { at_.reset(); }
@@ -60,6 +66,7 @@ class TerminalTextScreen {
   int rows_;
   std::string out_;
   int rowOffset_ = 0;  // terminal row minus program row; above 0 only until room is made
+  int usedRows_ = 0;   // the terminal's rows from the top that may hold text
   std::optional<CursorPosition> at_;  // the terminal's cursor, when known
   CursorPosition wanted_;             // where the program's cursor stands (program rows)
   std::optional<std::uint8_t> attribute_;

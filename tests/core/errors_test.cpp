@@ -3,20 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+
+#include "tests/support/raised_error.hpp"
 
 namespace pairplot {
 namespace {
 
+// What raiseError unwound with; `site` defaults to the caller's place.
 RaisedError raiseAndCatch(ErrorState& state, std::uint8_t number,
                           const SourceSite& site = SourceSite::current()) {
-  try {
-    raiseError(state, number, site);
-  } catch (const RaisedError& raised) {
-    return raised;
-  }
-  ADD_FAILURE() << "raiseError returned";
-  return {};
+  const std::optional<RaisedError> raised =
+      testing::raisedBy([&] { raiseError(state, number, site); });
+  if (!raised) ADD_FAILURE() << "raiseError returned";
+  return raised.value_or(RaisedError{});
 }
 
 TEST(Errors, TrapTakesTrappableErrorOnceThenNeverAgain) {

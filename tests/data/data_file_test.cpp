@@ -48,11 +48,9 @@ Reading readingOf(DataFixture& fixture, const std::string& content) {
   fixture.test.files.add("DATA.DAT", content);
   fixture.file.openDataFile("DATA.DAT");
   Reading reading;
-  try {
+  reading.error = raisedErrorOf(fixture.errors, [&] {
     while (!fixture.file.atEndOfFile()) reading.lines.emplace_back(fixture.file.readLine());
-  } catch (const RaisedError&) {
-    reading.error = fixture.errors.errorNumber;
-  }
+  });
   fixture.file.closeAllFiles();
   return reading;
 }
@@ -110,7 +108,7 @@ TEST(ReadLine, RaisesFifteenForALineBeyond2030Bytes) {
     fixture.test.files.add("DATA.DAT", content);
     fixture.file.openDataFile("DATA.DAT");
     ASSERT_FALSE(fixture.file.atEndOfFile());
-    fixture.expectError([&] { fixture.file.readLine(); }, 15);
+    EXPECT_RAISES_ERROR(fixture.file.readLine(), fixture.errors, 15) << content.size() << " bytes";
   }
 }
 
@@ -186,7 +184,7 @@ TEST(ReadLine, RaisesSixtyTwoWhenNothingIsLeft) {
   fixture.file.openDataFile("DATA.DAT");
   EXPECT_EQ(fixture.file.readLine(), "1 2");
   ASSERT_TRUE(fixture.file.atEndOfFile());
-  fixture.expectError([&] { fixture.file.readLine(); }, 62);
+  EXPECT_RAISES_ERROR(fixture.file.readLine(), fixture.errors, 62);
 }
 
 TEST(DataFile, ReadsA128ByteBlockPerCallEachAfterPositioning) {
@@ -234,7 +232,7 @@ TEST(DataFile, FormsTheNameBeforeHandingItOver) {
   fixture.test.files.add("MY DATA.D\x81T ", "1 2\r\n");
   fixture.file.openDataFile("my data.d\x81t ");  // trailing blank and bytes above 127 kept
   fixture.file.closeAllFiles();
-  fixture.expectError([&] { fixture.file.openDataFile(std::string(300, 'a')); }, 53);
+  EXPECT_RAISES_ERROR(fixture.file.openDataFile(std::string(300, 'a')), fixture.errors, 53);
   ASSERT_EQ(fixture.test.files.openedNames.size(), 2u);
   EXPECT_EQ(fixture.test.files.openedNames[0], "MY DATA.D\x81T ");
   EXPECT_EQ(fixture.test.files.openedNames[1], std::string(255, 'A'));
@@ -243,7 +241,7 @@ TEST(DataFile, FormsTheNameBeforeHandingItOver) {
 TEST(DataFile, RefusesWildcardsAndEmptyNamesWithSixtyFour) {
   for (const char* name : {"", "*.DAT", "DATA.?", "COM1:*"}) {
     DataFixture fixture;
-    fixture.expectError([&] { fixture.file.openDataFile(name); }, 64);
+    EXPECT_RAISES_ERROR(fixture.file.openDataFile(name), fixture.errors, 64) << '"' << name << '"';
     EXPECT_TRUE(fixture.test.files.openedNames.empty()) << name;
     EXPECT_FALSE(fixture.file.isOpen());
   }
@@ -265,26 +263,27 @@ TEST(DataFile, KnowsTheBuiltInDeviceNames) {
       fixture.file.openDataFile(row.name);
       EXPECT_TRUE(fixture.file.isOpen()) << row.name;
       // The keyboard opens, and the first end test refuses it.
-      fixture.expectError([&] { fixture.file.atEndOfFile(); }, 54);
+      EXPECT_RAISES_ERROR(fixture.file.atEndOfFile(), fixture.errors, 54) << row.name;
     } else {
-      fixture.expectError([&] { fixture.file.openDataFile(row.name); }, row.error);
+      EXPECT_RAISES_ERROR(fixture.file.openDataFile(row.name), fixture.errors, row.error)
+          << row.name;
       EXPECT_FALSE(fixture.file.isOpen()) << row.name;
     }
     EXPECT_TRUE(fixture.test.files.openedNames.empty()) << row.name << " reached DOS";
   }
   DataFixture fixture;  // a shorter name is a file name
-  fixture.expectError([&] { fixture.file.openDataFile("COM1"); }, 53);
+  EXPECT_RAISES_ERROR(fixture.file.openDataFile("COM1"), fixture.errors, 53);
   EXPECT_EQ(fixture.test.files.openedNames.size(), 1u);
 }
 
 TEST(DataFile, RefusesCallsWithoutAnOpenFile) {
   DataFixture fixture;
-  fixture.expectError([&] { fixture.file.atEndOfFile(); }, 52);
-  fixture.expectError([&] { fixture.file.readLine(); }, 52);
+  EXPECT_RAISES_ERROR(fixture.file.atEndOfFile(), fixture.errors, 52);
+  EXPECT_RAISES_ERROR(fixture.file.readLine(), fixture.errors, 52);
   fixture.file.closeAllFiles();  // nothing open: nothing to do
   fixture.test.files.add("DATA.DAT", "");
   fixture.file.openDataFile("DATA.DAT");
-  fixture.expectError([&] { fixture.file.openDataFile("DATA.DAT"); }, 55);
+  EXPECT_RAISES_ERROR(fixture.file.openDataFile("DATA.DAT"), fixture.errors, 55);
 }
 
 TEST(DataFile, ReadsACharacterDeviceOneByteAtATimeInRawMode) {
@@ -321,7 +320,7 @@ TEST(DataFile, FreesFileOneWhenClosingFails) {
   fixture.test.files.add("DATA.DAT", "1 2\r\n");
   fixture.test.files.file("DATA.DAT").closeStatus = DosStatus::failure(dos_error::invalidHandle);
   fixture.file.openDataFile("DATA.DAT");
-  fixture.expectError([&] { fixture.file.closeAllFiles(); }, 51);
+  EXPECT_RAISES_ERROR(fixture.file.closeAllFiles(), fixture.errors, 51);
   EXPECT_FALSE(fixture.file.isOpen());
 }
 
@@ -331,7 +330,7 @@ TEST(DataFile, ClosesTheHandleOfAFailedOpen) {
   fixture.test.files.add("DATA.DAT", "1 2\r\n");
   fixture.test.files.file("DATA.DAT").readStatus =
       DosStatus::deviceError(critical_error::readFault);
-  fixture.expectError([&] { fixture.file.openDataFile("DATA.DAT"); }, 72);
+  EXPECT_RAISES_ERROR(fixture.file.openDataFile("DATA.DAT"), fixture.errors, 72);
   EXPECT_FALSE(fixture.file.isOpen());
   EXPECT_EQ(fixture.test.files.openHandles(), 0);
 }

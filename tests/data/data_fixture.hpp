@@ -1,6 +1,5 @@
 #pragma once
 // The data layer of one run on a fresh stand-in PC with files in memory.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "core/console.hpp"
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
+#include "tests/support/raised_error.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace pairplot::testing {
@@ -24,16 +24,6 @@ struct DataFixture {
     while (!file.atEndOfFile()) lines.emplace_back(file.readLine());
     file.closeAllFiles();
     return lines;
-  }
-
-  // Runs `step`, which must raise error `number`.
-  void expectError(const std::function<void()>& step, int number) {
-    try {
-      step();
-      ADD_FAILURE() << "expected error " << number;
-    } catch (const RaisedError&) {
-      EXPECT_EQ(errors.errorNumber, number);
-    }
   }
 
   TestPc test;

@@ -13,12 +13,7 @@ void expectOpenRaises(const DosStatus& status, int expected, const std::string& 
   DataFixture fixture;
   fixture.test.files.add("DATA.DAT", "1 2\r\n");
   fixture.test.files.file("DATA.DAT").openStatus = status;
-  try {
-    fixture.file.openDataFile("DATA.DAT");
-    ADD_FAILURE() << row << ": the open succeeded";
-  } catch (const RaisedError&) {
-    EXPECT_EQ(fixture.errors.errorNumber, expected) << row;
-  }
+  EXPECT_RAISES_ERROR(fixture.file.openDataFile("DATA.DAT"), fixture.errors, expected) << row;
   EXPECT_FALSE(fixture.file.isOpen()) << row;
   EXPECT_EQ(fixture.test.files.openHandles(), 0) << row;
 }
@@ -94,7 +89,7 @@ TEST(DosErrorMap, MapsReadFailuresOfTheFirstPass) {
   fixture.test.files.file("DATA.DAT").readStatus =
       DosStatus::deviceError(critical_error::driveNotReady);
   EXPECT_FALSE(fixture.file.atEndOfFile());
-  fixture.expectError([&] { fixture.file.readLine(); }, 71);
+  EXPECT_RAISES_ERROR(fixture.file.readLine(), fixture.errors, 71);
 }
 
 }  // namespace

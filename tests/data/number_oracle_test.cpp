@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cinttypes>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
 
 #include "data/number_text.hpp"
+#include "tests/support/hex.hpp"
 
 #ifndef PAIRPLOT_CORPUS_PATH
 #error "PAIRPLOT_CORPUS_PATH must name the decimal32 corpus"
@@ -19,6 +18,8 @@
 
 namespace pairplot {
 namespace {
+
+using testing::hex32;
 
 struct Generated {
   std::string text;    // as the program reads it
@@ -82,12 +83,6 @@ class TextGenerator {
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
   std::mt19937_64 random_;
 };
-
-std::string hex32(std::uint32_t bits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08" PRIX32, bits);
-  return text;
-}
 
 // convertAndStore, the route the data lines take, must leave the same bits
 // and the same pending error as converting and storing apart: for a plain

@@ -12,15 +12,12 @@
 #include <vector>
 
 #include "data/number_text.hpp"
+#include "tests/support/hex.hpp"
 
 namespace pairplot {
 namespace {
 
-std::string hex32(std::uint32_t bits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08" PRIX32, bits);
-  return text;
-}
+using testing::hex32;
 
 // The x87 layout of an extended real: 64-bit significand, then sign and
 // biased exponent. The program's ExtendedReal is read this way, and so is

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,13 +168,6 @@ Finished runProcess(const std::vector<std::string>& arguments,
   return finished;
 }
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The first pass keeps no pairs: a hundred times the lines cost no more
 // memory. Kept pairs would take 8 MB more, the file's bytes 13 MB more.
 TEST(WholeRunData, FirstPassMemoryDoesNotGrowWithTheFile) {
@@ -193,7 +185,7 @@ TEST(WholeRunData, FirstPassMemoryDoesNotGrowWithTheFile) {
                                     "/dev/null", directory + "/out.txt", directory);
     EXPECT_EQ(run.status, 0);
     // The run went through the whole file: only the graphics switch stopped it.
-    const std::string screen = readAll(directory + "/screen.txt");
+    const std::string screen = readWholeFile(directory + "/screen.txt");
     EXPECT_NE(screen.find("Error 5 at pgm-ctr:"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Error in data"), std::string::npos);
     return run.maxResidentKiB;
@@ -210,7 +202,7 @@ TEST(PairplotNumbers, PrintsTheStoredSingleOfEveryLine) {
   const Finished run = runProcess({PAIRPLOT_NUMBERS_BINARY}, {"PATH=/usr/bin:/bin"},
                                   directory + "/in.txt", directory + "/out.txt", directory);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(readAll(directory + "/out.txt"),
+  EXPECT_EQ(readWholeFile(directory + "/out.txt"),
             "40490FD0\n3DCCCCCD\nOVERFLOW\n00000000\nBF800000\n80000000\n7F000000\n42280000\n");
 }
 

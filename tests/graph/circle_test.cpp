@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graph/circle.hpp"
+#include "graph/circle_stamps.hpp"
 #include "tests/graph/surface_fixture.hpp"
 
 namespace pairplot::testing {
@@ -207,8 +208,7 @@ TEST(DrawCircle, ByteColumnWritesGiveTheRasterisedPixels) {
 
 TEST(DrawCircle, OutsideGraphicsModeRaisesErrorFiveAndKeepsThePen) {
   SurfaceRig rig;
-  EXPECT_EQ(
-      raisedErrorOf(rig.errors, [&] { drawCircle(rig.surface, real(10), real(10), real(2)); }), 5);
+  EXPECT_RAISES_ERROR(drawCircle(rig.surface, real(10), real(10), real(2)), rig.errors, 5);
   EXPECT_EQ(rig.surface.pen().pixelX, 320);
   EXPECT_EQ(rig.surface.pen().pixelY, 240);
 }

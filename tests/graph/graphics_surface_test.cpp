@@ -64,7 +64,7 @@ TEST(DisplayClassification, AdapterReportsAndEnvironmentDecide) {
 TEST(SetDisplayMode, RefusedDisplayRaisesErrorFiveAndChangesNothing) {
   SurfaceRig rig(std::map<std::string, std::string, std::less<>>{{"CGASNOWCHK", "Y"}});
   rig.console.printLine("before");
-  EXPECT_EQ(raisedErrorOf(rig.errors, [&] { rig.surface.setDisplayMode(12); }), 5);
+  EXPECT_RAISES_ERROR(rig.surface.setDisplayMode(12), rig.errors, 5);
   EXPECT_EQ(rig.pc->pc.video.currentMode(), 3);
   EXPECT_EQ(rig.console.screen().currentMode, 3);
   EXPECT_EQ(rig.pc->row(1), "before");
@@ -118,11 +118,10 @@ TEST(SetDisplayMode, ReturnToTextRestoresStartModeAndRefusesDrawing) {
   EXPECT_FALSE(rig.surface.graphicsActive());
   EXPECT_FALSE(rig.surface.window().enabled);
   const GraphPen pen = rig.surface.pen();
-  EXPECT_EQ(raisedErrorOf(rig.errors,
-                          [&] { rig.surface.setWorldWindow(real(0), real(0), real(2), real(2)); }),
-            5);
+  EXPECT_RAISES_ERROR(rig.surface.setWorldWindow(real(0), real(0), real(2), real(2)), rig.errors,
+                      5);
   EXPECT_FALSE(rig.surface.window().enabled);
-  EXPECT_EQ(raisedErrorOf(rig.errors, [&] { rig.surface.penCoordinate(real(0)); }), 5);
+  EXPECT_RAISES_ERROR(rig.surface.penCoordinate(real(0)), rig.errors, 5);
   EXPECT_EQ(rig.surface.pen().pixelX, pen.pixelX);
   EXPECT_EQ(rig.surface.pen().pixelY, pen.pixelY);
 }
@@ -192,12 +191,10 @@ TEST(SetWorldWindow, EqualCornersRaiseErrorFiveAndKeepTheWindow) {
   rig.graphics();
   rig.surface.setWorldWindow(real(0), real(0), real(639), real(479));
   const WorldWindow before = rig.surface.window();
-  EXPECT_EQ(raisedErrorOf(rig.errors,
-                          [&] { rig.surface.setWorldWindow(real(1), real(2), real(1), real(7)); }),
-            5);
-  EXPECT_EQ(raisedErrorOf(rig.errors,
-                          [&] { rig.surface.setWorldWindow(real(1), real(2), real(3), real(2)); }),
-            5);
+  EXPECT_RAISES_ERROR(rig.surface.setWorldWindow(real(1), real(2), real(1), real(7)), rig.errors,
+                      5);
+  EXPECT_RAISES_ERROR(rig.surface.setWorldWindow(real(1), real(2), real(3), real(2)), rig.errors,
+                      5);
   EXPECT_EQ(rig.surface.window().xScale, before.xScale);
   EXPECT_EQ(rig.surface.window().yScale, before.yScale);
   EXPECT_EQ(rig.surface.window().xLow, before.xLow);
@@ -232,8 +229,8 @@ TEST(PenCoordinate, SelectorsRoundingAndRange) {
   EXPECT_EQ(rig.surface.penCoordinate(real(3)), real(200));
   EXPECT_EQ(rig.surface.penCoordinate(real(2.5f)), real(100));  // halves to even: selector 2
   EXPECT_EQ(rig.surface.penCoordinate(real(-7)), real(50));     // negative: as 0
-  EXPECT_EQ(raisedErrorOf(rig.errors, [&] { rig.surface.penCoordinate(real(4)); }), 5);
-  EXPECT_EQ(raisedErrorOf(rig.errors, [&] { rig.surface.penCoordinate(real(3.5f)); }), 5);
+  EXPECT_RAISES_ERROR(rig.surface.penCoordinate(real(4)), rig.errors, 5);
+  EXPECT_RAISES_ERROR(rig.surface.penCoordinate(real(3.5f)), rig.errors, 5);
 }
 
 struct ProbeCase {

@@ -86,7 +86,7 @@ TEST(LineTo, LineWhollyOutsideDrawsNothingAndMovesThePen) {
 
 TEST(LineTo, OutsideGraphicsModeRaisesErrorFive) {
   SurfaceRig rig;
-  EXPECT_EQ(raisedErrorOf(rig.errors, [&] { lineTo(rig.surface, real(1), real(1)); }), 5);
+  EXPECT_RAISES_ERROR(lineTo(rig.surface, real(1), real(1)), rig.errors, 5);
   EXPECT_EQ(rig.surface.pen().pixelX, 320);
   EXPECT_EQ(rig.surface.pen().pixelY, 240);
 }
@@ -261,10 +261,10 @@ TEST(RunPenCommands, LettersCountsAndFlags) {
 
 TEST(RunPenCommands, RefusedOutsideGraphicsAndForUnknownLetters) {
   SurfaceRig rig;
-  EXPECT_EQ(raisedErrorOf(rig.errors, [&] { runPenCommands(rig.surface, "BU1"); }), 5);
+  EXPECT_RAISES_ERROR(runPenCommands(rig.surface, "BU1"), rig.errors, 5);
   SurfaceRig drawing;
   drawing.graphics();
-  EXPECT_EQ(raisedErrorOf(drawing.errors, [&] { runPenCommands(drawing.surface, "X1"); }), 5);
+  EXPECT_RAISES_ERROR(runPenCommands(drawing.surface, "X1"), drawing.errors, 5);
 }
 
 }  // namespace

@@ -221,8 +221,8 @@ TEST(MarkerDrawer, PixelRadiusIsWorkedOutOnceAsTheCircleWouldRoundIt) {
 TEST(MarkerDrawer, OutsideGraphicsModeRaisesErrorFiveAndKeepsThePen) {
   SurfaceRig rig;
   MarkerDrawer marker(rig.surface, real(2));
-  EXPECT_EQ(raisedErrorOf(rig.errors, [&] { marker.circleAt(real(10), real(10)); }), 5);
-  EXPECT_EQ(raisedErrorOf(rig.errors, [&] { marker.lineAndCircleTo(real(10), real(10)); }), 5);
+  EXPECT_RAISES_ERROR(marker.circleAt(real(10), real(10)), rig.errors, 5);
+  EXPECT_RAISES_ERROR(marker.lineAndCircleTo(real(10), real(10)), rig.errors, 5);
   EXPECT_EQ(rig.surface.pen().pixelX, 320);
   EXPECT_EQ(rig.surface.pen().pixelY, 240);
 }

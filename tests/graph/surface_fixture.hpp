@@ -12,6 +12,7 @@
 #include "core/console.hpp"
 #include "core/errors.hpp"
 #include "graph/graphics_surface.hpp"
+#include "tests/support/raised_error.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace pairplot::testing {
@@ -54,17 +55,6 @@ struct SurfaceRig {
   Console console;
   GraphicsSurface surface;
 };
-
-// Runs `action` and returns the number of the error it raised, 0 for none.
-template <typename Action>
-int raisedErrorOf(ErrorState& errors, Action&& action) {
-  try {
-    action();
-  } catch (const RaisedError&) {
-    return errors.errorNumber;
-  }
-  return 0;
-}
 
 inline ExtendedReal real(int value) { return extendedFromInteger(value); }
 inline ExtendedReal real(float value) { return extendedFromSingle(value); }

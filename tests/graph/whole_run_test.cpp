@@ -3,8 +3,6 @@
 // left at the end.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -41,9 +39,8 @@ WholeRun runOnExample(const std::string& name) {
 
 // The snapshot's lit pixels; every one must be bright white.
 PixelSet snapshotPixels(const WholeRun& run) {
-  std::ifstream in(run.snapshotPath, std::ios::binary);
-  const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
+  const std::string bytes = readWholeFile(run.snapshotPath);
+  const std::vector<std::uint8_t> png(bytes.begin(), bytes.end());
   int width = 0;
   int height = 0;
   const std::vector<std::uint8_t> indices = decodePngIndices(png, width, height);

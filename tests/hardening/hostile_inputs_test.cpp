@@ -82,13 +82,6 @@ Outcome outcomeOf(const WholeRun& run) {
   return Outcome::unknown;
 }
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 struct Ran {
   Outcome outcome = Outcome::unknown;
   int error = 0;
@@ -110,7 +103,7 @@ Ran runOn(const std::vector<std::string>& arguments, const std::string& director
   EXPECT_EQ(ran.run.standardOutput, "");
   ran.outcome = outcomeOf(ran.run);
   ran.error = reportedError(ran.run);
-  if (ran.run.snapshotWritten) ran.picture = readAll(ran.run.snapshotPath);
+  if (ran.run.snapshotWritten) ran.picture = readWholeFile(ran.run.snapshotPath);
   return ran;
 }
 
@@ -353,7 +346,7 @@ TEST(HostileInput, AFileTheUserMayNotReadIsNotFound) {
     EXPECT_EQ(run.exitStatus, 0) << name;
     EXPECT_TRUE(std::filesystem::exists(directory + "/screen.txt")) << name;
     std::vector<std::string> rows;
-    std::istringstream lines(readAll(directory + "/screen.txt"));
+    std::istringstream lines(readWholeFile(directory + "/screen.txt"));
     for (std::string line; std::getline(lines, line);) rows.push_back(line);
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     return rows;
@@ -402,7 +395,7 @@ TEST(HostileInput, SnapshotIsWrittenWholeOrNotAtAll) {
   options.environment["PAIRPLOT_SNAPSHOT"] = directory + "/graph.png";
   run = runPairplot(options);
   EXPECT_EQ(run.exitStatus, 0);
-  const std::string png = readAll(directory + "/graph.png");
+  const std::string png = readWholeFile(directory + "/graph.png");
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(png.find(std::string(16, 'x')), std::string::npos);
   std::vector<std::string> left;

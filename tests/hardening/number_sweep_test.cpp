@@ -10,15 +10,10 @@
 
 #include "data/number_text.hpp"
 #include "tests/hardening/round_trip.hpp"
+#include "tests/support/hex.hpp"
 
 namespace pairplot::testing {
 namespace {
-
-std::string hex(std::uint32_t bits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", bits);
-  return text;
-}
 
 // A prime stride reaches every exponent and every low-bit pattern of the
 // significand alike: about a million values, every sign and magnitude.
@@ -26,7 +21,7 @@ TEST(SingleRoundTrip, EveryStrideSampleComesBackBitForBit) {
   const RoundTripResult result = roundTripPatterns(0, std::uint64_t{1} << 32, 4099);
   EXPECT_GT(result.checked, 1'000'000u);
   std::string failures;
-  for (const std::uint32_t bits : result.firstFailures) failures += " " + hex(bits);
+  for (const std::uint32_t bits : result.firstFailures) failures += " " + hex32(bits);
   EXPECT_EQ(result.failed, 0u) << "first failures:" << failures;
 }
 
@@ -36,7 +31,7 @@ TEST(SingleRoundTrip, EdgePatternsComeBackBitForBit) {
   for (const std::uint32_t bits : {0x00000000u, 0x80000000u, 0x00000001u, 0x80000001u, 0x007FFFFFu,
                                    0x00800000u, 0x7F7FFFFFu, 0xFF7FFFFFu, 0x3F7FFFFFu, 0x3F800000u,
                                    0x3F800001u, 0x4B800000u, 0x4B7FFFFFu, 0x7F000000u}) {
-    EXPECT_EQ(hex(roundTripped(bits)), hex(bits));
+    EXPECT_EQ(hex32(roundTripped(bits)), hex32(bits));
   }
 }
 

@@ -57,31 +57,61 @@ bool samePlanes(const Vga& a, const Vga& b) {
   return true;
 }
 
-TEST(Vga, FillRunSetsExactlyThePixelsOfPixelByPixelWrites) {
-  auto run = std::make_unique<Vga>();
-  auto reference = std::make_unique<Vga>();
-  struct Span {
-    int x1, x2;
-  };
+struct Span {
+  int x1, x2;
+};
+
+// Every start alignment against every end alignment, within one byte, over
+// one byte boundary and over several whole bytes, at the row's start and in
+// its last byte columns, where the two-column window starts a column early.
+std::vector<Span> spansOfEveryAlignment() {
   std::vector<Span> spans;
-  // Every start alignment against every end alignment, within one byte, over
-  // one byte boundary and over several whole bytes.
   for (int x1 = 0; x1 < 16; ++x1) {
     for (int length = 1; length <= 40; ++length) spans.push_back({x1, x1 + length - 1});
   }
+  for (int x1 = 616; x1 < Vga::width; ++x1) {
+    for (int x2 = x1; x2 < Vga::width; ++x2) spans.push_back({x1, x2});
+  }
   spans.push_back({0, 639});
-  spans.push_back({632, 639});
-  spans.push_back({633, 639});
   spans.push_back({1, 638});
+  return spans;
+}
+
+template <typename WriteSpan>
+void expectPixelByPixelSpans(unsigned colour, WriteSpan&& writeSpan) {
+  auto run = std::make_unique<Vga>();
+  auto reference = std::make_unique<Vga>();
+  for (const Span span : spansOfEveryAlignment()) {
+    paintBackground(*run);
+    paintBackground(*reference);
+    writeSpan(*run, span);
+    for (int x = span.x1; x <= span.x2; ++x) reference->setPixel(x, 5, colour);
+    ASSERT_TRUE(samePlanes(*run, *reference))
+        << "run " << span.x1 << ".." << span.x2 << " in colour " << colour;
+  }
+}
+
+TEST(Vga, FillRunSetsExactlyThePixelsOfPixelByPixelWrites) {
   for (const unsigned colour : {0u, 5u, 15u, 0x1Au}) {
-    for (const Span span : spans) {
-      paintBackground(*run);
-      paintBackground(*reference);
-      run->fillRun(5, span.x1, span.x2, colour);
-      for (int x = span.x1; x <= span.x2; ++x) reference->setPixel(x, 5, colour);
-      ASSERT_TRUE(samePlanes(*run, *reference))
-          << "run " << span.x1 << ".." << span.x2 << " in colour " << colour;
-    }
+    expectPixelByPixelSpans(colour,
+                            [&](Vga& vga, Span span) { vga.fillRun(5, span.x1, span.x2, colour); });
+  }
+}
+
+// The rasterisers' writes: colour 15 takes the writer that ORs in all
+// planes, any other the one that goes plane by plane.
+TEST(Vga, RowSpansAndPixelsOfEitherWriterMatchPixelByPixelWrites) {
+  for (const unsigned colour : {15u, 9u}) {
+    expectPixelByPixelSpans(colour, [&](Vga& vga, Span span) {
+      Vga::withWriterFor(Vga::colourPlanes(colour), [&](auto write) {
+        Vga::writeRowSpan(vga.rowWords(5), span.x1, span.x2, write);
+      });
+    });
+    expectPixelByPixelSpans(colour, [&](Vga& vga, Span span) {
+      Vga::withWriterFor(Vga::colourPlanes(colour), [&](auto write) {
+        for (int x = span.x1; x <= span.x2; ++x) Vga::writePixel(vga.rowWords(5), x, write);
+      });
+    });
   }
 }
 

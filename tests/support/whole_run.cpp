@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "tests/support/emulation.hpp"
@@ -21,13 +19,6 @@
 namespace pairplot::testing {
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -66,11 +57,6 @@ std::string temporaryDirectory() {
   const std::string path = root.path + "/" + std::to_string(++counter);
   std::filesystem::create_directories(path);
   return path;
-}
-
-void writeFile(const std::string& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
 }
 
 WholeRun runPairplot(const WholeRunOptions& options) {
@@ -124,9 +110,9 @@ WholeRun runPairplot(const WholeRunOptions& options) {
   while (::waitpid(pid, &status, 0) < 0) {
   }
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.standardOutput = readAll(outPath);
-  run.standardError = readAll(errPath);
-  run.screen = splitLines(readAll(screenPath));
+  run.standardOutput = readWholeFile(outPath);
+  run.standardError = readWholeFile(errPath);
+  run.screen = splitLines(readWholeFile(screenPath));
   run.snapshotWritten = std::filesystem::exists(run.snapshotPath);
   return run;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.hpp"
+
 namespace pairplot::testing {
 
 struct WholeRun {
@@ -31,6 +33,5 @@ WholeRun runPairplot(const WholeRunOptions& options);
 
 // A fresh temporary directory, removed at the end of the test program.
 std::string temporaryDirectory();
-void writeFile(const std::string& path, const std::string& content);
 
 }  // namespace pairplot::testing

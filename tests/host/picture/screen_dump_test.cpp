@@ -32,12 +32,7 @@ TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary) {
   EXPECT_EQ(
       writeFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}),
       "");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  char buffer[64] = {};
-  const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-  std::fclose(f);
-  EXPECT_EQ(std::string(buffer, n), "new");
+  EXPECT_EQ(testing::readWholeFile(path), "new");
   EXPECT_NE(writeFileAtomically(directory + "/no/such/dir/x", {}), "");
 }
 

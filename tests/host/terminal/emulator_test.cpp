@@ -5,6 +5,7 @@
 // PAIRPLOT_SNAPSHOT writes; a key typed into the terminal ends the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -52,14 +53,20 @@ class EmulatorRun : public ::testing::Test {
 
   // The script the terminal (or tmux inside it) runs; display is a value for
   // PAIRPLOT_DISPLAY, or "" for the default.
-  std::string writeScript(const std::string& display = "") const {
+  // before is shell commands run first; a terminal that stays open after the
+  // run keeps its screen and history to be looked at.
+  std::string writeScript(const std::string& display = "", const std::string& before = "",
+                          bool stayOpen = false) const {
     std::ostringstream script;
-    script << "cd '" << directory_ << "'\n";
+    script << "cd '" << directory_ << "'\n"
+           << "printf '\\033]2;user title\\033\\\\'\n"
+           << before;
     if (!display.empty()) script << "PAIRPLOT_DISPLAY=" << display << " ";
     script << "PAIRPLOT_SNAPSHOT='" << file("snapshot.png") << "' '" << PAIRPLOT_BINARY
            << "' wave.dat\n"
            << "echo $? > status\n"
            << "touch done\n";
+    if (stayOpen) script << "exec sleep 3600\n";
     testing::writeFile(file("run.sh"), script.str());
     return file("run.sh");
   }
@@ -78,22 +85,76 @@ class EmulatorRun : public ::testing::Test {
     ASSERT_GT(terminal_, 0);
   }
 
-  void startXterm(const std::vector<std::string>& command) {
-    startEmulator({"xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256", "-xrm",
-                   "XTerm*allowWindowOps: true", "-fn", "fixed", "-geometry", "120x45+0+0", "-e"},
-                  command);
+  // xterm as a VT340 with the fixed font (6 x 13 pixels a cell).
+  void startXterm(const std::vector<std::string>& command, const std::string& geometry = "120x45",
+                  const std::vector<std::string>& options = {}) {
+    std::vector<std::string> argv{"xterm",
+                                  "-ti",
+                                  "vt340",
+                                  "-xrm",
+                                  "XTerm*numColorRegisters: 256",
+                                  "-xrm",
+                                  "XTerm*allowWindowOps: true",
+                                  "-fn",
+                                  "fixed",
+                                  "-geometry",
+                                  geometry + "+0+0"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back("-e");
+    startEmulator(argv, command);
+  }
+
+  // xterm's options for printing its whole history and screen to a file on
+  // Alt+P (printXtermHistory).
+  std::vector<std::string> printingOptions() const {
+    return {"-sl",  "500",
+            "-xrm", "XTerm*printerCommand: cat > '" + file("printed") + "'",
+            "-xrm", "XTerm*printAttributes: 0",
+            "-xrm", "XTerm*VT100.translations: #override Meta<Key>p: print-everything()"};
+  }
+
+  // Every line of xterm's history and screen, trailing blanks removed.
+  std::vector<std::string> printXtermHistory() {
+    display_->typeKey("alt+p");
+    // Printed once the file has stopped growing.
+    std::string text;
+    std::string before;
+    EXPECT_TRUE(testing::waitUntil([&] {
+      before = text;
+      text = testing::readWholeFile(file("printed"));
+      return !text.empty() && text == before;
+    })) << "xterm printed nothing";
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  // Waits for the graph to wait for its key: the snapshot's colour indices
+  // (empty, with a failure, if it never does).
+  std::vector<std::uint8_t> waitForSnapshot() {
+    if (!testing::waitUntil([&] { return testing::fileExists(file("snapshot.png")); })) {
+      ADD_FAILURE() << "the graph never waited for its key";
+      return {};
+    }
+    const std::string bytes = testing::readWholeFile(file("snapshot.png"));
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> indices =
+        decodePngIndices({bytes.begin(), bytes.end()}, width, height);
+    if (width != 640 || height != 480) {
+      ADD_FAILURE() << "snapshot of " << width << " x " << height;
+      return {};
+    }
+    return indices;
   }
 
   // Waits for the graph to wait for its key, then for the picture on screen.
   void expectSnapshotOnScreen() {
-    ASSERT_TRUE(testing::waitUntil([&] { return testing::fileExists(file("snapshot.png")); }))
-        << "the graph never waited for its key";
-    const std::string bytes = testing::readWholeFile(file("snapshot.png"));
-    int width = 0, height = 0;
-    const std::vector<std::uint8_t> expected =
-        decodePngIndices({bytes.begin(), bytes.end()}, width, height);
-    ASSERT_EQ(width, 640);
-    ASSERT_EQ(height, 480);
+    const std::vector<std::uint8_t> expected = waitForSnapshot();
+    ASSERT_FALSE(expected.empty());
     std::optional<testing::Offset> found;
     const bool shown = testing::waitUntil([&] {
       found = testing::findPicture(display_->screenshot(), expected, 40, 40);
@@ -121,6 +182,25 @@ TEST_F(EmulatorRun, XtermSixelPictureIsTheSnapshotPixelForPixel) {
   expectKeyEndsTheRun();
 }
 
+// The text screen is cleared when the graph ends; the user's lines and the
+// command line go up into xterm's scrollback instead of being erased.
+TEST_F(EmulatorRun, XtermKeepsTheUsersLinesInItsScrollback) {
+  startXterm(
+      {"sh", writeScript("", "printf 'line%s\\n' $(seq 1 60); echo '$ pairplot wave.dat'\n", true)},
+      "80x35", printingOptions());
+  if (IsSkipped()) return;
+  ASSERT_FALSE(waitForSnapshot().empty());
+  expectKeyEndsTheRun();
+  const std::vector<std::string> lines = printXtermHistory();
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 60; ++i) expected.push_back("line" + std::to_string(i));
+  expected.push_back("$ pairplot wave.dat");
+  // The screen after them is empty, as the cleared text screen is.
+  expected.resize(expected.size() + 35);
+  const auto first = std::find(lines.begin(), lines.end(), "line1");
+  EXPECT_EQ(std::vector<std::string>(first, lines.end()), expected);
+}
+
 TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {
   if (!testing::TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
   testing::TmuxPane tmux(120, 45, true);
@@ -130,6 +210,9 @@ TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {
   if (IsSkipped()) return;
   expectSnapshotOnScreen();
   expectKeyEndsTheRun();
+  // Only what went through the passthrough reached xterm: tmux took no
+  // string sequence for the pane's title.
+  EXPECT_EQ(tmux.paneTitle(), "user title");
 }
 
 TEST_F(EmulatorRun, KittyGraphicsPictureIsTheSnapshotPixelForPixel) {

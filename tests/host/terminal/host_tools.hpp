@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.hpp"
+
 namespace pairplot::testing {
 
 struct CommandResult {
@@ -43,7 +45,6 @@ bool onPath(const std::string& program);
 bool waitUntil(const std::function<bool()>& check,
                std::chrono::milliseconds limit = std::chrono::seconds(20));
 
-std::string readWholeFile(const std::string& path);
 bool fileExists(const std::string& path);
 
 }  // namespace pairplot::testing

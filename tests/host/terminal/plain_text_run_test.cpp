@@ -110,11 +110,12 @@ TEST_F(PlainTextRun, TextOnlyRunsSendTheirLinesAndNothingElse) {
        {},
        linesOf({"Pairplotter version 1.0", "", "Error - File not found"})},
       // The first pass prints its line; the display cannot take the graph,
-      // so the run ends with the standard error report, without a line end.
+      // so the run ends with the standard error report, whose line the run
+      // ends for the shell's prompt.
       {"no graphics mode",
        {"bad.dat"},
        {{"CGASNOWCHK", "no"}},
-       "Error in data\r\n\r\nError 5 at pgm-ctr: [0-9]+"},
+       "Error in data\r\n\r\nError 5 at pgm-ctr: [0-9]+\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

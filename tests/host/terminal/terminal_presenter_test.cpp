@@ -121,6 +121,32 @@ TEST(TerminalPresenter, TakenOverForAKeyTheTextGoesOnAtTheReportedRow) {
   }
 }
 
+// The standard error report ends after its number, in the middle of a
+// line: the line is ended before the shell gets the terminal back, whether
+// the text went out plainly or the terminal had been taken over.
+TEST(TerminalPresenter, RunEndingInTheMiddleOfALineEndsIt) {
+  for (const bool takenOver : {false, true}) {
+    SCOPED_TRACE(takenOver ? "taken over" : "plain text");
+    ScriptedTerminal terminal(80, 25);
+    terminal.keepLineFeeds();
+    terminal.answerQueriesWith({{"\x1b[5;1R\x1b[?1;2c"}, {"k", 5ms}});
+    const auto presenter = presenterOn(terminal);
+    VideoBios video(presenter->displayStart());
+    presenter->attach(video);
+    Keyboard keyboard(presenter->keys());
+    openConsole(video);
+    if (takenOver) {
+      EXPECT_EQ(keyboard.takeKey(), 'k');
+    }
+    printLine(video, "");
+    video.writeCell(video.cursor(), TextCell{'E', 7});
+    video.setCursor({video.cursor().row, 1});
+    presenter->finish(video);
+    const std::string written = terminal.writtenOnce(takenOver ? "\x1b[?25h\r\n" : "E\r\n");
+    EXPECT_TRUE(written.ends_with(takenOver ? "\x1b[?25h\r\n" : "\r\nE\r\n")) << written;
+  }
+}
+
 TEST(TerminalPresenter, SilentTerminalGivesSymbols) {
   ScriptedTerminal terminal(80, 25);
   terminal.answerQueriesWith({});

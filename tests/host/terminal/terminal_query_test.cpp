@@ -152,6 +152,45 @@ TEST(TerminalQuery, InsideTmuxOnlyTheCursorReportIsAskedOfTmuxItself) {
   EXPECT_EQ(queryBatch(planQueries(inside, false)).find("tmux;"), std::string::npos);
 }
 
+// tmux and GNU screen take a bare APC string (the kitty query) for the
+// window's title, and tmux hands on only what its passthrough wraps.
+TEST(TerminalQuery, MultiplexerIsSentNoStringQueryItWouldKeep) {
+  struct Row {
+    const char* name;
+    bool tmux;
+    bool screen;
+    bool passthrough;
+    bool kittyAsked;
+  };
+  for (const Row& row : {Row{"tmux without passthrough", true, false, false, false},
+                         Row{"tmux with passthrough", true, false, true, true},
+                         Row{"GNU screen", false, true, false, false},
+                         Row{"no multiplexer", false, false, false, true}}) {
+    SCOPED_TRACE(row.name);
+    TerminalIdentity identity = plainXterm();
+    identity.insideTmux = row.tmux;
+    identity.insideScreen = row.screen;
+    const std::string batch = queryBatch(planQueries(identity, row.passthrough));
+    const std::size_t kitty = batch.find("_Gi=31");
+    EXPECT_EQ(kitty != std::string::npos, row.kittyAsked);
+    if (!row.tmux && !row.screen) continue;
+    // The only string sequence sent bare to a multiplexer is tmux's wrapper.
+    const std::size_t wrapper = batch.find("\x1bPtmux;");
+    for (std::size_t at = batch.find('\x1b'); at != std::string::npos;
+         at = batch.find('\x1b', at + 1)) {
+      const char next = at + 1 < batch.size() ? batch[at + 1] : 0;
+      if (next == '_' || next == 'P' || next == ']') {
+        EXPECT_TRUE(at == wrapper ||
+                    (wrapper != std::string::npos && at > wrapper && batch[at - 1] == '\x1b'))
+            << "bare string sequence at " << at;
+      }
+    }
+  }
+  TerminalIdentity environmentSaysScreen =
+      TerminalIdentity::from(Environment(Environment::Variables{{"STY", "1.pts"}}));
+  EXPECT_TRUE(environmentSaysScreen.insideScreen);
+}
+
 TEST(TerminalQuery, Iterm2IsKnownByNameAndNotThroughAClosedTmux) {
   TerminalAnswers answers;
   answers.deviceAttributes = {62, 22};

@@ -77,6 +77,30 @@ TEST_F(TmuxGraph, KeyEndsTheRunOnAnEmptyScreenWithTheCursorHome) {
   expectMainScreenAsFound();
 }
 
+// The text screen is cleared when the graph ends; what the user had on the
+// screen goes up into the pane's history instead of being erased.
+TEST_F(TmuxGraph, EarlierLinesAndTheCommandLineStayInTheHistory) {
+  std::vector<std::string> earlier;
+  for (int i = 1; i <= 60; ++i) earlier.push_back("line" + std::to_string(i));
+  earlier.push_back("$ pairplot graph.dat");
+  std::string prelude;
+  for (const std::string& line : earlier) prelude += line + "\r\n";
+  testing::writeFile(pane_->directory() + "/graph.dat", zigzag);
+  pane_->start({prelude, {"graph.dat"}, {}});
+  waitForGraph();
+  pane_->sendKeys({"x"});
+  ASSERT_TRUE(pane_->waitDone()) << screenText();
+  const std::vector<std::string> all = pane_->historyAndScreen();
+  ASSERT_GE(all.size(), earlier.size() + 25);
+  // The earlier lines, in order, right before the screen, which is empty.
+  const std::size_t screenStart = all.size() - 25;
+  for (std::size_t i = 0; i < earlier.size(); ++i) {
+    EXPECT_EQ(all[screenStart - earlier.size() + i], earlier[i]);
+  }
+  for (std::size_t row = screenStart; row < all.size(); ++row) EXPECT_EQ(all[row], "") << row;
+  expectMainScreenAsFound();
+}
+
 TEST_F(TmuxGraph, LineOfTheFirstPassStaysOnceInItsPlaceUnderTheGraph) {
   startOn("heading\r\n" + zigzag);
   waitForGraph();
@@ -110,6 +134,28 @@ TEST_F(TmuxGraph, FormatErrorLeavesItsFourLinesAtTheTopLeft) {
   EXPECT_EQ(pane_->state().cursorRow, 4);
   EXPECT_EQ(pane_->state().cursorColumn, 0);
   expectMainScreenAsFound();
+}
+
+// tmux takes a bare APC string for the pane's title: the run asks nothing
+// that would rename the pane, whether its passthrough is on or off.
+TEST_F(TmuxGraph, PaneTitleIsLeftAsItWas) {
+  const std::string title = "\x1b]2;the user's title\x1b\\";
+  for (const bool passthrough : {false, true}) {
+    for (const std::string& data : {zigzag, std::string("1,2\r\n")}) {
+      SCOPED_TRACE(std::string(passthrough ? "passthrough on, " : "passthrough off, ") +
+                   (data == zigzag ? "graph" : "format error"));
+      pane_ = std::make_unique<TmuxPane>(80, 25, passthrough);
+      testing::writeFile(pane_->directory() + "/graph.dat", data);
+      pane_->start({title + "$ pairplot graph.dat\r\n", {"graph.dat"}, {}});
+      if (data == zigzag) {
+        waitForGraph();
+        pane_->sendKeys({"x"});
+      }
+      ASSERT_TRUE(pane_->waitDone()) << screenText();
+      EXPECT_EQ(pane_->paneTitle(), "the user's title");
+      expectMainScreenAsFound();
+    }
+  }
 }
 
 TEST_F(TmuxGraph, TerminatingSignalsDuringTheGraphGiveTheTerminalBack) {

@@ -147,6 +147,11 @@ std::vector<std::string> TmuxPane::mainScreen() const {
   return capture({"-a"});
 }
 
+std::vector<std::string> TmuxPane::historyAndScreen() const {
+  std::vector<std::string> rows = capture({"-S", "-"});
+  return rows;
+}
+
 std::vector<std::string> TmuxPane::capture(const std::vector<std::string>& options) const {
   std::vector<std::string> command = tmuxCommand();
   command.insert(command.end(), {"capture-pane", "-p"});
@@ -162,7 +167,7 @@ std::vector<std::string> TmuxPane::capture(const std::vector<std::string>& optio
       row += c;
     }
   }
-  rows.resize(static_cast<std::size_t>(rows_));
+  if (options.empty() || options[0] != "-S") rows.resize(static_cast<std::size_t>(rows_));
   return rows;
 }
 
@@ -185,13 +190,21 @@ PaneState TmuxPane::state() const {
   return state;
 }
 
-std::string TmuxPane::paneTerminal() const {
-  std::vector<std::string> command = tmuxCommand();
-  command.insert(command.end(), {"display-message", "-p", "#{pane_tty}"});
-  std::string name = runCommand(command, serverEnvironment).output;
-  while (!name.empty() && name.back() == '\n') name.pop_back();
-  return name;
+namespace {
+
+std::string paneFormat(const TmuxPane& pane, const std::string& format) {
+  std::vector<std::string> command = pane.tmuxCommand();
+  command.insert(command.end(), {"display-message", "-p", "-t", "%0", format});
+  std::string value = runCommand(command, serverEnvironment).output;
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
 }
+
+}  // namespace
+
+std::string TmuxPane::paneTerminal() const { return paneFormat(*this, "#{pane_tty}"); }
+
+std::string TmuxPane::paneTitle() const { return paneFormat(*this, "#{pane_title}"); }
 
 void TmuxPane::sendKeys(const std::vector<std::string>& keys) const {
   std::vector<std::string> command = tmuxCommand();

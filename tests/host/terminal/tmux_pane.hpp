@@ -66,8 +66,11 @@ class TmuxPane {
   // The main screen while the alternate one is shown, the same way.
   std::vector<std::string> mainScreen() const;
   std::string screenText() const;  // the rows, each ended by a line feed
+  // The pane's whole history and then its screen, one string per row.
+  std::vector<std::string> historyAndScreen() const;
   PaneState state() const;
   std::string paneTerminal() const;  // the pane's device, /dev/pts/N
+  std::string paneTitle() const;
   void sendKeys(const std::vector<std::string>& keys) const;
 
  private:

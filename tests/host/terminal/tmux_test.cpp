@@ -7,6 +7,7 @@
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/support/screens.hpp"
+#include "tests/support/whole_run.hpp"
 
 namespace pairplot {
 namespace {
@@ -91,6 +92,24 @@ TEST_F(TmuxRun, MissingFileGivesTheNotFoundScreenThere) {
   EXPECT_EQ(screen[2], "");
   EXPECT_EQ(screen[3], "Error - File not found");
   EXPECT_EQ(pane_->state().cursorRow, 4);
+  expectTerminalGivenBack();
+}
+
+// The standard error report leaves the cursor after its number; the run
+// ends that line, so the shell's prompt starts on a fresh one.
+TEST_F(TmuxRun, PromptAfterTheStandardErrorReportStartsAFreshLine) {
+  // Line feeds alone: the whole file is one line, longer than a text may be.
+  std::string data;
+  for (int i = 0; i < 1000; ++i) data += std::to_string(i) + ",1\n";
+  testing::writeFile(pane_->directory() + "/unix.dat", data);
+  runToEnd({"$ pairplot unix.dat\r\n", {"unix.dat"}, {}});
+  const std::vector<std::string> screen = pane_->screen();
+  // The report's own line end comes first.
+  EXPECT_EQ(screen[1], "");
+  ASSERT_EQ(screen[2].rfind("Error 15 at pgm-ctr: ", 0), 0u) << screenText();
+  const testing::PaneState state = pane_->state();
+  EXPECT_EQ(state.cursorRow, 3);
+  EXPECT_EQ(state.cursorColumn, 0);
   expectTerminalGivenBack();
 }
 

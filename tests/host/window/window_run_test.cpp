@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "host/picture/png_writer.hpp"
@@ -25,6 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::BackgroundProgram;
+using testing::readWholeFile;
 using testing::RgbImage;
 using testing::XvfbServer;
 
@@ -37,13 +37,6 @@ std::string waveFile() {
     text += line;
   }
   return text;
-}
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
@@ -121,7 +114,7 @@ TEST_F(WindowRun, WithoutADisplayServerOneLineThenAsTheInMemoryDisplay) {
     EXPECT_EQ(window.screen, none.screen) << row.name;
     ASSERT_EQ(window.snapshotWritten, none.snapshotWritten) << row.name;
     if (none.snapshotWritten) {
-      EXPECT_EQ(readAll(window.snapshotPath), readAll(none.snapshotPath)) << row.name;
+      EXPECT_EQ(readWholeFile(window.snapshotPath), readWholeFile(none.snapshotPath)) << row.name;
     }
   }
 }
@@ -158,7 +151,7 @@ class WindowRunOnXvfb : public WindowRun {
     EXPECT_EQ(*status, none.exitStatus);
     EXPECT_EQ(program_->standardError(), none.standardError);
     EXPECT_EQ(program_->standardOutput(), "");
-    EXPECT_EQ(readAll(directory_ + "/screen.txt"), screenText(none));
+    EXPECT_EQ(readWholeFile(directory_ + "/screen.txt"), screenText(none));
     EXPECT_FALSE(server_.windowExists(window_));
   }
 
@@ -177,7 +170,7 @@ TEST_F(WindowRunOnXvfb, WindowShowsTheSnapshotScaledEveryPixelAndAKeyEndsTheRun)
   waitForTheKeyWait();
   int width = 0, height = 0;
   const std::vector<std::uint8_t> indices =
-      decodePngIndices(bytesOf(readAll(directory_ + "/window.png")), width, height);
+      decodePngIndices(bytesOf(readWholeFile(directory_ + "/window.png")), width, height);
   ASSERT_EQ(width, 640);
   ASSERT_EQ(height, 480);
   // 1280 x 1024 holds the picture twice over.

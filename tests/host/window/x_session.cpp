@@ -10,11 +10,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "platform/vga.hpp"
+#include "tests/support/files.hpp"
 
 #ifndef PAIRPLOT_CLOSE_REQUEST
 #error "PAIRPLOT_CLOSE_REQUEST must name the close-request helper"
@@ -69,13 +69,6 @@ std::optional<RgbImage> parsePpm(const std::string& bytes) {
   image.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                       bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
   return image;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace
@@ -164,8 +157,8 @@ std::optional<int> BackgroundProgram::waitForExit(std::chrono::milliseconds time
   return status_;
 }
 
-std::string BackgroundProgram::standardOutput() const { return readFile(outPath_); }
-std::string BackgroundProgram::standardError() const { return readFile(errPath_); }
+std::string BackgroundProgram::standardOutput() const { return readWholeFile(outPath_); }
+std::string BackgroundProgram::standardError() const { return readWholeFile(errPath_); }
 
 XvfbServer::XvfbServer(int width, int height) {
   // The server picks a free display number and writes it on this pipe.
