@@ -258,18 +258,14 @@ TEST(PowerOfTen, HoldsTheRoundedLargePowers) {
   for (int b = 0; b <= 9; ++b) {
     const int n = 8 << b;
     const std::string text = "1e" + std::to_string(n);
-    EXPECT_EQ(describe(extendedBits(powerOfTen(n))),
-              describe(strtoldBits(text)))
-        << "10^" << n;
+    EXPECT_EQ(describe(extendedBits(powerOfTen(n))), describe(strtoldBits(text))) << "10^" << n;
   }
 }
 
 TEST(PowerOfTen, IsExactUpTo27) {
   for (int n = 1; n <= 27; ++n) {
     const std::string text = "1e" + std::to_string(n);
-    EXPECT_EQ(describe(extendedBits(powerOfTen(n))),
-              describe(strtoldBits(text)))
-        << "10^" << n;
+    EXPECT_EQ(describe(extendedBits(powerOfTen(n))), describe(strtoldBits(text))) << "10^" << n;
   }
 }
 

@@ -22,10 +22,10 @@ std::vector<std::string> emulated(std::vector<std::string> command);
 
 // For tests that drive the program through this machine's terminals,
 // windows or terminal emulators.
-#define PAIRPLOT_SKIP_UNDER_EMULATION(what)                                                     \
-  do {                                                                                          \
-    if (::pairplot::testing::underEmulation()) {                                                \
-      GTEST_SKIP() << "skipped under processor emulation: " << what                             \
-                   << " cannot reach a program run by qemu-user (runs in native builds)";       \
-    }                                                                                           \
+#define PAIRPLOT_SKIP_UNDER_EMULATION(what)                                               \
+  do {                                                                                    \
+    if (::pairplot::testing::underEmulation()) {                                          \
+      GTEST_SKIP() << "skipped under processor emulation: " << what                       \
+                   << " cannot reach a program run by qemu-user (runs in native builds)"; \
+    }                                                                                     \
   } while (false)

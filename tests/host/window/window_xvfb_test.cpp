@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "host/window/window_view.hpp"
-#include "tests/support/emulation.hpp"
 #include "tests/host/window/x_session.hpp"
+#include "tests/support/emulation.hpp"
 
 namespace pairplot {
 namespace {
