@@ -77,6 +77,11 @@ class HandleGuard {
 DataFileAccess::DataFileAccess(DosFiles& dos, Keyboard& keyboard, ErrorState& errors)
     : dos_(&dos), keyboard_(&keyboard), errors_(&errors) {}
 
+void DataFileAccess::raiseLineTooLong(std::size_t length, const SourceSite& site) {
+  lineTooLong_ = Text(line_.data(), length);
+  raiseError(*errors_, textTooLongError, site);
+}
+
 void DataFileAccess::raiseDosError(const DosStatus& status, const SourceSite& site) {
   raiseError(*errors_, errorForDosStatus(status), site);
 }
@@ -95,6 +100,7 @@ Text DataFileAccess::formFileName(Text name, const SourceSite& site) {
 }
 
 void DataFileAccess::openDataFile(Text name, const SourceSite& site) {
+  lineTooLong_ = Text();
   const Text formed = formFileName(name, site);
   if (open_) raiseError(*errors_, fileAlreadyOpenError, site);
   DataFile file;
@@ -193,7 +199,7 @@ bool DataFileAccess::atEndOfFileAfterRefill(const SourceSite& site) {
 
 void DataFileAccess::appendToLine(std::uint8_t byte, std::size_t& length, const SourceSite& site) {
   line_[length++] = static_cast<char>(byte);
-  if (length == lineGiveUpLength) raiseError(*errors_, textTooLongError, site);
+  if (length == lineGiveUpLength) raiseLineTooLong(length, site);
 }
 
 Text DataFileAccess::finishScannedLine(DataFile& file, std::size_t length, const SourceSite& site) {
@@ -231,7 +237,7 @@ Text DataFileAccess::readDiskLine(DataFile& file, std::size_t length, const Sour
     const std::size_t stop = pendingEnds_.first();
     copyLineBlocks(bytes + index, line_.data() + length, stop - index);
     length = std::min(length + (stop - index), lineGiveUpLength);
-    if (length == lineGiveUpLength) raiseError(*errors_, textTooLongError, site);
+    if (length == lineGiveUpLength) raiseLineTooLong(length, site);
     file.bufferIndex = static_cast<std::uint16_t>(stop);
     if (stop == file.bufferCount) continue;
     if (bytes[stop] == endOfFileMark) break;  // stays unread: the next end test is true
@@ -268,7 +274,7 @@ Text DataFileAccess::readDeviceLine(DataFile& file, const SourceSite& site) {
 
 Text DataFileAccess::finishedLine(std::size_t length, bool endedByCarriageReturn,
                                   const SourceSite& site) {
-  if (length > maxTextLength) raiseError(*errors_, textTooLongError, site);
+  if (length > maxTextLength) raiseLineTooLong(length, site);
   if (length == 0 && !endedByCarriageReturn) raiseError(*errors_, inputPastEndError, site);
   return Text(line_.data(), length);
 }

@@ -80,6 +80,11 @@ class DataFileAccess {
   // Waits for one key and returns its character code as a text of length 1.
   Text readKey();
 
+  // The bytes collected of the line that readLine last gave up on with
+  // error 15, for quoting its start; empty when none did since the open.
+  // Valid until the next readLine.
+  Text lineTooLong() const { return lineTooLong_; }
+
   bool isOpen() const { return open_; }
   const DataFile* dataFile() const { return open_ ? &file_ : nullptr; }
 
@@ -114,6 +119,7 @@ class DataFileAccess {
   // Appends a byte to the line, raising error 15 as soon as the chunks
   // collected exceed the longest text.
   void appendToLine(std::uint8_t byte, std::size_t& length, const SourceSite& site);
+  [[noreturn]] void raiseLineTooLong(std::size_t length, const SourceSite& site);
   [[noreturn]] void raiseDosError(const DosStatus& status, const SourceSite& site);
 
   DosFiles* dos_;
@@ -129,6 +135,7 @@ class DataFileAccess {
   LineEndSet pendingEnds_;
   std::array<char, maxTextLength + lineChunkLength> line_{};
   std::array<char, nameLimit> name_{};
+  Text lineTooLong_;
   char key_ = 0;
 };
 

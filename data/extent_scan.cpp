@@ -10,16 +10,31 @@ void widenExtents(Extents& extents, const DataPair& pair) {
   if (extents.yMin > pair.y) extents.yMin = pair.y;
 }
 
-void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair) {
+void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair, PassObserver& observer) {
   dataErrorShown_ = false;
   extents = initialExtents;
-  while (!file_->atEndOfFile()) {
-    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file_->readLine()));
-    const PairOutcome outcome = extractPair(*errors_, lineText, currentPair);
-    if (outcome != PairOutcome::pairFound) reportDataError();
-    // A bad line widens the extents with the pair the last good line left.
-    widenExtents(extents, currentPair);
+  LineFacts facts;
+  try {
+    while (!file_->atEndOfFile()) {
+      ++facts.lineNumber;
+      const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file_->readLine()));
+      const PairOutcome outcome = extractPair(*errors_, lineText, currentPair);
+      if (outcome != PairOutcome::pairFound) {
+        reportDataError();
+        facts.noteLineWithoutPair(lineText.text());
+      }
+      // A bad line widens the extents with the pair the last good line left.
+      widenExtents(extents, currentPair);
+    }
+    facts.reachedEnd = true;
+  } catch (const RaisedError&) {
+    if (const Text start = file_->lineTooLong(); !start.empty()) {
+      facts.noteFault(LineFault::tooLong, start);
+    }
+    observer.passEnded(DataPass::extentScan, facts);
+    throw;
   }
+  observer.passEnded(DataPass::extentScan, facts);
 }
 
 void ExtentScan::reportDataError() {

@@ -3,6 +3,7 @@
 // reported once with "Error in data".
 #include "core/console.hpp"
 #include "data/data_file.hpp"
+#include "data/line_facts.hpp"
 #include "data/pair_extraction.hpp"
 
 namespace pairplot {
@@ -20,8 +21,11 @@ class ExtentScan {
   ExtentScan(DataFileAccess& file, Console& console, ErrorState& errors)
       : file_(&file), console_(&console), errors_(&errors) {}
 
-  // Reads the open data file to its end; fills `extents`, updates `currentPair`.
-  void scanExtents(Extents& extents, DataPair& currentPair);
+  // Reads the open data file to its end; fills `extents`, updates
+  // `currentPair`. The observer learns which lines held no pair, or where
+  // an error stopped the scan.
+  void scanExtents(Extents& extents, DataPair& currentPair,
+                   PassObserver& observer = unwatchedPass());
   void reportDataError();
   bool dataErrorShown() const { return dataErrorShown_; }
 

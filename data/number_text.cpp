@@ -10,8 +10,6 @@ namespace pairplot {
 
 namespace {
 
-// 2^127: the magnitude a decimal exponent beyond the extended range gives.
-// Its single is 7F000000, half of 2^128 and not the largest single.
 constexpr std::uint64_t twoTo63 = std::uint64_t{1} << 63;
 
 // The largest n for which 10^n is a finite extended real.
@@ -37,6 +35,8 @@ ExtendedReal extendedFromParts(int biasedExponent, std::uint64_t significand) {
                             biasedExponent - bias - fractionBits);
 }
 
+// 2^127: the magnitude a decimal exponent beyond the extended range gives.
+// Its single is 7F000000, half of 2^128 and not the largest single.
 ExtendedReal saturatedMagnitude() {
   return extendedFromUnsigned(twoTo63) * extendedFromUnsigned(twoTo63) * extendedFromInteger(2);
 }
@@ -195,7 +195,7 @@ constexpr std::array<BinaryPower, 2 * exactPowerLimit + 1> binaryPowers = [] {
 // does. The rare products nearer to it take the extended route, and so do
 // results that would not be normal singles below 2^127, where neither
 // overflow nor gradual underflow can come in.
-[[gnu::always_inline]] inline bool storeByIntegerRoute(std::uint64_t mantissa, std::int32_t k,
+[[gnu::always_inline]] inline bool storeIntegerProduct(std::uint64_t mantissa, std::int32_t k,
                                                        bool negative, float& destination) {
   using Wide = unsigned __int128;
   if (k < -exactPowerLimit || k > exactPowerLimit) return false;
@@ -223,11 +223,70 @@ constexpr std::array<BinaryPower, 2 * exactPowerLimit + 1> binaryPowers = [] {
   return true;
 }
 
-bool storeByIntegerRoute(const NumberScan& scan, float& destination) {
-  if (scan.digitCount == 0) return false;
-  const std::int32_t k =
-      scan.exponent + scan.pointPosition - std::min(scan.digitCount, maxMantissaDigits);
-  return storeByIntegerRoute(scan.mantissa, k, scan.negative, destination);
+// The 16-bit value of the radix form as a two's-complement integer, text
+// starting at its ampersand; 0 where the digits go beyond 16 bits.
+std::int32_t radixValue(Text text) {
+  const std::size_t length = text.size();
+  std::size_t i = 1;  // past the ampersand
+  if (i >= length) return 0;
+  std::uint32_t base = 8;  // any other byte is read again as an octal digit
+  switch (upperCased(byteAt(text, i))) {
+    case 'B':
+      base = 2;
+      ++i;
+      break;
+    case 'H':
+      base = 16;
+      ++i;
+      break;
+    case 'O':
+    case 'Q':
+      ++i;
+      break;
+    default:
+      break;
+  }
+  std::uint32_t value = 0;
+  for (; i < length; ++i) {
+    const unsigned char c = upperCased(byteAt(text, i));
+    std::uint32_t digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<std::uint32_t>(c - '0');
+    } else if (c >= 'A' && c <= 'Z') {
+      digit = static_cast<std::uint32_t>(c - 'A') + 10;
+    } else {
+      break;
+    }
+    if (digit >= base) break;
+    value = value * base + digit;
+    if (value > 0xFFFF) return 0;  // beyond 16 bits
+  }
+  // The 16 bits as a two's-complement integer.
+  return value >= 0x8000 ? static_cast<std::int32_t>(value) - 0x10000
+                         : static_cast<std::int32_t>(value);
+}
+
+// The scan of a decimal integer text with the value given.
+NumberScan scanOfInteger(std::int32_t value) {
+  NumberScan scan;
+  scan.negative = value < 0;
+  scan.sawDigit = true;
+  scan.mantissa = static_cast<std::uint64_t>(value < 0 ? -std::int64_t{value} : value);
+  for (std::uint64_t rest = scan.mantissa; rest != 0; rest /= 10) ++scan.digitCount;
+  scan.pointPosition = scan.digitCount;
+  return scan;
+}
+
+Text pastBlanksTabsAndLineFeeds(Text text) {
+  std::size_t start = 0;
+  while (start < text.size() && isBlankTabOrLineFeed(byteAt(text, start))) ++start;
+  return text.substr(start);
+}
+
+// The power of ten that scales the scan's mantissa: the value is
+// mantissa x 10^k.
+std::int32_t scalingExponent(const NumberScan& scan) {
+  return scan.exponent + scan.pointPosition - std::min(scan.digitCount, maxMantissaDigits);
 }
 
 }  // namespace
@@ -295,8 +354,7 @@ ExtendedReal scaleDecimal(const NumberScan& scan) {
   }
   if (magnitudeExponent <= -decimalRangeLimit) return signedZero(scan.negative);
 
-  const std::int32_t k =
-      scan.exponent + scan.pointPosition - std::min(scan.digitCount, maxMantissaDigits);
+  const std::int32_t k = scalingExponent(scan);
   const ExtendedReal mantissa = extendedFromUnsigned(scan.mantissa);
   ExtendedReal result = mantissa;
   if (k > 0) {
@@ -308,54 +366,18 @@ ExtendedReal scaleDecimal(const NumberScan& scan) {
   return scan.negative ? -result : result;
 }
 
-ExtendedReal convertRadix(Text text) {
-  const std::size_t length = text.size();
-  std::size_t i = 1;  // past the ampersand
-  if (i >= length) return extendedFromInteger(0);
-  std::uint32_t base = 8;  // any other byte is read again as an octal digit
-  switch (upperCased(byteAt(text, i))) {
-    case 'B':
-      base = 2;
-      ++i;
-      break;
-    case 'H':
-      base = 16;
-      ++i;
-      break;
-    case 'O':
-    case 'Q':
-      ++i;
-      break;
-    default:
-      break;
-  }
-  std::uint32_t value = 0;
-  for (; i < length; ++i) {
-    const unsigned char c = upperCased(byteAt(text, i));
-    std::uint32_t digit = 0;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<std::uint32_t>(c - '0');
-    } else if (c >= 'A' && c <= 'Z') {
-      digit = static_cast<std::uint32_t>(c - 'A') + 10;
-    } else {
-      break;
-    }
-    if (digit >= base) break;
-    value = value * base + digit;
-    if (value > 0xFFFF) return extendedFromInteger(0);  // beyond 16 bits
-  }
-  // The 16 bits as a two's-complement integer.
-  const std::int32_t signedValue = value >= 0x8000 ? static_cast<std::int32_t>(value) - 0x10000
-                                                   : static_cast<std::int32_t>(value);
-  return extendedFromInteger(signedValue);
-}
+ExtendedReal convertRadix(Text text) { return extendedFromInteger(radixValue(text)); }
 
 ExtendedReal convertNumber(Text text) {
-  std::size_t start = 0;
-  while (start < text.size() && isBlankTabOrLineFeed(byteAt(text, start))) ++start;
-  text.remove_prefix(start);
+  text = pastBlanksTabsAndLineFeeds(text);
   if (!text.empty() && text.front() == '&') return convertRadix(text);
   return scaleDecimal(scanDecimal(text));
+}
+
+NumberScan scanNumber(Text text) {
+  text = pastBlanksTabsAndLineFeeds(text);
+  if (!text.empty() && text.front() == '&') return scanOfInteger(radixValue(text));
+  return scanDecimal(text);
 }
 
 void storeSingle(ErrorState& errors, ExtendedReal value, float& destination) {
@@ -366,27 +388,19 @@ void storeSingle(ErrorState& errors, ExtendedReal value, float& destination) {
   destination = roundToSingle(value);
 }
 
-namespace {
-
-// Any text: blanks skipped, then the radix or the decimal form, the decimal
-// one by the integer route where it can be taken. Out of line, so that the
-// plain form's path stays small.
-[[gnu::noinline]] void convertAndStoreInGeneral(ErrorState& errors, Text text, float& destination) {
-  std::size_t start = 0;
-  while (start < text.size() && isBlankTabOrLineFeed(byteAt(text, start))) ++start;
-  text.remove_prefix(start);
-  if (!text.empty() && text.front() == '&') {
-    storeSingle(errors, convertRadix(text), destination);
-    return;
-  }
-  const NumberScan scan = scanDecimal(text);
-  if (!storeByIntegerRoute(scan, destination)) storeSingle(errors, scaleDecimal(scan), destination);
+bool storeByIntegerRoute(const NumberScan& scan, float& destination) {
+  if (scan.digitCount == 0) return false;
+  return storeIntegerProduct(scan.mantissa, scalingExponent(scan), scan.negative, destination);
 }
 
-}  // namespace
+void storeByExtendedRoute(ErrorState& errors, const NumberScan& scan, float& destination) {
+  storeSingle(errors, scaleDecimal(scan), destination);
+}
 
 void convertAndStore(ErrorState& errors, Text text, float& destination) {
-  convertAndStoreInGeneral(errors, text, destination);
+  const NumberScan scan = scanNumber(text);
+  if (storeByIntegerRoute(scan, destination)) return;
+  storeByExtendedRoute(errors, scan, destination);
 }
 
 }  // namespace pairplot

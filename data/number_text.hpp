@@ -43,20 +43,48 @@ NumberScan scanDecimal(Text text);
 ExtendedReal scaleDecimal(const NumberScan& scan);
 // The radix form, text starting at its ampersand.
 ExtendedReal convertRadix(Text text);
+// Any number text as a scan: blanks, tabs and line feeds skipped, then the
+// decimal form, or the radix form's 16-bit value as the integer it is.
+NumberScan scanNumber(Text text);
 // 10^n for 0 < n <= 4950, by the fixed sequence of rounded products.
 ExtendedReal powerOfTen(int n);
+
+// The steps of convertAndStore below, each of the first storing only where
+// it is sure and saying whether it did.
+bool storeByIntegerRoute(const NumberScan& scan, float& destination);
+void storeByExtendedRoute(ErrorState& errors, const NumberScan& scan, float& destination);
 // Rounds to single and stores; on overflow the destination keeps its value
 // and error 6 becomes pending.
 void storeSingle(ErrorState& errors, ExtendedReal value, float& destination);
-// storeSingle(errors, convertNumber(text), destination), bit for bit and
-// error for error, by a shorter route where the number allows one.
-void convertAndStore(ErrorState& errors, Text text, float& destination);
-// The same for a text in padded storage, as the data lines are: the plain
-// decimal form inline, anything else through the general conversion.
+
+// What storeSingle(errors, convertNumber(text), destination) stores, bit for
+// bit and error for error, by the first of three routes that can be sure of
+// it. Each route but the last has a guard, and where the guard does not hold
+// it stores nothing and says false:
+//   1. the double route (data/plain_decimal.hpp): a plain decimal of up to 15
+//      digits, not all zeros and without an exponent, in padded storage,
+//      scaled by one double division unless the quotient is exactly a
+//      midpoint between two singles (and only where doubles are rounded as
+//      doubles);
+//   2. the integer route: a decimal of any form, or a radix value, not zero,
+//      whose mantissa is scaled by 10^k with |k| <= 27: one 64 x 64-bit
+//      multiplication, unless the product lies too near a midpoint between
+//      two singles or the single would not be normal;
+//   3. the extended route: the scan scaled in extended precision and rounded
+//      to single, as convertNumber does; every text can take it.
+// A data line's two numbers take the double route together, from one
+// classification of the line (storePlainPair, data/pair_extraction.hpp),
+// before they are split and each comes here.
 inline void convertAndStore(ErrorState& errors, PaddedText text, float& destination) {
-  if (!plain_decimal::storePlainDecimal(text, destination)) {
-    convertAndStore(errors, text.text(), destination);
-  }
+  if (plain_decimal::storeByDoubleRoute(text, destination)) return;
+  const NumberScan scan = scanNumber(text.text());
+  if (storeByIntegerRoute(scan, destination)) return;
+  storeByExtendedRoute(errors, scan, destination);
 }
+
+// The same for a text not in padded storage, without the double route, which
+// needs the padding: the conversion the references of the tests and fuzzers
+// take.
+void convertAndStore(ErrorState& errors, Text text, float& destination);
 
 }  // namespace pairplot

@@ -6,6 +6,10 @@
 
 namespace pairplot {
 
+// The plain-text forms, up to extractPair(Text): the references of the tests
+// and fuzzers, a byte at a time, raising error 5 for a position or count out
+// of range. Of them only tailFrom serves a pass too, the second.
+
 Text trimBlanks(Text text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == Text::npos) return {};
@@ -18,8 +22,6 @@ std::size_t findAnyOf(ErrorState& errors, Text text, std::size_t start, Text set
   if (start < 1) raiseError(errors, illegalCallError, site);
   if (text.empty() || start > text.size()) return 0;
   if (set.empty()) return start;
-  // A plain scan: the sets are a few bytes long, and this runs twice on
-  // every data line of both passes.
   for (std::size_t i = start - 1; i < text.size(); ++i) {
     for (const char member : set) {
       if (text[i] == member) return i + 1;
@@ -60,6 +62,7 @@ PairOutcome extractPair(ErrorState& errors, Text lineText, DataPair& currentPair
   return PairOutcome::pairFound;
 }
 
+// What the first pass runs on every line.
 PairOutcome extractPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair) {
   if (storePlainPair(lineText, currentPair)) return PairOutcome::pairFound;
   const std::size_t separatorPos = findSeparator(lineText);

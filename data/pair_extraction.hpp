@@ -24,16 +24,23 @@ enum class PairOutcome { pairFound, noSeparator, noNumberStart };
 inline constexpr Text separatorSet = " ,\t";
 inline constexpr Text numberStartSet = "-0123456789.";
 
+// The plain-text forms below serve only as references for the tests and
+// fuzzers, which check the padded forms the passes use against them: the
+// same rules written as plainly as possible, and the same results.
 Text trimBlanks(Text text);
 std::size_t findAnyOf(ErrorState& errors, Text text, std::size_t start, Text set,
                       const SourceSite& site = SourceSite::current());
 Text leftPart(ErrorState& errors, Text text, std::ptrdiff_t count,
               const SourceSite& site = SourceSite::current());
-Text tailFrom(ErrorState& errors, Text text, std::size_t position,
-              const SourceSite& site = SourceSite::current());
 std::size_t findSeparator(ErrorState& errors, Text lineText);
 std::size_t findNumberStart(ErrorState& errors, Text lineText, std::size_t separatorPos);
 PairOutcome extractPair(ErrorState& errors, Text lineText, DataPair& currentPair);
+
+// The tail of a text from its 1-based position on; a position of 0 raises
+// error 5. The second pass relies on that error (readGraphPair,
+// graph/plot_rendering.cpp).
+Text tailFrom(ErrorState& errors, Text text, std::size_t position,
+              const SourceSite& site = SourceSite::current());
 
 // The same for a line in padded storage, as the data file's lines are: the
 // separator and the number start are found a block at a time. Both searches
@@ -72,10 +79,12 @@ inline std::size_t findNumberStart(PaddedText lineText, std::size_t separatorPos
   return at < lineText.size() ? at + 1 : 0;
 }
 
-// A data line of the form nearly all of them have, at most 32 bytes with both
-// numbers plain decimals: split and converted from one classification of its
-// bytes, the pair stored as extractPair stores it. False, with nothing
-// stored, for any other line, which takes the general way.
+// The double route for both numbers of a line at once (see convertAndStore,
+// data/number_text.hpp): a data line of the form nearly all of them have, at
+// most 32 bytes with both numbers plain decimals, split and converted from
+// one classification of its bytes, the pair stored as extractPair stores it.
+// False, with nothing stored, for any other line, which is split and whose
+// numbers each go down the routes on their own.
 inline bool storePlainPair(PaddedText lineText, DataPair& currentPair) {
   using namespace plain_decimal;
   const std::size_t size = lineText.size();
@@ -98,6 +107,9 @@ inline bool storePlainPair(PaddedText lineText, DataPair& currentPair) {
   return true;
 }
 
+// The first pass's reading of a line: storePlainPair where it can, else the
+// split and each number by convertAndStore. A line without a separator, or
+// without a number start after it, stores nothing and says which.
 PairOutcome extractPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair);
 
 }  // namespace pairplot

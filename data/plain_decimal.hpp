@@ -1,9 +1,10 @@
 #pragma once
-// The decimal form nearly every data line holds, converted and stored without
-// leaving the caller: an optional sign and up to 15 digits with or without a
+// The double route, the first of the number routes (data/number_text.hpp):
+// the decimal form nearly every data line holds, converted and stored without
+// leaving the caller. An optional sign and up to 15 digits with or without a
 // point, read from one classification of the bytes of padded storage and
 // scaled by one double division. A data line's two numbers share one
-// classification; anything else is left to the general conversion.
+// classification (storePlainPair); anything else is left to the next route.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -42,8 +43,8 @@ inline constexpr std::array<double, 17> exactDoublePowers = [] {
 // quotient is exactly a midpoint, converting it to single gives what the
 // extended route gives. Its magnitude, between 10^-15 and 10^15, keeps it a
 // normal single.
-inline bool storeByDoubleRoute(std::uint64_t sixteenDigits, int divisorPower, bool negative,
-                               float& destination) {
+inline bool storeDoubleQuotient(std::uint64_t sixteenDigits, int divisorPower, bool negative,
+                                float& destination) {
   // Doubles must be rounded as doubles, not kept in extended registers.
   if constexpr (FLT_EVAL_METHOD != 0) return false;
   const double value = static_cast<double>(sixteenDigits) /
@@ -95,7 +96,7 @@ inline LineClasses classesOfShortLine(const char* p, std::size_t size) {
   const std::uint64_t sixteenDigits =
       valueAsSixteenDigits(p + from, integerDigits, integerDigits + fractionDigits);
   return sixteenDigits != 0 &&
-         storeByDoubleRoute(sixteenDigits, 16 - integerDigits, negative, destination);
+         storeDoubleQuotient(sixteenDigits, 16 - integerDigits, negative, destination);
 }
 
 // Stores the single of a plain decimal text (an optional sign, then up to 15
@@ -103,7 +104,7 @@ inline LineClasses classesOfShortLine(const char* p, std::size_t size) {
 // them); false, with nothing stored, for any other text or where the double
 // route is not sure. The number lies within its first 17 bytes, so those of
 // the first 32 are enough to classify.
-inline bool storePlainDecimal(PaddedText text, float& destination) {
+inline bool storeByDoubleRoute(PaddedText text, float& destination) {
   const int window = static_cast<int>(std::min<std::size_t>(text.size(), 2 * blockLength));
   const LineClasses classes = classesOfShortLine(text.data(), static_cast<std::size_t>(window));
   return storePlainNumberAt(text.data(), classes, 0, window, destination);

@@ -12,8 +12,9 @@ namespace {
 struct RunEnded {};
 }  // namespace
 
-Program::Program(Pc& pc)
+Program::Program(Pc& pc, PassObserver& passObserver)
     : pc_(&pc),
+      passObserver_(&passObserver),
       console_(pc.video),
       file_(pc.files, pc.keyboard, errors_),
       surface_(pc.video, console_, errors_, pc.environment),
@@ -56,11 +57,11 @@ void Program::runSequence() {
   armTrap(TrapHandler::notFoundHandler);
   file_.openDataFile(tail);
   disarmTrap();
-  scan_.scanExtents(extents_, currentPair_);
+  scan_.scanExtents(extents_, currentPair_, *passObserver_);
   file_.closeAllFiles();
   surface_.setDisplayMode(12);
   armTrap(TrapHandler::badFormatHandler);
-  renderPlot(surface_, file_, tail, extents_, currentPair_);
+  renderPlot(surface_, file_, tail, extents_, currentPair_, *passObserver_);
 }
 
 void Program::armTrap(TrapHandler handler) { errors_.trapHandler = handler; }

@@ -5,6 +5,7 @@
 #include "core/errors.hpp"
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
+#include "data/line_facts.hpp"
 #include "data/pair_extraction.hpp"
 #include "graph/graphics_surface.hpp"
 #include "platform/pc.hpp"
@@ -13,7 +14,9 @@ namespace pairplot {
 
 class Program {
  public:
-  explicit Program(Pc& pc);
+  // The observer learns what each pass over the data file found wrong with
+  // its lines.
+  explicit Program(Pc& pc, PassObserver& passObserver = unwatchedPass());
 
   // Runs the program from its start to its end and returns the exit status,
   // which is 0 whichever way the run ends.
@@ -40,6 +43,7 @@ class Program {
   void restoreDisplay();
 
   Pc* pc_;
+  PassObserver* passObserver_;
   ErrorState errors_;
   Console console_;
   DataFileAccess file_;

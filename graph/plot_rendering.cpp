@@ -17,10 +17,16 @@ ExtendedReal measurePixelHeight(GraphicsSurface& surface, const Extents& extents
   return surface.penCoordinate(extendedFromInteger(3)) - probeStartY;
 }
 
-// The pair of a line that is not of the plain form, as this pass reads it;
-// false for a line without a separator, which the first pass has already
-// reported and which is passed over.
-bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair) {
+// The pair of a line that storePlainPair did not take, as this pass reads
+// it: the steps of extractPair for padded text (data/pair_extraction.cpp)
+// with one deliberate difference, the order. Here x is converted and stored
+// before the number start is looked for, so a line with a separator but
+// nothing after it that can start a number keeps its x and raises error 5,
+// where the first pass stores nothing and reports the line. False for a line
+// without a separator, which the first pass has already reported and which
+// is passed over.
+bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair,
+                   LineFacts& facts) {
   const std::size_t separatorPos = findSeparator(lineText);
   if (separatorPos == 0) return false;
   convertAndStore(errors, lineText.first(separatorPos - 1), currentPair.x);
@@ -28,15 +34,18 @@ bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPai
   // No test of numberPos: a line with nothing after its separator that can
   // start a number gives tailFrom the position 0, which fails with error 5
   // and ends in the format screen.
-  if (numberPos == 0) tailFrom(errors, lineText.text(), numberPos);
+  if (numberPos == 0) {
+    facts.noteFault(LineFault::noNumberAfterSeparator, lineText.text());
+    tailFrom(errors, lineText.text(), numberPos);
+  }
   convertAndStore(errors, lineText.from(numberPos - 1), currentPair.y);
   return true;
 }
 
-}  // namespace
-
-void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                const Extents& extents, DataPair& currentPair) {
+// Everything up to the end of the second reading of the file: the window,
+// the pixel-height measurement and every pair.
+void drawEveryPair(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
+                   const Extents& extents, DataPair& currentPair, LineFacts& facts) {
   ErrorState& errors = surface.errors();
   surface.setWorldWindow(extendedFromSingle(extents.xMin), extendedFromSingle(extents.yMin),
                          extendedFromSingle(extents.xMax), extendedFromSingle(extents.yMax));
@@ -48,8 +57,10 @@ void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
   file.openDataFile(fileName);
   bool firstPoint = true;
   while (!file.atEndOfFile()) {
+    ++facts.lineNumber;
     const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
-    if (!storePlainPair(lineText, currentPair) && !readGraphPair(errors, lineText, currentPair)) {
+    if (!storePlainPair(lineText, currentPair) &&
+        !readGraphPair(errors, lineText, currentPair, facts)) {
       continue;
     }
     const ExtendedReal x = extendedFromSingle(currentPair.x);
@@ -62,6 +73,24 @@ void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
       marker.lineAndCircleTo(x, y);
     }
   }
+  facts.reachedEnd = true;
+}
+
+}  // namespace
+
+void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
+                const Extents& extents, DataPair& currentPair, PassObserver& observer) {
+  LineFacts facts;
+  try {
+    drawEveryPair(surface, file, fileName, extents, currentPair, facts);
+  } catch (const RaisedError&) {
+    if (const Text start = file.lineTooLong(); !start.empty()) {
+      facts.noteFault(LineFault::tooLong, start);
+    }
+    observer.passEnded(DataPass::plotting, facts);
+    throw;
+  }
+  observer.passEnded(DataPass::plotting, facts);
   file.closeAllFiles();
   // Any key ends the wait; which one does not matter.
   [[maybe_unused]] const Text key = file.readKey();

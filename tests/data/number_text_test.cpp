@@ -167,7 +167,9 @@ TEST(ConvertNumber, GivesTheListedSingleForEveryCase) {
       {"&8", 0x00000000},       // no digit in base 8
       {"&H", 0x00000000},       // nothing after the letter
       {"&H10000", 0x00000000},  // beyond 16 bits
-      {"-&H10", 0x80000000},    // the decimal form sees a sign and no digit
+      {"&H7FFF", 0x46FFFE00},   // the largest and the smallest 16-bit values
+      {"&H8000", 0xC7000000},
+      {"-&H10", 0x80000000},  // the decimal form sees a sign and no digit
   };
   for (const ConversionRow& row : rows) {
     const StoreResult result = convertAndStore(row.text);

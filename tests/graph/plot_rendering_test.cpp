@@ -10,6 +10,7 @@
 #include "data/extent_scan.hpp"
 #include "graph/plot_rendering.hpp"
 #include "tests/graph/expected_picture.hpp"
+#include "tests/support/pass_recorder.hpp"
 
 namespace pairplot::testing {
 namespace {
@@ -44,8 +45,8 @@ struct PlotRig : SurfaceRig {
     file.closeAllFiles();
     surface.setDisplayMode(12);
     errors.trapHandler = TrapHandler::badFormatHandler;
-    return raisedErrorOf(errors,
-                         [&] { renderPlot(surface, file, "DATA.DAT", extents, currentPair); });
+    return raisedErrorOf(
+        errors, [&] { renderPlot(surface, file, "DATA.DAT", extents, currentPair, passes); });
   }
 
   DataFileAccess file;
@@ -53,6 +54,7 @@ struct PlotRig : SurfaceRig {
   Extents extents{};
   DataPair currentPair{};
   KeyWaitPicture picture;
+  PassRecorder passes;
 };
 
 TEST(RenderPlot, DrawsEveryPairInFileOrderThenClearsAfterTheKey) {
@@ -145,6 +147,36 @@ TEST(RenderPlot, WindowWithoutAreaRaisesErrorFiveBeforeOpeningTheFile) {
   EXPECT_EQ(rig.plot("2 3\r\n2 7\r\n"), 5);
   EXPECT_FALSE(rig.file.isOpen());
   EXPECT_FALSE(rig.vga().anyLit());
+}
+
+// What the plotting pass tells its observer: the line that stopped it and
+// why, or no line when it stopped before the file was read.
+TEST(RenderPlot, TellsItsObserverWhereItStopped) {
+  struct Row {
+    const char* name;
+    std::string content;
+    std::uint64_t line;
+    bool reachedEnd;
+    LineFault fault;
+    std::string quoted;
+  };
+  const std::vector<Row> rows{
+      {"a complete drawing", "0 0\r\nnothing\r\n1 1\r\n", 3, true, LineFault::none, ""},
+      {"a separator without a number", "0 0\r\n1 1\r\n\r\n  5, \r\n2 2\r\n", 4, false,
+       LineFault::noNumberAfterSeparator, "5,"},
+      {"a window without area", "2 3\r\n2 7\r\n", 0, false, LineFault::none, ""},
+  };
+  for (const Row& row : rows) {
+    PlotRig rig;
+    rig.plot(row.content);
+    ASSERT_TRUE(rig.passes.plot.has_value()) << row.name;
+    const LineFacts& facts = *rig.passes.plot;
+    EXPECT_EQ(facts.lineNumber, row.line) << row.name;
+    EXPECT_EQ(facts.reachedEnd, row.reachedEnd) << row.name;
+    EXPECT_EQ(facts.fault, row.fault) << row.name;
+    EXPECT_EQ(facts.faultText.text(), row.quoted) << row.name;
+    EXPECT_EQ(facts.linesWithoutPair, 0u) << row.name << ": only the first pass counts them";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// What the first pass tells its observer about the lines of a file: how many
+// hold no pair and which is the first, where an error stopped it; and the
+// facts of a file read in stretches, joined in file order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/data/data_fixture.hpp"
+#include "tests/support/pass_recorder.hpp"
+
+namespace pairplot::testing {
+namespace {
+
+// The facts of a first pass over `content`, however it ended.
+LineFacts scanFacts(const std::string& content) {
+  DataFixture fixture;
+  fixture.test.files.add("DATA.DAT", content);
+  fixture.file.openDataFile("DATA.DAT");
+  PassRecorder recorder;
+  Extents extents{};
+  DataPair pair{};
+  try {
+    fixture.scan.scanExtents(extents, pair, recorder);
+  } catch (const RaisedError&) {
+  }
+  EXPECT_TRUE(recorder.scan.has_value());
+  return recorder.scan.value_or(LineFacts{});
+}
+
+TEST(ScanFacts, CountTheLinesWithoutAPairAndKeepTheFirst) {
+  struct Row {
+    const char* name;
+    std::string content;
+    std::uint64_t lines, withoutPair, first;
+    std::string firstText;
+  };
+  const std::string longHeading(45, 'h');
+  const std::vector<Row> rows{
+      {"every line a pair", "1 2\r\n3 4\r\n", 2, 0, 0, ""},
+      {"a heading first", "Temperatures\r\n1 2\r\n3 4\r\n", 3, 1, 1, "Temperatures"},
+      // An empty line, a separator without a number, a lone word: all three
+      // count; the first is the empty line 2, quoted as empty.
+      {"several kinds", "1 2\r\n\r\n3 4\r\n5,\r\nX\r\n", 5, 3, 2, ""},
+      {"blanks trimmed", "1 2\r\n   5   \r\n", 2, 1, 2, "5"},
+      {"a long heading is cut", longHeading + "\r\n1 2\r\n", 2, 1, 1, std::string(40, 'h')},
+      {"no line end at the end", "1 2\r\nend", 2, 1, 2, "end"},
+      {"an empty file", "", 0, 0, 0, ""},
+  };
+  for (const Row& row : rows) {
+    const LineFacts facts = scanFacts(row.content);
+    EXPECT_TRUE(facts.reachedEnd) << row.name;
+    EXPECT_EQ(facts.lineNumber, row.lines) << row.name;
+    EXPECT_EQ(facts.linesWithoutPair, row.withoutPair) << row.name;
+    EXPECT_EQ(facts.firstLineWithoutPair, row.first) << row.name;
+    EXPECT_EQ(facts.firstLineWithoutPairText.text(), row.firstText) << row.name;
+    EXPECT_EQ(facts.firstLineWithoutPairText.cut, row.firstText.size() == 40) << row.name;
+    EXPECT_EQ(facts.fault, LineFault::none) << row.name;
+  }
+}
+
+TEST(ScanFacts, NameTheLineTooLongThatStopsThePass) {
+  const std::string tooLong = "1 0.5\n2 0.7\n" + std::string(2100, '3');
+  const LineFacts facts = scanFacts("1 2\r\nX\r\n" + tooLong + "\r\n4 5\r\n");
+  EXPECT_FALSE(facts.reachedEnd);
+  EXPECT_EQ(facts.lineNumber, 3u);
+  EXPECT_EQ(facts.fault, LineFault::tooLong);
+  EXPECT_EQ(facts.faultText.text(), tooLong.substr(0, 40));
+  EXPECT_TRUE(facts.faultText.cut);
+  EXPECT_EQ(facts.linesWithoutPair, 1u);
+}
+
+std::string joinedLines(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+  std::string content;
+  for (std::size_t i = from; i < to; ++i) content += lines[i] + "\r\n";
+  return content;
+}
+
+// A file cut into three stretches at every pair of places, each stretch
+// scanned on its own and the facts appended in order, gives the facts of
+// the whole file; after a stretch that an error stopped nothing counts.
+TEST(LineFactsAppend, StretchesJoinedInOrderGiveTheWholeFile) {
+  const std::vector<std::string> lines{"1 2", "a",  "3 4", "", "5 6", std::string(2100, '7'),
+                                       "b",   "8 9"};
+  const LineFacts whole = scanFacts(joinedLines(lines, 0, lines.size()));
+  for (std::size_t cut1 = 0; cut1 <= lines.size(); ++cut1) {
+    for (std::size_t cut2 = cut1; cut2 <= lines.size(); ++cut2) {
+      LineFacts joined = scanFacts(joinedLines(lines, 0, cut1));
+      joined.append(scanFacts(joinedLines(lines, cut1, cut2)));
+      joined.append(scanFacts(joinedLines(lines, cut2, lines.size())));
+      const std::string where = std::to_string(cut1) + "," + std::to_string(cut2);
+      EXPECT_EQ(joined.lineNumber, whole.lineNumber) << where;
+      EXPECT_EQ(joined.reachedEnd, whole.reachedEnd) << where;
+      EXPECT_EQ(joined.linesWithoutPair, whole.linesWithoutPair) << where;
+      EXPECT_EQ(joined.firstLineWithoutPair, whole.firstLineWithoutPair) << where;
+      EXPECT_EQ(joined.firstLineWithoutPairText.text(), whole.firstLineWithoutPairText.text())
+          << where;
+      EXPECT_EQ(joined.fault, whole.fault) << where;
+      EXPECT_EQ(joined.faultText.text(), whole.faultText.text()) << where;
+    }
+  }
+  EXPECT_EQ(whole.lineNumber, 6u);
+  EXPECT_EQ(whole.linesWithoutPair, 2u);
+  EXPECT_EQ(whole.firstLineWithoutPair, 2u);
+}
+
+}  // namespace
+}  // namespace pairplot::testing
