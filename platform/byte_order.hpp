@@ -10,8 +10,7 @@
 
 namespace pairplot {
 
-static_assert(std::endian::native == std::endian::little ||
-                  std::endian::native == std::endian::big,
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
               "bytes are either little- or big-endian");
 inline constexpr bool littleEndianMachine = std::endian::native == std::endian::little;
 
