@@ -46,7 +46,11 @@ std::unique_ptr<Presenter> choosePresenter(const Settings& settings, const Envir
     options.forcedProtocol = forcedProtocol(settings.display);
     // Left to itself, the program shows the graph in a window when the
     // terminal shows no pixels and a display server is there.
-    if (automatic) options.windowView = [](std::string& whyNot) { return makeWindowView(whyNot); };
+    if (automatic) {
+      options.windowView = [windows = WindowEnvironment::from(environment)](std::string& whyNot) {
+        return makeWindowView(whyNot, windows);
+      };
+    }
     std::string whyNot;
     if (auto terminal = TerminalPresenter::open(environment, std::move(options), whyNot)) {
       return terminal;
@@ -63,7 +67,8 @@ std::unique_ptr<Presenter> choosePresenter(const Settings& settings, const Envir
       break;
     case DisplayChoice::window: {
       std::string warning;
-      std::unique_ptr<Presenter> presenter = makeWindowPresenter(warning);
+      std::unique_ptr<Presenter> presenter =
+          makeWindowPresenter(warning, WindowEnvironment::from(environment));
       if (!warning.empty()) warnings.push_back(warning);
       return presenter;
     }

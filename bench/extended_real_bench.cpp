@@ -134,7 +134,8 @@ void BM_ProgramConversion(benchmark::State& state) {
   std::vector<std::string> texts;
   for (const Scaled& number : sampleNumbers()) {
     std::string text = std::to_string(number.mantissa);
-    text += "E" + std::to_string(number.powerOfTen);
+    text += 'E';
+    text += std::to_string(number.powerOfTen);
     texts.push_back(text);
   }
   ErrorState errors;

@@ -7,7 +7,37 @@
 
 namespace pairplot {
 
+#ifdef __cpp_lib_source_location
 using SourceSite = std::source_location;
+#else
+// Clang before 15 cannot build the standard library's source_location (it
+// lacks the builtin that needs); its older builtins give the same facts, and
+// as default arguments they too are taken at the caller's site.
+class SourceSite {
+ public:
+  static constexpr SourceSite current(const char* file = __builtin_FILE(),
+                                      const char* function = __builtin_FUNCTION(),
+                                      std::uint_least32_t line = __builtin_LINE(),
+                                      std::uint_least32_t column = __builtin_COLUMN()) noexcept {
+    SourceSite site;
+    site.file_ = file;
+    site.function_ = function;
+    site.line_ = line;
+    site.column_ = column;
+    return site;
+  }
+  constexpr const char* file_name() const noexcept { return file_; }
+  constexpr const char* function_name() const noexcept { return function_; }
+  constexpr std::uint_least32_t line() const noexcept { return line_; }
+  constexpr std::uint_least32_t column() const noexcept { return column_; }
+
+ private:
+  const char* file_ = "";
+  const char* function_ = "";
+  std::uint_least32_t line_ = 0;
+  std::uint_least32_t column_ = 0;
+};
+#endif
 
 enum class TrapHandler { none, notFoundHandler, badFormatHandler };
 

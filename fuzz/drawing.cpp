@@ -202,7 +202,8 @@ void singlePenCommand(Rig& rig, ByteReader& input, std::uint8_t shape) {
   if (noDraw) commands += "b ";
   if (noMove) commands += "N";
   commands += (shape & 64) != 0 ? static_cast<char>(letters[which] + ('a' - 'A')) : letters[which];
-  commands += " " + std::to_string(count);
+  commands += ' ';
+  commands += std::to_string(count);
   const GraphPen start = rig.surface.pen();
   const int error = raisedBy(rig.errors, [&] { runPenCommands(rig.surface, commands); });
   if (!rig.surface.graphicsActive()) {

@@ -1,25 +1,17 @@
 #include "graph/circle_stamps.hpp"
 
-#include <algorithm>
-
 namespace pairplot {
 
 namespace {
 
-// The rows of a stamp shifted right by `shift` pixels and written into
-// `columns` byte columns from `firstColumn` on. A column past the row's end
-// can only take bits beyond the circle, which are clear, so it is folded onto
-// the last column with an empty mask and the loops need no tests.
+// The rows of a stamp whose leftmost pixel is x = left, each written over
+// `columns` byte columns.
 template <int columns>
-void writeStampRows(const CircleStamp& stamp, int rowCount, std::uint32_t* row, int firstColumn,
-                    int shift, std::uint32_t planes) {
+void writeStampRows(const CircleStamp& stamp, int rowCount, std::uint32_t* row, int left,
+                    std::uint32_t planes) {
   for (int i = 0; i < rowCount; ++i, row += Vga::rowStride) {
-    const std::uint32_t bits = stamp.rows[static_cast<std::size_t>(i)] >> shift;
-    for (int c = 0; c < columns; ++c) {
-      const int column = std::min(firstColumn + c, Vga::bytesPerRow - 1);
-      const std::uint32_t columnBits = (bits >> (24 - 8 * c)) & 0xFFu;
-      Vga::writeMasked(row[column], Vga::columnMask(columnBits), planes);
-    }
+    Vga::writeRowBits<columns>(row, left, stamp.rows[static_cast<std::size_t>(i)],
+                               Vga::ColourWriter{planes});
   }
 }
 
@@ -45,9 +37,9 @@ void stampCircle(Vga& vga, int cx, int cy, int radius, unsigned colour) {
   std::uint32_t* const top = vga.rowWords(cy - radius);
   // 2 x radius + 1 pixels from any bit of a byte: 3 or 4 byte columns.
   if (radius <= 8) {
-    writeStampRows<3>(stamp, rowCount, top, left >> 3, left & 7, planes);
+    writeStampRows<3>(stamp, rowCount, top, left, planes);
   } else {
-    writeStampRows<4>(stamp, rowCount, top, left >> 3, left & 7, planes);
+    writeStampRows<4>(stamp, rowCount, top, left, planes);
   }
 }
 

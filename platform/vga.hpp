@@ -164,6 +164,21 @@ class Vga {
                          windowSpanMasks.upTo[static_cast<std::size_t>(to)]);
   }
 
+  // Pixels of a row from pixel x on, the one at x in bit 31 of `bits`, over
+  // `columns` byte columns from x's own. The pixels set must lie within the
+  // first 32 - (x mod 8) and those columns. A column past the row's end
+  // can only take bits beyond the row, which must be clear, so it is folded
+  // onto the last column with an empty mask and the loop needs no tests.
+  template <int columns, typename Writer>
+  static void writeRowBits(std::uint32_t* row, int x, std::uint32_t bits, Writer write) {
+    const int firstColumn = x >> 3;
+    const std::uint32_t shifted = bits >> (x & 7);
+    for (int c = 0; c < columns; ++c) {
+      const int column = std::min(firstColumn + c, bytesPerRow - 1);
+      write(row[column], columnMask((shifted >> (24 - 8 * c)) & 0xFFu));
+    }
+  }
+
   // Colour index of one pixel, gathered from the four planes.
   std::uint8_t pixel(int x, int y) const;
 

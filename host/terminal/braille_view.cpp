@@ -39,7 +39,7 @@ class BrailleView : public GraphicsView {
 std::vector<std::string> brailleRows(const Vga& vga, int columns, int rows) {
   columns = std::max(columns, 1);
   rows = std::max(rows, 1);
-  const IndexedPicture dots = reducePicture(vga, reductionFactor(2 * columns, 4 * rows));
+  const IndexedPicture dots = fittedPicture(vga, fittedSize(2 * columns, 4 * rows));
   const int cellColumns = (dots.width + 1) / 2;
   const int cellRows = (dots.height + 3) / 4;
   std::vector<std::string> text(static_cast<std::size_t>(cellRows));

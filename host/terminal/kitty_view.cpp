@@ -13,8 +13,7 @@ class KittyView : public GraphicsView {
   explicit KittyView(const TerminalCanvas& canvas) : canvas_(&canvas) {}
   bool open() override { return true; }
   void draw(const Vga& vga) override {
-    const int factor = reductionFactor(canvas_->pictureWidth(), canvas_->pictureHeight());
-    const IndexedPicture picture = reducePicture(vga, factor);
+    const IndexedPicture picture = fittedPicture(vga, canvas_->pictureSize());
     const std::vector<std::uint8_t> png =
         encodeIndexedPng(picture.indices, picture.width, picture.height);
     if (png.empty()) return;

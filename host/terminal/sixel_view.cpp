@@ -18,8 +18,7 @@ class SixelView : public GraphicsView {
   explicit SixelView(const TerminalCanvas& canvas) : canvas_(&canvas) {}
   bool open() override { return true; }
   void draw(const Vga& vga) override {
-    const int factor = reductionFactor(canvas_->pictureWidth(), canvas_->pictureHeight());
-    const std::string image = encodeSixel(reducePicture(vga, factor));
+    const std::string image = encodeSixel(fittedPicture(vga, canvas_->pictureSize()));
     if (image.empty()) return;
     canvas_->sendText("\x1b[H");
     canvas_->sendPicture(image);

@@ -5,10 +5,6 @@
 
 namespace pairplot {
 
-namespace {
-int ceilDiv(int a, int b) { return (a + b - 1) / b; }
-}  // namespace
-
 PixelSize cellPixelsOf(const TerminalSize& size, const std::optional<PixelSize>& answered) {
   // Over ssh and in some emulators the pixel fields are 0, or copies of the
   // cell counts.
@@ -18,32 +14,6 @@ PixelSize cellPixelsOf(const TerminalSize& size, const std::optional<PixelSize>&
   }
   if (answered && answered->width > 0 && answered->height > 0) return *answered;
   return assumedCellPixels;
-}
-
-int reductionFactor(int width, int height) {
-  if (width <= 0 || height <= 0) return Vga::width;
-  int factor = 1;
-  while (factor < Vga::width &&
-         (ceilDiv(Vga::width, factor) > width || ceilDiv(Vga::height, factor) > height)) {
-    ++factor;
-  }
-  return factor;
-}
-
-IndexedPicture reducePicture(const Vga& vga, int factor) {
-  factor = std::max(factor, 1);
-  IndexedPicture picture;
-  picture.width = ceilDiv(Vga::width, factor);
-  picture.height = ceilDiv(Vga::height, factor);
-  picture.indices.assign(static_cast<std::size_t>(picture.width * picture.height), 0);
-  for (int y = 0; y < Vga::height; ++y) {
-    const std::size_t rowStart = static_cast<std::size_t>((y / factor) * picture.width);
-    for (int x = 0; x < Vga::width; ++x) {
-      std::uint8_t& target = picture.indices[rowStart + static_cast<std::size_t>(x / factor)];
-      target = std::max(target, vga.pixel(x, y));
-    }
-  }
-  return picture;
 }
 
 std::string base64Encode(std::span<const std::uint8_t> bytes) {

@@ -64,7 +64,8 @@ void TerminalPresenter::engage() {
   writePlainText();
   signals_.emplace(device_->descriptor(), device_->originalSettings());
   plan_ = planQueries(identity_, identity_.insideTmux && tmuxAllowsPassthrough(identity_));
-  answers_ = askTerminal(*device_, plan_, options_.queryTimeoutMs);
+  replies_ = ReplyScanner(formsAsked(plan_));
+  answers_ = askTerminal(*device_, plan_, options_.queryTimeoutMs, replies_);
   protocol_ = options_.forcedProtocol.value_or(choosePictureProtocol(answers_, identity_, plan_));
 
   // The program's text goes on from where the plain text left the cursor.
@@ -304,17 +305,26 @@ void TerminalPresenter::takeTypedAhead(std::vector<std::uint8_t>& keys) {
 
 void TerminalPresenter::readKeys(std::vector<std::uint8_t>& keys, int timeoutMs) {
   std::string bytes;
+  const bool holding = replies_.pending() || decoder_.pending();
   const ReadOutcome outcome =
-      device_->read(bytes, decoder_.pending() ? std::max(timeoutMs, keyPollMs) : timeoutMs);
+      device_->read(bytes, holding ? std::max(timeoutMs, keyPollMs) : timeoutMs);
   if (outcome == ReadOutcome::data) {
-    decoder_.feed(bytes, keys);
-  } else if (outcome == ReadOutcome::timeout && decoder_.pending()) {
-    decoder_.flush(keys);
+    // A reply that comes after the wait for the answers is no key.
+    replies_.feed(bytes);
+    decoder_.feed(replies_.takeKeys(), keys);
+  } else if (outcome == ReadOutcome::timeout && holding) {
+    flushInput(keys);
   } else if (outcome == ReadOutcome::closed && !windowShown_) {
     // The terminal has gone: no key will ever come from it.
-    decoder_.flush(keys);
+    flushInput(keys);
     if (keys.empty()) keys.push_back(0);
   }
+}
+
+void TerminalPresenter::flushInput(std::vector<std::uint8_t>& keys) {
+  replies_.flush();
+  decoder_.feed(replies_.takeKeys(), keys);
+  decoder_.flush(keys);
 }
 
 void TerminalPresenter::pollKeys(Keyboard& keyboard) {

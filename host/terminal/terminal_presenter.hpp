@@ -85,6 +85,8 @@ class TerminalPresenter : public Presenter, private KeySource, private DisplayOb
   void prepareSignalBytes();
   void takeTypedAhead(std::vector<std::uint8_t>& keys);
   void readKeys(std::vector<std::uint8_t>& keys, int timeoutMs);
+  // No more bytes came in time: what is held back counts as it stands.
+  void flushInput(std::vector<std::uint8_t>& keys);
   void giveBack();
   std::unique_ptr<GraphicsView> makeTerminalView() const;
 
@@ -94,6 +96,7 @@ class TerminalPresenter : public Presenter, private KeySource, private DisplayOb
   std::optional<TerminalSignals> signals_;  // from the take-over on
   QueryPlan plan_;
   TerminalAnswers answers_;
+  ReplyScanner replies_;  // late replies are taken out of the keys
   PictureProtocol protocol_ = PictureProtocol::symbols;
   DisplayStart start_;
   bool engaged_ = false;

@@ -18,56 +18,10 @@ namespace pairplot {
 namespace {
 
 constexpr char escape = '\x1b';
-// A sequence that has not ended after this many bytes is not a reply.
-constexpr std::size_t longestControlSequence = 64;
 
 std::string valueOr(const Environment& environment, std::string_view name) {
   const auto value = environment.get(name);
   return value ? std::string(*value) : std::string();
-}
-
-struct ControlSequence {
-  char prefix = 0;  // one of < = > ? or 0
-  std::vector<int> parameters;
-  bool hasIntermediates = false;
-  char final = 0;
-};
-
-// The parts of "ESC [ prefix parameters intermediates final".
-ControlSequence parseControlSequence(std::string_view sequence) {
-  ControlSequence parsed;
-  std::size_t i = 2;
-  if (i < sequence.size() && std::string_view("<=>?").find(sequence[i]) != std::string_view::npos) {
-    parsed.prefix = sequence[i++];
-  }
-  const std::size_t end = sequence.size() - 1;
-  parsed.final = sequence[end];
-  int value = 0;
-  bool any = false;
-  for (; i < end; ++i) {
-    const char c = sequence[i];
-    if (c >= '0' && c <= '9') {
-      value = std::min(value * 10 + (c - '0'), 99999);
-      any = true;
-    } else if (c == ';') {
-      parsed.parameters.push_back(value);
-      value = 0;
-      any = true;
-    } else if (c >= 0x20 && c <= 0x2F) {
-      parsed.hasIntermediates = true;
-    }
-  }
-  if (any) parsed.parameters.push_back(value);
-  return parsed;
-}
-
-// Index just past the string terminator (ESC \, or BEL where allowed), or 0.
-std::size_t stringEnd(std::string_view text, bool belEnds) {
-  for (std::size_t i = 2; i < text.size(); ++i) {
-    if (belEnds && text[i] == '\a') return i + 1;
-    if (text[i] == escape && i + 1 < text.size() && text[i + 1] == '\\') return i + 2;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -117,105 +71,28 @@ std::string queryBatch(const QueryPlan& plan) {
   return batch;
 }
 
-std::size_t ReplyScanner::sequenceLength() const {
-  const std::string_view text(pending_);
-  if (text.size() < 2) return 0;
-  switch (text[1]) {
-    case '[':
-      for (std::size_t i = 2; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x40 && c <= 0x7E) return i + 1;
-        if (c < 0x20 || c > 0x3F || i >= longestControlSequence) return 1;
-      }
-      return 0;
-    case 'P':
-    case '_':
-      return stringEnd(text, false);
-    case ']':
-      return stringEnd(text, true);
-    case 'O':
-      return text.size() >= 3 ? 3 : 0;
-    default:
-      return 1;
-  }
-}
-
-void ReplyScanner::feed(std::string_view bytes) {
-  pending_.append(bytes);
-  std::size_t start = 0;
-  while (start < pending_.size()) {
-    if (pending_[start] != escape) {
-      const std::size_t next = pending_.find(escape, start);
-      const std::size_t end = next == std::string::npos ? pending_.size() : next;
-      answers_.keys.append(pending_, start, end - start);
-      start = end;
-      continue;
-    }
-    if (start > 0) {
-      pending_.erase(0, start);
-      start = 0;
-    }
-    const std::size_t length = sequenceLength();
-    if (length == 0) return;  // wait for the rest
-    classify(std::string_view(pending_).substr(0, length));
-    start = length;
-  }
-  pending_.erase(0, start);
-}
-
-void ReplyScanner::finish() {
-  answers_.keys += pending_;
-  pending_.clear();
-}
-
-void ReplyScanner::classify(std::string_view sequence) {
-  if (sequence.size() >= 3 && sequence[1] == '[') {
-    classifyControlSequence(sequence);
-  } else if (sequence.size() >= 2 && sequence[1] == 'P') {
-    if (sequence.substr(2, 2) == ">|") answers_.version = sequence.substr(4, sequence.size() - 6);
-  } else if (sequence.size() >= 2 && sequence[1] == '_') {
-    if (sequence.substr(2, 1) == "G" && sequence.find(";OK") != std::string_view::npos) {
-      answers_.kittyGraphics = true;
-    }
-  } else if (sequence.size() >= 2 && sequence[1] == ']') {
-    // A reply to nothing we asked; not typing either.
-  } else {
-    answers_.keys += sequence;
-  }
-}
-
-void ReplyScanner::classifyControlSequence(std::string_view sequence) {
-  const ControlSequence parsed = parseControlSequence(sequence);
-  const std::vector<int>& p = parsed.parameters;
-  if (parsed.hasIntermediates) {
-    answers_.keys += sequence;
-  } else if (parsed.final == 'R' && parsed.prefix == 0 && p.size() == 2 && !answers_.cursor &&
-             answers_.deviceAttributeReplies == 0) {
-    answers_.cursor = CursorPosition{std::max(p[0], 1) - 1, std::max(p[1], 1) - 1};
-  } else if (parsed.final == 't' && parsed.prefix == 0 && p.size() == 3) {
-    // 4: the text area, 6: one cell, both as height; width. 8 (rows; columns)
-    // is not used: the window size comes from the terminal driver.
-    if (p[0] == 4) answers_.windowPixels = PixelSize{p[2], p[1]};
-    if (p[0] == 6) answers_.cellPixels = PixelSize{p[2], p[1]};
-  } else if (parsed.final == 'S' && parsed.prefix == '?') {
-    if (p.size() >= 2 && p[0] == 2 && p[1] == 0) answers_.sixelGeometryReply = true;
-  } else if (parsed.final == 'c' && parsed.prefix == '?') {
-    answers_.deviceAttributes = p;
-    ++answers_.deviceAttributeReplies;
-  } else if (parsed.final == 'c' && parsed.prefix == '>') {
-    // Secondary device attributes: a reply, not a key.
-  } else {
-    answers_.keys += sequence;
-  }
+ReplyForms formsAsked(const QueryPlan& plan) {
+  ReplyForms forms;
+  forms.set();
+  if (!plan.askKitty) formBit(forms, ReplyForm::kittyGraphics) = false;
+  return forms;
 }
 
 TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int timeoutMs) {
+  ReplyScanner scanner(formsAsked(plan));
+  TerminalAnswers answers = askTerminal(device, plan, timeoutMs, scanner);
+  scanner.flush();
+  answers.keys += scanner.takeKeys();
+  return answers;
+}
+
+TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int timeoutMs,
+                            ReplyScanner& scanner) {
   using Clock = std::chrono::steady_clock;
   const bool wasRaw = device.isRaw();
   device.enterRaw();
   device.write(queryBatch(plan));
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  ReplyScanner scanner;
   std::string chunk;
   while (!scanner.complete()) {
     const auto left =
@@ -235,9 +112,12 @@ TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int t
       break;
     }
   }
-  scanner.finish();
+  // What is still on its way is sorted as it arrives, a late reply among it.
+  scanner.stopWaiting();
   if (!wasRaw) device.leaveRaw();
-  return scanner.answers();
+  TerminalAnswers answers = scanner.answers();
+  scanner.answers().keys.clear();
+  return answers;
 }
 
 bool tmuxAllowsPassthrough(const TerminalIdentity& identity) {

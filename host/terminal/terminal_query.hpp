@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/terminal/terminal_device.hpp"
+#include "host/terminal/terminal_replies.hpp"
 #include "platform/display_observer.hpp"
 #include "platform/environment.hpp"
 
@@ -41,46 +42,17 @@ std::string queryBatch(const QueryPlan& plan);
 // Wraps bytes for tmux to hand on to the terminal it runs in.
 std::string wrapForTmux(std::string_view bytes);
 
-struct PixelSize {
-  int width = 0;
-  int height = 0;
-};
-
-struct TerminalAnswers {
-  std::optional<CursorPosition> cursor;   // zero-based
-  std::optional<PixelSize> cellPixels;    // CSI 16t
-  std::optional<PixelSize> windowPixels;  // CSI 14t
-  std::vector<int> deviceAttributes;      // the last primary attributes reply
-  int deviceAttributeReplies = 0;
-  bool kittyGraphics = false;
-  bool sixelGeometryReply = false;  // XTSMGRAPHICS answered with success
-  std::string version;              // XTVERSION
-  std::string keys;                 // bytes typed by the user meanwhile
-  bool timedOut = false;
-};
-
-// Sorts the bytes coming back into replies and keys. Sequences may arrive
-// split over several reads; an incomplete one waits for the rest.
-class ReplyScanner {
- public:
-  void feed(std::string_view bytes);
-  // No more bytes will come: an incomplete sequence is the user's.
-  void finish();
-  bool complete() const { return answers_.deviceAttributeReplies > 0; }
-  TerminalAnswers& answers() { return answers_; }
-
- private:
-  // Length of the sequence at the start of pending_, 0 if incomplete.
-  std::size_t sequenceLength() const;
-  void classify(std::string_view sequence);
-  void classifyControlSequence(std::string_view sequence);
-
-  std::string pending_;
-  TerminalAnswers answers_;
-};
+// The forms of reply the batch asks for.
+ReplyForms formsAsked(const QueryPlan& plan);
 
 // Sends the batch and collects the answers until the device attributes reply
-// or the timeout. The terminal is raw while it waits.
+// or the timeout. The terminal is raw while it waits. The scanner, made for
+// the plan's forms, goes on sorting what the terminal sends afterwards; the
+// answers' keys are taken out of it.
+TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int timeoutMs,
+                            ReplyScanner& scanner);
+// The same where nothing is read afterwards: a sequence left incomplete is
+// the user's.
 TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int timeoutMs);
 
 // Whether tmux hands escape sequences of this pane on to an outer terminal

@@ -2,7 +2,8 @@
 // The graphics screen drawn on the terminal itself, in one of four ways: the
 // kitty graphics protocol, sixel, iTerm2's inline images, or braille symbols
 // for any other terminal. The terminal presenter switches to the alternate
-// screen and hides the cursor; a view only draws into it, at the top-left.
+// screen and hides the cursor; a view only draws into it, at the top-left,
+// the picture as large as fits.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ struct TerminalCanvas {
   // since a picture that reaches the last row scrolls the screen.
   int pictureWidth() const { return columns * cell.width; }
   int pictureHeight() const { return (rows - 1) * cell.height; }
+  // The picture as large as fits there.
+  PictureSize pictureSize() const { return fittedSize(pictureWidth(), pictureHeight()); }
 };
 
 std::unique_ptr<GraphicsView> makeKittyView(const TerminalCanvas& canvas);

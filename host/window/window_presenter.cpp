@@ -93,9 +93,10 @@ void WindowPresenter::WindowKeys::waitForKeys(Keyboard& keyboard) {
   } while (!keyboard.keyWaiting());
 }
 
-std::unique_ptr<Presenter> makeWindowPresenter(std::string& warning) {
+std::unique_ptr<Presenter> makeWindowPresenter(std::string& warning,
+                                               const WindowEnvironment& environment) {
   std::string whyNot;
-  std::unique_ptr<GraphicsView> view = makeWindowView(whyNot);
+  std::unique_ptr<GraphicsView> view = makeWindowView(whyNot, environment);
   if (!view) warning = "pairplot: cannot show a window: " + whyNot + "; showing nothing (none)";
   return std::make_unique<WindowPresenter>(std::move(view));
 }

@@ -13,6 +13,7 @@
 #include "host/console_echo.hpp"
 #include "host/graphics_view.hpp"
 #include "host/presenter.hpp"
+#include "host/window/window_view.hpp"
 
 namespace pairplot {
 
@@ -72,6 +73,7 @@ class WindowPresenter : public Presenter {
 // The presenter for PAIRPLOT_DISPLAY=window: with a window view if one can be
 // had; otherwise warning is set to one line for the user and the run goes on
 // without a window.
-std::unique_ptr<Presenter> makeWindowPresenter(std::string& warning);
+std::unique_ptr<Presenter> makeWindowPresenter(std::string& warning,
+                                               const WindowEnvironment& environment);
 
 }  // namespace pairplot

@@ -37,8 +37,7 @@ std::unique_ptr<SdlApi> loadSdl(const char* libraryName, std::string& whyNot) {
       resolve(library, "SDL_RaiseWindow", api->raiseWindow, whyNot) &&
       resolve(library, "SDL_CreateRenderer", api->createRenderer, whyNot) &&
       resolve(library, "SDL_DestroyRenderer", api->destroyRenderer, whyNot) &&
-      resolve(library, "SDL_RenderSetLogicalSize", api->renderSetLogicalSize, whyNot) &&
-      resolve(library, "SDL_RenderSetIntegerScale", api->renderSetIntegerScale, whyNot) &&
+      resolve(library, "SDL_GetRendererOutputSize", api->rendererOutputSize, whyNot) &&
       resolve(library, "SDL_CreateTexture", api->createTexture, whyNot) &&
       resolve(library, "SDL_DestroyTexture", api->destroyTexture, whyNot) &&
       resolve(library, "SDL_UpdateTexture", api->updateTexture, whyNot) &&

@@ -26,8 +26,7 @@ struct SdlApi {
   decltype(&SDL_RaiseWindow) raiseWindow = nullptr;
   decltype(&SDL_CreateRenderer) createRenderer = nullptr;
   decltype(&SDL_DestroyRenderer) destroyRenderer = nullptr;
-  decltype(&SDL_RenderSetLogicalSize) renderSetLogicalSize = nullptr;
-  decltype(&SDL_RenderSetIntegerScale) renderSetIntegerScale = nullptr;
+  decltype(&SDL_GetRendererOutputSize) rendererOutputSize = nullptr;
   decltype(&SDL_CreateTexture) createTexture = nullptr;
   decltype(&SDL_DestroyTexture) destroyTexture = nullptr;
   decltype(&SDL_UpdateTexture) updateTexture = nullptr;

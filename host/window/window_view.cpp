@@ -1,21 +1,22 @@
 #include "host/window/window_view.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
-#include <cstdlib>
 #include <deque>
 #include <vector>
 
+#include "host/picture/fitted_picture.hpp"
 #include "host/window/window_keys.hpp"
 #include "host/window/window_sdl.hpp"
 
 namespace pairplot {
 namespace {
 
-std::optional<std::string> variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  return std::string(value);
+std::optional<std::string> variable(const Environment& environment, std::string_view name) {
+  const auto value = environment.get(name);
+  if (!value || value->empty()) return std::nullopt;
+  return std::string(*value);
 }
 
 constexpr std::uint32_t argbOf(PaletteColour colour) {
@@ -42,7 +43,8 @@ class WindowView : public GraphicsView {
   void destroyWindow();
   void present();
   SDL_Texture* createTexture();
-  void upload();
+  // Puts the picture into the texture at the size it is shown at.
+  void upload(PictureSize size);
   // Takes what SDL has queued, waiting at most timeoutMs for the first event.
   void collectEvents(int timeoutMs);
   void handleWindowEvent(const SDL_Event& event);
@@ -51,10 +53,12 @@ class WindowView : public GraphicsView {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  // The picture last drawn, kept for a renderer that loses its textures.
-  std::vector<std::uint32_t> frame_ =
-      std::vector<std::uint32_t>(Vga::width * Vga::height, argbOf(standardPalette[0]));
-  std::deque<std::uint8_t> keys_;  // typed into the window, not yet in the store
+  // The picture last drawn, kept for a renderer that loses its textures and
+  // for a window resized to another size.
+  Vga picture_;
+  std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(Vga::width * Vga::height);
+  std::optional<PictureSize> uploaded_;  // the size the texture holds the picture at
+  std::deque<std::uint8_t> keys_;        // typed into the window, not yet in the store
   bool closedByUser_ = false;
   bool needsPresent_ = false;
 };
@@ -68,19 +72,13 @@ bool WindowView::open() {
   window_ = sdl_->createWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                Vga::width * scale, Vga::height * scale, SDL_WINDOW_RESIZABLE);
   if (window_ != nullptr) renderer_ = sdl_->createRenderer(window_, -1, 0);
-  if (renderer_ != nullptr) {
-    // A window resized by the user keeps the picture whole-number scaled and
-    // centred, black around it.
-    sdl_->renderSetLogicalSize(renderer_, Vga::width, Vga::height);
-    sdl_->renderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = createTexture();
-  }
+  if (renderer_ != nullptr) texture_ = createTexture();
   if (texture_ == nullptr) {
     destroyWindow();
     return false;
   }
-  std::fill(frame_.begin(), frame_.end(), argbOf(standardPalette[0]));
-  upload();
+  picture_.clear();
+  uploaded_.reset();
   present();
   sdl_->raiseWindow(window_);
   sdl_->startTextInput();
@@ -89,8 +87,8 @@ bool WindowView::open() {
 
 void WindowView::draw(const Vga& vga) {
   if (window_ == nullptr) return;
-  paletteFrame(vga, std::span<std::uint32_t, Vga::width * Vga::height>(frame_));
-  upload();
+  picture_ = vga;
+  uploaded_.reset();
   present();
   // Between the refreshes nobody else takes the window's events: keep the
   // window answering (exposes, the close button) and keep what is typed.
@@ -147,7 +145,7 @@ void WindowView::collectEvents(int timeoutMs) {
       // The renderer lost its textures: the kept frame fills a new one.
       if (texture_ != nullptr) sdl_->destroyTexture(texture_);
       texture_ = createTexture();
-      upload();
+      uploaded_.reset();
       needsPresent_ = true;
     }
   }
@@ -178,18 +176,47 @@ SDL_Texture* WindowView::createTexture() {
                              Vga::width, Vga::height);
 }
 
-void WindowView::upload() {
+void WindowView::upload(PictureSize size) {
+  uploaded_ = size;
   if (texture_ == nullptr) return;
-  sdl_->updateTexture(texture_, nullptr, frame_.data(),
-                      static_cast<int>(Vga::width * sizeof(std::uint32_t)));
+  if (size.width >= Vga::width) {
+    // Enlarged by a whole factor: the renderer repeats each pixel exactly.
+    paletteFrame(picture_, std::span<std::uint32_t, Vga::width * Vga::height>(frame_));
+    sdl_->updateTexture(texture_, nullptr, frame_.data(),
+                        static_cast<int>(Vga::width * sizeof(std::uint32_t)));
+    return;
+  }
+  // Reduced: made here, so that no lit pixel is lost, and shown 1:1 from
+  // the texture's top-left corner.
+  const IndexedPicture reduced = fittedPicture(picture_, size);
+  std::array<std::uint32_t, 16> argb{};
+  for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = argbOf(standardPalette[i]);
+  std::transform(reduced.indices.begin(), reduced.indices.end(), frame_.begin(),
+                 [&](std::uint8_t index) { return argb[index & 15u]; });
+  const SDL_Rect area{0, 0, size.width, size.height};
+  sdl_->updateTexture(
+      texture_, &area, frame_.data(),
+      static_cast<int>(static_cast<std::size_t>(size.width) * sizeof(std::uint32_t)));
 }
 
 void WindowView::present() {
   needsPresent_ = false;
   if (renderer_ == nullptr) return;
+  // The picture as large as the window allows, centred, black around it.
+  int width = Vga::width;
+  int height = Vga::height;
+  if (sdl_->rendererOutputSize(renderer_, &width, &height) != 0) {
+    width = Vga::width;
+    height = Vga::height;
+  }
+  const PictureSize size = fittedSize(width, height);
+  if (uploaded_ != size) upload(size);
+  const SDL_Rect source{0, 0, std::min(size.width, Vga::width), std::min(size.height, Vga::height)};
+  const SDL_Rect shown{(width - size.width) / 2, (height - size.height) / 2, size.width,
+                       size.height};
   sdl_->setRenderDrawColor(renderer_, 0, 0, 0, 255);
   sdl_->renderClear(renderer_);
-  sdl_->renderCopy(renderer_, texture_, nullptr, nullptr);
+  sdl_->renderCopy(renderer_, texture_, &source, &shown);
   sdl_->renderPresent(renderer_);
 }
 
@@ -214,10 +241,10 @@ const char* desktopDrivers(const WindowEnvironment& environment) {
 
 }  // namespace
 
-WindowEnvironment WindowEnvironment::fromProcess() {
-  return WindowEnvironment{.display = variable("DISPLAY"),
-                           .waylandDisplay = variable("WAYLAND_DISPLAY"),
-                           .sdlVideoDriver = variable("SDL_VIDEODRIVER")};
+WindowEnvironment WindowEnvironment::from(const Environment& environment) {
+  return WindowEnvironment{.display = variable(environment, "DISPLAY"),
+                           .waylandDisplay = variable(environment, "WAYLAND_DISPLAY"),
+                           .sdlVideoDriver = variable(environment, "SDL_VIDEODRIVER")};
 }
 
 std::string displayServerProblem(const WindowEnvironment& environment) {
@@ -254,8 +281,9 @@ void paletteFrame(const Vga& vga, std::span<std::uint32_t, Vga::width * Vga::hei
   }
 }
 
-std::unique_ptr<GraphicsView> makeWindowView(std::string& whyNot) {
-  return makeWindowView(whyNot, sdlLibraryName, WindowEnvironment::fromProcess());
+std::unique_ptr<GraphicsView> makeWindowView(std::string& whyNot,
+                                             const WindowEnvironment& environment) {
+  return makeWindowView(whyNot, sdlLibraryName, environment);
 }
 
 std::unique_ptr<GraphicsView> makeWindowView(std::string& whyNot, const char* libraryName,

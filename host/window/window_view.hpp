@@ -1,7 +1,9 @@
 #pragma once
 // The graphics screen in a desktop window through SDL2: 640 x 480 at the
 // largest whole-number scale that fits the screen, nearest-neighbour, in the
-// standard palette. Keys typed into the window and closing the window reach
+// standard palette; a window resized by the user shows the picture as large
+// as fits it, centred, reduced without losing a lit pixel when 1:1 does not
+// fit. Keys typed into the window and closing the window reach
 // the PC's keyboard.
 #include <cstdint>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include "host/graphics_view.hpp"
+#include "platform/environment.hpp"
 
 namespace pairplot {
 
@@ -24,7 +27,7 @@ struct WindowEnvironment {
   std::optional<std::string> display{};         // DISPLAY (X11)
   std::optional<std::string> waylandDisplay{};  // WAYLAND_DISPLAY
   std::optional<std::string> sdlVideoDriver{};  // SDL_VIDEODRIVER: the user's own choice
-  static WindowEnvironment fromProcess();
+  static WindowEnvironment from(const Environment& environment);
 };
 
 // Why no window can be tried (empty when one can): no display server is
@@ -45,7 +48,8 @@ void paletteFrame(const Vga& vga, std::span<std::uint32_t, Vga::width * Vga::hei
 
 // A window view, or null with a one-line reason: no display server, SDL2 not
 // installed, or SDL's video cannot start. SDL2 is loaded only here.
-std::unique_ptr<GraphicsView> makeWindowView(std::string& whyNot);
+std::unique_ptr<GraphicsView> makeWindowView(std::string& whyNot,
+                                             const WindowEnvironment& environment);
 // The same with the library and the environment given (for tests).
 std::unique_ptr<GraphicsView> makeWindowView(std::string& whyNot, const char* libraryName,
                                              const WindowEnvironment& environment);

@@ -192,8 +192,12 @@ TEST(DrawCircle, ByteColumnWritesGiveTheRasterisedPixels) {
   // rows, at every alignment that still keeps the circle on the screen.
   for (int radius = 1; radius <= maxStampRadius; ++radius) {
     for (int shift = 0; shift < 8; ++shift) {
-      for (const auto& [cx, cy] :
+      for (const Pixel& centre :
            {Pixel{radius + shift, radius}, Pixel{639 - radius - shift, 479 - radius}}) {
+        // Plain names, not a structured binding: clang before 16 cannot
+        // capture one in the lambda below.
+        const int cx = centre.first;
+        const int cy = centre.second;
         rig.surface.clearScreen();
         drawCircle(rig.surface, real(cx), real(cy), real(radius));
         PixelSet expected;

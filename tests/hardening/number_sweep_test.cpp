@@ -21,7 +21,7 @@ TEST(SingleRoundTrip, EveryStrideSampleComesBackBitForBit) {
   const RoundTripResult result = roundTripPatterns(0, std::uint64_t{1} << 32, 4099);
   EXPECT_GT(result.checked, 1'000'000u);
   std::string failures;
-  for (const std::uint32_t bits : result.firstFailures) failures += " " + hex32(bits);
+  for (const std::uint32_t bits : result.firstFailures) failures.append(" ").append(hex32(bits));
   EXPECT_EQ(result.failed, 0u) << "first failures:" << failures;
 }
 

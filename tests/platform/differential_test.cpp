@@ -45,7 +45,7 @@ using Wide = unsigned __int128;
 
 // Keeps the compiler from moving floating-point work across the reads and
 // resets of the status flags.
-inline void barrier() { asm volatile("" ::: "memory"); }
+[[maybe_unused]] inline void barrier() { asm volatile("" ::: "memory"); }
 
 long double toHardware(Soft value) {
   std::array<unsigned char, sizeof(long double)> bytes{};

@@ -115,5 +115,33 @@ TEST(Vga, RowSpansAndPixelsOfEitherWriterMatchPixelByPixelWrites) {
   }
 }
 
+// A pattern 25 pixels wide, as wide as the widest stamp, at offsets in a byte
+// at the row's start and at its end, where its last columns fold.
+TEST(Vga, RowBitsSetThePatternsPixelsOnly) {
+  auto bits = std::make_unique<Vga>();
+  auto reference = std::make_unique<Vga>();
+  const std::uint32_t pattern = 0xC3A5F080u;  // pixels 0, 1, 6, 7, 8, 10, 13, 15..19, 24
+  for (const int x : {0, 1, 5, 7, 8, 15, 600, 603, 607}) {
+    for (const unsigned colour : {15u, 6u}) {
+      paintBackground(*bits);
+      paintBackground(*reference);
+      Vga::writeRowBits<4>(bits->rowWords(5), x, pattern,
+                           Vga::ColourWriter{Vga::colourPlanes(colour)});
+      for (int i = 0; i < 32; ++i) {
+        if ((pattern >> (31 - i)) & 1u) reference->setPixel(x + i, 5, colour);
+      }
+      ASSERT_TRUE(samePlanes(*bits, *reference)) << "at x " << x << " in colour " << colour;
+    }
+  }
+  // Past the row's end a column is folded onto the last one with an empty
+  // mask: 20 pixels from 620 on are the row's last, over four columns.
+  paintBackground(*bits);
+  paintBackground(*reference);
+  Vga::writeRowBits<4>(bits->rowWords(5), 620, 0xFFFFF000u,
+                       Vga::ColourWriter{Vga::colourPlanes(9)});
+  for (int x = 620; x < Vga::width; ++x) reference->setPixel(x, 5, 9);
+  EXPECT_TRUE(samePlanes(*bits, *reference));
+}
+
 }  // namespace
 }  // namespace pairplot

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "host/picture/fitted_picture.hpp"
 #include "host/picture/png_writer.hpp"
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
@@ -114,16 +115,22 @@ class EmulatorRun : public ::testing::Test {
   }
 
   // Every line of xterm's history and screen, trailing blanks removed.
-  std::vector<std::string> printXtermHistory() {
+  // Waits for at least the lines expected, or for the file to stay the same
+  // for a second.
+  std::vector<std::string> printXtermHistory(std::size_t expectedLines) {
     display_->typeKey("alt+p");
-    // Printed once the file has stopped growing.
     std::string text;
     std::string before;
-    EXPECT_TRUE(testing::waitUntil([&] {
+    int unchanged = 0;
+    testing::waitUntil([&] {
       before = text;
       text = testing::readWholeFile(file("printed"));
-      return !text.empty() && text == before;
-    })) << "xterm printed nothing";
+      unchanged = text == before && !text.empty() ? unchanged + 1 : 0;
+      return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >=
+                 expectedLines ||
+             unchanged >= 50;
+    });
+    EXPECT_FALSE(text.empty()) << "xterm printed nothing";
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
@@ -191,14 +198,46 @@ TEST_F(EmulatorRun, XtermKeepsTheUsersLinesInItsScrollback) {
   if (IsSkipped()) return;
   ASSERT_FALSE(waitForSnapshot().empty());
   expectKeyEndsTheRun();
-  const std::vector<std::string> lines = printXtermHistory();
   std::vector<std::string> expected;
   for (int i = 1; i <= 60; ++i) expected.push_back("line" + std::to_string(i));
   expected.push_back("$ pairplot wave.dat");
   // The screen after them is empty, as the cleared text screen is.
   expected.resize(expected.size() + 35);
+  const std::vector<std::string> lines = printXtermHistory(expected.size());
   const auto first = std::find(lines.begin(), lines.end(), "line1");
   EXPECT_EQ(std::vector<std::string>(first, lines.end()), expected);
+}
+
+// 80 x 35 cells of 6 x 13 pixels hold 480 x 442 pixels above the last row:
+// the picture is reduced to 480 x 360, and every lit pixel of it stands
+// under a lit pixel on the screen.
+TEST_F(EmulatorRun, XtermTooSmallForThePictureShowsItFitted) {
+  startXterm({"sh", writeScript()}, "80x35");
+  if (IsSkipped()) return;
+  const std::vector<std::uint8_t> snapshot = waitForSnapshot();
+  ASSERT_FALSE(snapshot.empty());
+  Vga vga;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      vga.setPixel(x, y, snapshot[static_cast<std::size_t>(y * 640 + x)]);
+    }
+  }
+  const IndexedPicture fitted = fittedPicture(vga, {480, 360});
+  std::optional<testing::Offset> found;
+  testing::Screenshot shot;
+  ASSERT_TRUE(testing::waitUntil([&] {
+    shot = display_->screenshot();
+    found = testing::findPicture(shot, fitted.indices, 480, 360, 40, 40);
+    return found.has_value();
+  })) << "the fitted picture is not on the screen";
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (snapshot[static_cast<std::size_t>(y * 640 + x)] == 0) continue;
+      ASSERT_FALSE(testing::blackAt(shot, found->x + x * 480 / 640, found->y + y * 360 / 480))
+          << "lit pixel " << x << ", " << y << " is not shown";
+    }
+  }
+  expectKeyEndsTheRun();
 }
 
 TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {

@@ -122,7 +122,7 @@ TEST_F(PlainTextRun, TextOnlyRunsSendTheirLinesAndNothingElse) {
     const std::size_t before = terminal_.written().size();
     const pid_t pid = start(row.arguments, row.environment);
     ASSERT_EQ(testing::waitForExit(pid), 0);
-    const std::string written = terminal_.written().substr(before);
+    const std::string written = terminal_.writtenUpToNow(probe_).substr(before);
     EXPECT_TRUE(std::regex_match(written, std::regex(row.pattern))) << written;
     EXPECT_EQ(written.find('\x1b'), std::string::npos);
     EXPECT_FALSE(tmuxStarted());
@@ -145,7 +145,7 @@ TEST_F(PlainTextRun, GraphRunShowsItsLineOnceThenTakesTheTerminalOver) {
   ASSERT_EQ(testing::waitForExit(pid), 0);
   ASSERT_TRUE(drawn) << terminal_.written();
 
-  const std::string written = terminal_.written();
+  const std::string written = terminal_.writtenUpToNow(probe_);
   EXPECT_EQ(written.find("Error in data\r\n"), 0u) << written;
   EXPECT_EQ(written.find("Error in data"), written.rfind("Error in data"));
   const std::size_t batch = written.find("\x1b[6n");

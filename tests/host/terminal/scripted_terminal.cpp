@@ -91,11 +91,8 @@ void ScriptedTerminal::typeNow(const std::string& bytes) {
 void ScriptedTerminal::typeAhead(const std::string& bytes) {
   const std::size_t before = written().size();
   typeNow(bytes);
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (written().find(bytes, before) == std::string::npos &&
-         std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  waitForWritten(
+      [&](const std::string& text) { return text.find(bytes, before) != std::string::npos; });
 }
 
 void ScriptedTerminal::answerQueriesWith(std::vector<ScriptStep> steps) {
@@ -111,14 +108,27 @@ std::string ScriptedTerminal::written() const {
   return written_;
 }
 
+template <typename Done>
+std::string ScriptedTerminal::waitForWritten(Done done) const {
+  std::unique_lock lock(mutex_);
+  grown_.wait_for(lock, std::chrono::seconds(10), [&] { return done(written_); });
+  return written_;
+}
+
 std::string ScriptedTerminal::writtenOnce(std::string_view marker) const {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  std::string text = written();
-  while (text.find(marker) == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    text = written();
-  }
-  return text;
+  return waitForWritten(
+      [&](const std::string& text) { return text.find(marker) != std::string::npos; });
+}
+
+std::string ScriptedTerminal::writtenUpToNow(int slave) {
+  const std::string fence = "\x1b[fence " + std::to_string(++fences_) + "]";
+  [[maybe_unused]] const ssize_t sent = ::write(slave, fence.data(), fence.size());
+  std::unique_lock lock(mutex_);
+  grown_.wait_for(lock, std::chrono::seconds(10),
+                  [&] { return written_.find(fence) != std::string::npos; });
+  const std::size_t at = written_.find(fence);
+  if (at != std::string::npos) written_.erase(at, fence.size());
+  return written_;
 }
 
 void ScriptedTerminal::run() {
@@ -131,6 +141,7 @@ void ScriptedTerminal::run() {
       if (got > 0) {
         std::lock_guard lock(mutex_);
         written_.append(buffer, static_cast<std::size_t>(got));
+        grown_.notify_all();
       }
     }
     if (armed_ && !answered && written().find(batchEnd) != std::string::npos) {

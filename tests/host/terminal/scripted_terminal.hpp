@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -51,9 +52,18 @@ class ScriptedTerminal {
   std::string written() const;
   // Everything written once it contains marker (or after a few seconds).
   std::string writtenOnce(std::string_view marker) const;
+  // Everything written before now on the slave side, all of it read: a
+  // fence written on slave travels behind whatever a program wrote before
+  // it, so once the fence has come through nothing earlier is still in the
+  // terminal driver. The fence itself is taken out of what was written.
+  std::string writtenUpToNow(int slave);
 
  private:
   void run();
+  // Waits until what has been written satisfies done (or a few seconds
+  // pass, should the program under test never write it); returns the text.
+  template <typename Done>
+  std::string waitForWritten(Done done) const;
 
   int master_ = -1;
   std::string slaveName_;
@@ -61,7 +71,9 @@ class ScriptedTerminal {
   std::atomic<bool> armed_{false};
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
+  mutable std::condition_variable grown_;  // written_ got longer
   std::string written_;
+  int fences_ = 0;
   std::thread thread_;
 };
 

@@ -1,5 +1,5 @@
-// The picture made to fit a terminal: the factor, the reduction that keeps
-// every lit pixel, braille symbols, and the encodings sent to the terminal.
+// The picture on a terminal: the size of its cells, braille symbols, and the
+// encodings sent to the terminal.
 #include "host/terminal/terminal_picture.hpp"
 
 #include <gtest/gtest.h>
@@ -9,48 +9,6 @@
 
 namespace pairplot {
 namespace {
-
-TEST(TerminalPicture, ReductionFactorIsTheSmallestThatFits) {
-  struct Case {
-    int width, height, factor;
-  };
-  const Case cases[] = {
-      {720, 585, 1},  // xterm 120 x 45 of 6 x 13 cells
-      {640, 480, 1}, {639, 480, 2}, {640, 479, 2}, {320, 240, 2},
-      {319, 240, 3}, {160, 96, 5},  {1, 1, 640},   {0, 100, 640},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(reductionFactor(c.width, c.height), c.factor) << c.width << "x" << c.height;
-  }
-}
-
-TEST(TerminalPicture, ReducedPixelTakesTheHighestIndexOfItsBlock) {
-  Vga vga;
-  vga.setPixel(4, 7, 15);     // block (1, 2) at factor 3
-  vga.setPixel(5, 8, 2);      // same block, lower index
-  vga.setPixel(639, 479, 9);  // the last, partial block
-  const IndexedPicture picture = reducePicture(vga, 3);
-  ASSERT_EQ(picture.width, 214);
-  ASSERT_EQ(picture.height, 160);
-  int lit = 0;
-  for (const std::uint8_t index : picture.indices) lit += index != 0;
-  EXPECT_EQ(lit, 2);
-  EXPECT_EQ(picture.indices[2 * 214 + 1], 15);
-  EXPECT_EQ(picture.indices[159 * 214 + 213], 9);
-}
-
-TEST(TerminalPicture, OnePixelLineSurvivesAnyReduction) {
-  Vga vga;
-  vga.fillRun(241, 0, 639, 15);
-  for (const int factor : {2, 3, 5, 7}) {
-    const IndexedPicture picture = reducePicture(vga, factor);
-    const int row = 241 / factor;
-    for (int x = 0; x < picture.width; ++x) {
-      ASSERT_EQ(picture.indices[static_cast<std::size_t>(row * picture.width + x)], 15)
-          << "factor " << factor << " x " << x;
-    }
-  }
-}
 
 TEST(TerminalPicture, CellSizeFromDriverThenAnswerThenAssumed) {
   const PixelSize answered{6, 13};
@@ -78,17 +36,17 @@ TEST(TerminalPicture, Base64) {
 }
 
 TEST(BrailleRendering, DotsOnAnEightyByTwentyFiveScreen) {
-  // 160 x 100 dots: factor 5, 128 x 96 dots in 64 x 24 cells.
+  // 160 x 100 dots: the picture fits as 132 x 99 dots in 66 x 25 cells.
   Vga vga;
   vga.setPixel(0, 0, 15);      // dot (0, 0): the first dot of cell (0, 0)
-  vga.setPixel(9, 19, 15);     // dot (1, 3): the last dot of cell (0, 0)
-  vga.setPixel(639, 479, 15);  // dot (127, 95): the last dot of cell (63, 23)
+  vga.setPixel(9, 17, 15);     // dot (1, 3): the last dot of cell (0, 0)
+  vga.setPixel(639, 479, 15);  // dot (131, 98): the second-last row of cell (65, 24)
   const std::vector<std::string> rows = brailleRows(vga, 80, 25);
-  ASSERT_EQ(rows.size(), 24u);
+  ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0].substr(0, 3), "\u2881");
-  EXPECT_EQ(rows[0].substr(3), std::string(63, ' '));
-  EXPECT_EQ(rows[23], std::string(63, ' ') + "\u2880");
-  EXPECT_EQ(rows[12], std::string(64, ' '));
+  EXPECT_EQ(rows[0].substr(3), std::string(65, ' '));
+  EXPECT_EQ(rows[24], std::string(65, ' ') + "\u2820");
+  EXPECT_EQ(rows[12], std::string(66, ' '));
 }
 
 TEST(KittyCommands, PayloadInChunksOfAtMost4096) {

@@ -186,6 +186,26 @@ TEST(TerminalPresenter, KeyTypedDuringTheQueryIsTheKey) {
   EXPECT_EQ(keyboard.takeKey(), 0);  // the arrow key, one key
 }
 
+// A terminal over a slow link answers after the wait for its answers has
+// given up: its replies are still replies, and the graph waits for a key.
+TEST(TerminalPresenter, RepliesAfterTheTimeoutAreNoKey) {
+  ScriptedTerminal terminal(80, 25);
+  terminal.answerQueriesWith({{"\x1b[5;1R\x1b[?63;1;2;4c", 1200ms}, {"k", 300ms}});
+  auto presenter = std::make_unique<TerminalPresenter>(
+      std::make_unique<TerminalDevice>(terminal.openSlave(), true), xtermIdentity(),
+      TerminalOptions{PictureProtocol::symbols, nullptr, 1000});
+  VideoBios video(presenter->displayStart());
+  presenter->attach(video);
+  Keyboard keyboard(presenter->keys());
+  video.setMode(vgaGraphicsMode);
+  EXPECT_TRUE(presenter->answers().timedOut);
+  video.announceKeyWait();
+  EXPECT_EQ(keyboard.takeKey(), 'k');
+  EXPECT_FALSE(keyboard.keyWaiting());
+  video.setMode(3);
+  presenter->finish(video);
+}
+
 TEST(TerminalPresenter, GraphOnTheAlternateScreenAndTerminalGivenBack) {
   ScriptedTerminal terminal(80, 25);
   terminal.answerQueriesWith({{"\x1b[3;1R\x1b[?1;2c"}});

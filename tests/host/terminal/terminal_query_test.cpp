@@ -204,6 +204,68 @@ TEST(TerminalQuery, Iterm2IsKnownByNameAndNotThroughAClosedTmux) {
             PictureProtocol::iterm2);
 }
 
+// After the wait has timed out, a reply still on its way is no key: the
+// first complete one of each form asked for and not answered is taken out,
+// wherever it comes; every other byte is kept, in order.
+TEST(ReplyScanner, LateRepliesAreTakenOutOfTheKeys) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::string keys;
+    int lateReplies;
+  };
+  const Row rows[] = {
+      {"the whole batch's replies at once", {xtermVt340Replies}, "", 7},
+      {"keys around and between replies", {"a\x1b[12;5R", "b\x1b[?63;4c", "c"}, "abc", 2},
+      {"a reply in pieces", {"\x1b[?6", "3;1", ";4c", "x"}, "x", 1},
+      {"kitty's reply in pieces", {"\x1b_Gi=3", "1;OK\x1b", "\\k"}, "k", 1},
+      // Only the first of a form is a reply; the attributes come last, so
+      // after them nothing else is.
+      {"a second cursor report", {"\x1b[3;4R\x1b[3;4R"}, "\x1b[3;4R", 1},
+      {"a cursor report after the attributes", {"\x1b[?1;2c\x1b[3;4R"}, "\x1b[3;4R", 1},
+      // Alt with P, _ or ] starts as a string does.
+      {"Alt+P, Alt+_ and Alt+]", {"\x1bPx\x1b_y\x1b]z"}, "\x1bPx\x1b_y\x1b]z", 0},
+      {"keys that are not replies", {"\x1b[A\x1b[15~\x1bOP\x1b"}, "\x1b[A\x1b[15~\x1bOP\x1b", 0},
+      // A string broken by another escape was not a reply; what follows it
+      // still may be.
+      {"a broken string, then a reply", {"\x1b_G\x1b[5;5R"}, "\x1b_G", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ReplyScanner scanner;
+    scanner.stopWaiting();
+    std::string keys;
+    for (const std::string& piece : row.pieces) {
+      scanner.feed(piece);
+      keys += scanner.takeKeys();
+    }
+    scanner.flush();
+    keys += scanner.takeKeys();
+    EXPECT_EQ(keys, row.keys);
+    EXPECT_EQ(scanner.lateReplies(), row.lateReplies);
+  }
+}
+
+TEST(ReplyScanner, LateReplyOfAFormNotAskedIsKeys) {
+  QueryPlan plan;
+  plan.askKitty = false;
+  ReplyScanner scanner(formsAsked(plan));
+  scanner.stopWaiting();
+  scanner.feed("\x1b_Gi=31;OK\x1b\\");
+  scanner.flush();
+  EXPECT_EQ(scanner.takeKeys(), "\x1b_Gi=31;OK\x1b\\");
+}
+
+TEST(ReplyScanner, AfterTheAnswersNothingIsHeldBack) {
+  ReplyScanner scanner;
+  scanner.feed("\x1b[?1;2c");
+  ASSERT_TRUE(scanner.complete());
+  scanner.stopWaiting();
+  scanner.feed("\x1b[1;2");
+  EXPECT_FALSE(scanner.pending());
+  EXPECT_EQ(scanner.takeKeys(), "\x1b[1;2");
+}
+
 TEST(ReplyScanner, UnfinishedSequenceAtTheEndIsTheUsers) {
   ReplyScanner scanner;
   scanner.feed("a\x1b[1");

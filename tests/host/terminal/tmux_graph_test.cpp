@@ -219,13 +219,13 @@ TEST_F(TmuxGraph, CtrlZAndFgAtAnInteractiveShell) {
 TEST_F(TmuxGraph, ResizeRedrawsTheGraphForTheNewSize) {
   startOn(zigzag);
   waitForGraph();
-  // 80 x 25 cells hold 160 x 100 dots: the picture shrinks by 5 to 64 cells
-  // across; at 160 x 50 it shrinks by 3, to 107.
-  ASSERT_TRUE(testing::waitUntil([this] { return widestRow() == 64; })) << screenText();
+  // 80 x 25 cells hold 160 x 100 dots: the picture fits as 132 x 99 dots,
+  // 66 cells across; at 160 x 50 as 264 x 198, 132 cells.
+  ASSERT_TRUE(testing::waitUntil([this] { return widestRow() == 66; })) << screenText();
   std::vector<std::string> resize = pane_->tmuxCommand();
   resize.insert(resize.end(), {"resize-window", "-x", "160", "-y", "50"});
   testing::runCommand(resize);
-  EXPECT_TRUE(testing::waitUntil([this] { return widestRow() == 107; })) << screenText();
+  EXPECT_TRUE(testing::waitUntil([this] { return widestRow() == 132; })) << screenText();
   pane_->sendKeys({"x"});
   ASSERT_TRUE(pane_->waitDone());
   EXPECT_FALSE(pane_->state().alternateScreen);

@@ -66,7 +66,7 @@ std::string TmuxPane::writeScript(const PairplotInPane& run) const {
   std::string environment;
   for (const auto& [name, value] : run.environment) environment += name + "=" + quoted(value) + " ";
   std::string arguments;
-  for (const std::string& argument : run.arguments) arguments += " " + quoted(argument);
+  for (const std::string& argument : run.arguments) arguments.append(" ").append(quoted(argument));
   std::ostringstream script;
   script
       << "cd " << quoted(directory_) << "\n"
@@ -110,7 +110,7 @@ void TmuxPane::typeLine(const std::string& line) const {
 
 std::string TmuxPane::pairplotCommand(const std::vector<std::string>& arguments) const {
   std::string command = quoted(PAIRPLOT_BINARY);
-  for (const std::string& argument : arguments) command += " " + quoted(argument);
+  for (const std::string& argument : arguments) command.append(" ").append(quoted(argument));
   return command;
 }
 

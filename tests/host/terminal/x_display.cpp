@@ -69,13 +69,12 @@ void XDisplay::typeKey(const std::string& key) const {
 
 namespace {
 
-bool pictureAt(const Screenshot& shot, const std::vector<std::uint8_t>& indices, int ox, int oy,
-               int scale) {
-  for (int y = 0; y < Vga::height * scale; ++y) {
-    for (int x = 0; x < Vga::width * scale; ++x) {
+bool pictureAt(const Screenshot& shot, const std::vector<std::uint8_t>& indices, int width,
+               int height, int ox, int oy, int scale) {
+  for (int y = 0; y < height * scale; ++y) {
+    for (int x = 0; x < width * scale; ++x) {
       const PaletteColour want =
-          standardPalette[indices[static_cast<std::size_t>((y / scale) * Vga::width + x / scale)] &
-                          15u];
+          standardPalette[indices[static_cast<std::size_t>((y / scale) * width + x / scale)] & 15u];
       const std::size_t at =
           (static_cast<std::size_t>(oy + y) * static_cast<std::size_t>(shot.width) +
            static_cast<std::size_t>(ox + x)) *
@@ -91,15 +90,39 @@ bool pictureAt(const Screenshot& shot, const std::vector<std::uint8_t>& indices,
 
 }  // namespace
 
-std::optional<Offset> findPicture(const Screenshot& shot, const std::vector<std::uint8_t>& indices,
-                                  int searchWidth, int searchHeight, int scale) {
-  if (shot.rgb.empty() || indices.size() != std::size_t{Vga::width} * Vga::height) return {};
-  for (int oy = 0; oy <= searchHeight && oy + Vga::height * scale <= shot.height; ++oy) {
-    for (int ox = 0; ox <= searchWidth && ox + Vga::width * scale <= shot.width; ++ox) {
-      if (pictureAt(shot, indices, ox, oy, scale)) return Offset{ox, oy};
+namespace {
+
+std::optional<Offset> findScaled(const Screenshot& shot, const std::vector<std::uint8_t>& indices,
+                                 int width, int height, int searchWidth, int searchHeight,
+                                 int scale) {
+  if (shot.rgb.empty() || width <= 0 || height <= 0) return {};
+  if (indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return {};
+  for (int oy = 0; oy <= searchHeight && oy + height * scale <= shot.height; ++oy) {
+    for (int ox = 0; ox <= searchWidth && ox + width * scale <= shot.width; ++ox) {
+      if (pictureAt(shot, indices, width, height, ox, oy, scale)) return Offset{ox, oy};
     }
   }
   return {};
+}
+
+}  // namespace
+
+std::optional<Offset> findPicture(const Screenshot& shot, const std::vector<std::uint8_t>& indices,
+                                  int searchWidth, int searchHeight, int scale) {
+  return findScaled(shot, indices, Vga::width, Vga::height, searchWidth, searchHeight, scale);
+}
+
+std::optional<Offset> findPicture(const Screenshot& shot, const std::vector<std::uint8_t>& indices,
+                                  int width, int height, int searchWidth, int searchHeight) {
+  return findScaled(shot, indices, width, height, searchWidth, searchHeight, 1);
+}
+
+bool blackAt(const Screenshot& shot, int x, int y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) +
+                          static_cast<std::size_t>(x)) *
+                         3;
+  return near(shot.rgb[at], 0) && near(shot.rgb[at + 1], 0) && near(shot.rgb[at + 2], 0);
 }
 
 }  // namespace pairplot::testing

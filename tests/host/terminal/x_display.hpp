@@ -48,5 +48,10 @@ struct Offset {
 };
 std::optional<Offset> findPicture(const Screenshot& shot, const std::vector<std::uint8_t>& indices,
                                   int searchWidth, int searchHeight, int scale = 1);
+// The same for a picture of any size, pixel for pixel.
+std::optional<Offset> findPicture(const Screenshot& shot, const std::vector<std::uint8_t>& indices,
+                                  int width, int height, int searchWidth, int searchHeight);
+// Whether the screenshot's pixel is black.
+bool blackAt(const Screenshot& shot, int x, int y);
 
 }  // namespace pairplot::testing

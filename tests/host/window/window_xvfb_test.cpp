@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <thread>
+#include <tuple>
 
+#include "host/picture/fitted_picture.hpp"
 #include "host/window/window_view.hpp"
 #include "tests/host/window/x_session.hpp"
 #include "tests/support/emulation.hpp"
@@ -54,7 +56,7 @@ class WindowOnXvfb : public ::testing::Test {
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("SDL_VIDEODRIVER");
     std::string whyNot;
-    view_ = makeWindowView(whyNot);
+    view_ = makeWindowView(whyNot, WindowEnvironment::from(Environment::fromProcess()));
     ASSERT_NE(view_, nullptr) << whyNot;
     ASSERT_TRUE(view_->open());
     const auto window = server_.waitForWindow(windowTitle, 10s);
@@ -119,6 +121,32 @@ TEST_F(WindowOnXvfb, ResizedWindowIsRedrawnWholeScaledAndCentred) {
   const RgbImage shot = settledScreenshot(expected);
   EXPECT_EQ(testing::differingPixels(shot, expected), 0u)
       << "screenshot " << shot.width << "x" << shot.height;
+}
+
+// A window too small for the picture 1:1 shows all of it, reduced to the
+// largest 4:3 size that fits, centred; no lit pixel is lost in the reduction.
+TEST_F(WindowOnXvfb, WindowSmallerThanThePictureShowsItWholeReduced) {
+  const Vga vga = testPicture();
+  view_->draw(vga);
+  for (const auto& [width, height, left] : {std::tuple{400, 300, 0}, std::tuple{700, 300, 150}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    ASSERT_EQ(testing::runCommand({"xdotool", "windowsize", std::to_string(window_),
+                                   std::to_string(width), std::to_string(height)},
+                                  {{"DISPLAY", server_.display()}})
+                  .exitStatus,
+              0);
+    const IndexedPicture reduced = fittedPicture(vga, {400, 300});
+    const RgbImage picture = testing::scaledPalettePicture(reduced.indices, 400, 300, 1);
+    RgbImage expected{width, height,
+                      std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3), 0)};
+    for (int y = 0; y < 300; ++y) {
+      std::copy_n(picture.pixels.begin() + y * 400 * 3, 400 * 3,
+                  expected.pixels.begin() + (y * width + left) * 3);
+    }
+    const RgbImage shot = settledScreenshot(expected);
+    EXPECT_EQ(testing::differingPixels(shot, expected), 0u)
+        << "screenshot " << shot.width << "x" << shot.height;
+  }
 }
 
 TEST_F(WindowOnXvfb, KeysTypedIntoTheWindow) {
