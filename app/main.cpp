@@ -1,13 +1,17 @@
 // Pairplotter: reads a file of number pairs twice and draws them on the
 // 640 x 480, 16-colour screen of a stand-in PC, shown on this host as the
 // settings say.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/host_options.hpp"
 #include "app/presenter_choice.hpp"
+#include "app/run_notes.hpp"
 #include "app/settings.hpp"
 #include "driver/run_sequence.hpp"
 #include "host/console_echo.hpp"
@@ -30,25 +34,75 @@ void writeScreenDump(const Settings& settings, const VideoBios& video) {
   if (!failure.empty()) warn("pairplot: cannot write " + *settings.screenPath + ": " + failure);
 }
 
+// The name as typed, leading blanks aside: the tail the program opens,
+// before it is upper-cased.
+std::string typedName(const ProgramSegment& segment) {
+  const std::string& tail = segment.commandTail;
+  return tail.substr(std::min(tail.find_first_not_of(' '), tail.size()));
+}
+
+// Whether the program would open a file of this name.
+bool fileExists(const std::string& name) {
+  std::string formed = name;
+  for (char& c : formed) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  }
+  return resolveHostPath(formed, name).error == 0;
+}
+
+// Standard output carries this one line and nothing else, ever.
+int printVersion() {
+  const std::string line = versionLine();
+  const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
+void printRunNotes(const Program& program, const PassFacts& passes, const HostDosFiles& files,
+                   std::string_view name) {
+  RunFacts run;
+  run.fileName = name;
+  run.outcome = program.outcome();
+  run.errorNumber = program.errors().errorNumber;
+  run.extents = program.extents();
+  run.passes = &passes;
+  if (run.outcome == RunOutcome::usageForEmptyTail) return;
+  for (const std::string& line : troubleLines(run)) warn(line);
+  if (const auto hint = fileHint(run, files.lastOpen())) warn(*hint);
+}
+
 int runPairplot(const std::vector<std::string>& arguments) {
+  ProgramSegment segment = ProgramSegment::fromArguments(arguments);
+  const std::string name = typedName(segment);
+  if (const HostOption option = hostOptionOf(name);
+      option != HostOption::none && !fileExists(name)) {
+    if (option == HostOption::version) return printVersion();
+    // The usage screen, exactly as a "?" asks for it.
+    segment = ProgramSegment::fromArguments({"?"});
+  }
+
   Environment environment = Environment::fromProcess();
   Settings settings = readSettings(environment);
   std::vector<std::string> warnings = settings.warnings;
   std::unique_ptr<Presenter> presenter = choosePresenter(settings, environment, warnings);
   for (const std::string& line : warnings) warn(line);
 
-  HostDosFiles files;
+  HostDosFiles files(std::string(environment.get("TMPDIR").value_or("")));
+  // The name the program opens is the tail upper-cased: a host name spelled
+  // exactly as typed is the one the user meant.
+  files.setTypedName(name);
   Pc pc(presenter->displayStart(), presenter->keys(), files, std::move(environment),
-        ProgramSegment::fromArguments(arguments));
+        std::move(segment));
   presenter->attach(pc.video);
   std::optional<SnapshotWriter> snapshot;
   if (settings.snapshotPath) pc.video.addObserver(snapshot.emplace(*settings.snapshotPath));
   files.onBlockRead([&pc] { pc.video.announceBusy(); });
 
-  Program program(pc);
+  PassFacts passes;
+  Program program(pc, passes);
   const int status = program.run();
   presenter->finish(pc.video);
   writeScreenDump(settings, pc.video);
+  printRunNotes(program, passes, files, name);
   return status;
 }
 

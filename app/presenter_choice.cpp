@@ -26,6 +26,22 @@ std::optional<PictureProtocol> forcedProtocol(DisplayChoice choice) {
   }
 }
 
+// With no terminal to draw on (none at all, or a dumb one), the graph goes
+// to a window when a display server is reachable; otherwise nobody sees it,
+// which the user is told after the run, with the way to get it as a file.
+std::unique_ptr<Presenter> presenterWithoutTerminal(const Settings& settings,
+                                                    const Environment& environment) {
+  std::string whyNot;
+  if (std::unique_ptr<GraphicsView> view =
+          makeWindowView(whyNot, WindowEnvironment::from(environment))) {
+    return std::make_unique<WindowPresenter>(std::move(view));
+  }
+  if (settings.snapshotPath) return std::make_unique<NonePresenter>();
+  return std::make_unique<NonePresenter>(
+      stderr, "pairplot: the graph could not be shown: no terminal to draw on and " + whyNot +
+                  "; run with PAIRPLOT_SNAPSHOT=graph.png to get it as a picture");
+}
+
 bool isTerminalChoice(DisplayChoice choice) {
   return choice == DisplayChoice::terminal || forcedProtocol(choice).has_value();
 }
@@ -58,12 +74,12 @@ std::unique_ptr<Presenter> choosePresenter(const Settings& settings, const Envir
     if (!automatic) {
       warnings.push_back("pairplot: cannot show the display on a terminal: " + whyNot +
                          "; showing nothing (none)");
+      return std::make_unique<NonePresenter>();
     }
-    return std::make_unique<NonePresenter>();
   }
+  if (automatic) return presenterWithoutTerminal(settings, environment);
   switch (settings.display) {
     case DisplayChoice::none:
-    case DisplayChoice::automatic:
       break;
     case DisplayChoice::window: {
       std::string warning;

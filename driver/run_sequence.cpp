@@ -12,6 +12,21 @@ namespace {
 struct RunEnded {};
 }  // namespace
 
+int exitStatusFor(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::complete:
+    case RunOutcome::usageAsked:
+      return 0;
+    case RunOutcome::badFormat:
+    case RunOutcome::errorReport:
+      return 1;
+    case RunOutcome::usageForEmptyTail:
+    case RunOutcome::notFound:
+      return 2;
+  }
+  return 1;
+}
+
 Program::Program(Pc& pc, PassObserver& passObserver)
     : pc_(&pc),
       passObserver_(&passObserver),
@@ -38,19 +53,21 @@ int Program::run() {
     }
   } catch (const RunEnded&) {
   }
-  return 0;
+  return exitStatusFor(outcome_);
 }
 
 void Program::startRun() {
   errors_ = ErrorState{};
   currentPair_ = DataPair{};
   extents_ = Extents{};
+  outcome_ = RunOutcome::complete;
 }
 
 void Program::runSequence() {
   startRun();
   const Text tail = commandTail(pc_->segment);
   if (needsUsage(errors_, tail)) {
+    outcome_ = tail.empty() ? RunOutcome::usageForEmptyTail : RunOutcome::usageAsked;
     showUsage(console_);
     return;
   }
@@ -84,6 +101,7 @@ void Program::runHandler() {
 }
 
 void Program::notFoundHandler() {
+  outcome_ = RunOutcome::notFound;
   console_.printLine(programTitle);
   console_.printLine("");
   console_.printLine("Error - File not found");
@@ -91,6 +109,7 @@ void Program::notFoundHandler() {
 }
 
 void Program::badFormatHandler() {
+  outcome_ = RunOutcome::badFormat;
   surface_.setDisplayMode(0);
   console_.printLine(programTitle);
   console_.printLine("");
@@ -109,6 +128,7 @@ void Program::restoreDisplay() {
 }
 
 void Program::reportError() {
+  outcome_ = RunOutcome::errorReport;
   restoreDisplay();
   console_.screen().attribute = normalAttribute;
   console_.endLine();

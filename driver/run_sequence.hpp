@@ -12,15 +12,33 @@
 
 namespace pairplot {
 
+// How a run ended. The DOS program left with status 0 every way, which told
+// a script that every failure was a success; each outcome has its own here.
+enum class RunOutcome {
+  complete,           // the graph was drawn, a key ended it ("Error in data" or not)
+  usageAsked,         // the usage screen, asked for with a "?"
+  usageForEmptyTail,  // the usage screen, for want of a file name
+  notFound,           // the not-found screen
+  badFormat,          // the format screen
+  errorReport,        // the standard error report
+};
+
+// 0 for a complete run and a usage screen asked for; 1 for the format screen
+// and the standard error report; 2 for the usage screen without a file name
+// and the not-found screen.
+int exitStatusFor(RunOutcome outcome);
+
 class Program {
  public:
   // The observer learns what each pass over the data file found wrong with
   // its lines.
   explicit Program(Pc& pc, PassObserver& passObserver = unwatchedPass());
 
-  // Runs the program from its start to its end and returns the exit status,
-  // which is 0 whichever way the run ends.
+  // Runs the program from its start to its end and returns the exit status
+  // of its outcome.
   int run();
+
+  RunOutcome outcome() const { return outcome_; }
 
   const ErrorState& errors() const { return errors_; }
   const Console& console() const { return console_; }
@@ -44,6 +62,7 @@ class Program {
 
   Pc* pc_;
   PassObserver* passObserver_;
+  RunOutcome outcome_ = RunOutcome::complete;
   ErrorState errors_;
   Console console_;
   DataFileAccess file_;

@@ -1,16 +1,18 @@
 // A whole run of the program on the in-memory display, with the fuzzer's
 // bytes as the data file.
 //
-// Whatever the bytes, the run ends with status 0, every file closed and the
-// display back in its start mode, showing exactly one of the outcomes a data
-// file can have: the normal end (an empty screen), the format screen, or the
-// standard error report. A line longer than 2030 bytes in the first pass must
-// end in the report.
+// Whatever the bytes, the run ends with every file closed and the display
+// back in its start mode, showing exactly one of the outcomes a data file can
+// have, with its exit status: the normal end (an empty screen, 0), the format
+// screen or the standard error report (1). A line longer than 2030 bytes in
+// the first pass must end in the report. The first pass tells its observer
+// of lines without a pair exactly when it prints "Error in data".
 #include <string>
 #include <vector>
 
 #include "driver/run_sequence.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "tests/support/pass_recorder.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace pairplot::fuzzing {
@@ -77,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::TestPc pc("data.dat");
   pc.files.add("DATA.DAT", content);
 
-  Program program(pc.pc);
-  PAIRPLOT_FUZZ_CHECK(program.run() == 0);
+  testing::PassRecorder passes;
+  Program program(pc.pc, passes);
+  const int status = program.run();
   PAIRPLOT_FUZZ_CHECK(pc.files.openHandles() == 0);
   PAIRPLOT_FUZZ_CHECK(pc.pc.video.currentMode() == 3);
   PAIRPLOT_FUZZ_CHECK(pc.files.openedNames.size() <= 2);
@@ -89,6 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& row : rows) std::fprintf(stderr, "| %s\n", row.c_str());
   }
   PAIRPLOT_FUZZ_CHECK(outcome != Outcome::other);
+  PAIRPLOT_FUZZ_CHECK(status == (outcome == Outcome::normalEnd ? 0 : 1));
+  PAIRPLOT_FUZZ_CHECK(passes.scan.has_value());
+  const bool dataErrorShown = !rows.empty() && rows[0] == "Error in data";
+  if (outcome == Outcome::errorReport) {
+    PAIRPLOT_FUZZ_CHECK(dataErrorShown == (passes.scan->linesWithoutPair > 0));
+  }
   if (hasOverlongLine(content)) PAIRPLOT_FUZZ_CHECK(outcome == Outcome::errorReport);
   // The second pass runs only when the first ended well.
   if (outcome != Outcome::errorReport || pc.files.openedNames.size() == 2) {

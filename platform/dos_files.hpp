@@ -25,6 +25,7 @@ inline constexpr std::uint16_t insufficientMemory = 8;
 namespace critical_error {
 inline constexpr std::uint8_t driveNotReady = 2;
 inline constexpr std::uint8_t seekError = 6;
+inline constexpr std::uint8_t writeFault = 10;
 inline constexpr std::uint8_t readFault = 11;
 inline constexpr std::uint8_t generalFailure = 12;
 }  // namespace critical_error

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 
+#include "host/files/pipe_spool.hpp"
+
 namespace pairplot {
 
 namespace {
@@ -47,11 +49,17 @@ struct Match {
   int hostError = 0;  // why the exact look-up failed, when it did not just miss
 };
 
-// An exact name wins; otherwise the directory is searched for names that
-// differ only in ASCII case, and of several the lowest in byte order is
-// taken, so that the choice does not depend on the directory's order.
-Match matchComponent(const std::string& directory, std::string_view component) {
+// The name as the user typed it wins; then the name as DOS formed it;
+// otherwise the directory is searched for names that differ only in ASCII
+// case, and of several the lowest in byte order is taken, so that the choice
+// does not depend on the directory's order.
+Match matchComponent(const std::string& directory, std::string_view component,
+                     std::string_view typed) {
   struct stat info {};
+  if (!typed.empty() && typed != component &&
+      ::stat(joined(directory, typed).c_str(), &info) == 0) {
+    return {std::string(typed), 0};
+  }
   if (::stat(joined(directory, component).c_str(), &info) == 0) return {std::string(component), 0};
   if (errno != ENOENT) return {"", errno};
   Match match;
@@ -96,12 +104,16 @@ std::uint16_t dosErrorForOpen(int hostError) {
   }
 }
 
-HostPath resolveHostPath(std::string_view dosName) {
+HostPath resolveHostPath(std::string_view dosName, std::string_view typedName) {
   // DOS takes the name up to its terminating zero.
   if (const std::size_t zero = dosName.find('\0'); zero != std::string_view::npos) {
     dosName = dosName.substr(0, zero);
   }
   if (dosName.empty()) return {"", dos_error::fileNotFound};
+  // The typed spelling counts only for the name it spells: forming the name
+  // changes letter case and nothing else, so its components line up.
+  typedName = typedName.substr(0, dosName.size());
+  if (!equalIgnoringAsciiCase(typedName, dosName)) typedName = {};
 
   std::vector<std::string_view> components;
   std::size_t start = 0;
@@ -118,28 +130,41 @@ HostPath resolveHostPath(std::string_view dosName) {
   for (std::size_t i = 0; i < components.size(); ++i) {
     const bool last = i + 1 == components.size() && !endsInSeparator;
     std::string_view component = components[i];
-    Match match = matchComponent(path, component);
+    const std::string_view typed =
+        typedName.empty()
+            ? std::string_view()
+            : typedName.substr(static_cast<std::size_t>(component.data() - dosName.data()),
+                               component.size());
+    Match match = matchComponent(path, component, typed);
     // A DOS user may type trailing blanks that the host name does not have.
     if (match.name.empty() && match.hostError == 0 && component.back() == ' ') {
       const std::size_t kept = component.find_last_not_of(' ');
       if (kept != std::string_view::npos)
-        match = matchComponent(path, component.substr(0, kept + 1));
+        match = matchComponent(path, component.substr(0, kept + 1), typed.substr(0, kept + 1));
     }
     if (match.name.empty()) {
-      return {"", dosErrorForComponent(match.hostError != 0 ? match.hostError : ENOENT, last)};
+      const int why = match.hostError != 0 ? match.hostError : ENOENT;
+      return {"", dosErrorForComponent(why, last), why};
     }
     path = path == "." ? match.name : joined(path, match.name);
     if (!last) {
       struct stat info {};
-      if (::stat(path.c_str(), &info) != 0) return {"", dosErrorForComponent(errno, false)};
-      if (!S_ISDIR(info.st_mode)) return {"", dos_error::pathNotFound};
+      if (::stat(path.c_str(), &info) != 0) {
+        const int why = errno;
+        return {"", dosErrorForComponent(why, false), why};
+      }
+      if (!S_ISDIR(info.st_mode)) return {"", dos_error::pathNotFound, ENOTDIR};
     }
   }
   return {path, 0};
 }
 
+HostDosFiles::HostDosFiles(std::string spoolDirectory)
+    : spoolDirectory_(spoolDirectory.empty() ? "/tmp" : std::move(spoolDirectory)) {}
+
 HostDosFiles::~HostDosFiles() {
   for (auto& [handle, file] : files_) ::close(file.fd);
+  for (auto& [path, fd] : spools_) ::close(fd);
 }
 
 std::optional<DosHandle> HostDosFiles::freeHandle() const {
@@ -162,35 +187,81 @@ HostDosFiles::OpenFile* HostDosFiles::findInMap(DosHandle handle) {
 }
 
 DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
-  const HostPath resolved = resolveHostPath(name);
+  lastOpen_ = OpenFacts{};
+  const HostPath resolved = resolveHostPath(name, typedName_);
+  lastOpen_.hostError = resolved.hostError;
   if (resolved.error != 0) return DosStatus::failure(resolved.error);
+  lastOpen_.hostPath = resolved.path;
   const std::optional<DosHandle> free = freeHandle();
   if (!free) return DosStatus::failure(dos_error::tooManyOpenFiles);
 
-  // Without O_NONBLOCK the open of a pipe that has no writer would wait
-  // for one; with it, such a pipe simply reads as empty.
-  const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return DosStatus::failure(dosErrorForOpen(errno));
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return DosStatus::failure(dosErrorForOpen(error));
+  bool characterDevice = false;
+  const int fd = openHostPath(resolved.path, characterDevice);
+  if (fd < 0) {
+    if (!lastOpen_.spoolFailure.empty()) return DosStatus::deviceError(critical_error::writeFault);
+    if (lastOpen_.directory) return DosStatus::failure(dos_error::accessDenied);
+    return DosStatus::failure(dosErrorForOpen(lastOpen_.hostError));
   }
-  if (S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return DosStatus::failure(dos_error::accessDenied);  // as DOS answers for a directory
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-
   OpenFile file;
   file.fd = fd;
-  file.characterDevice = S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+  file.openNumber = ++opens_;
+  file.characterDevice = characterDevice;
   if (!file.characterDevice) file.block.resize(hostBlockSize);
   handle = *free;
   files_.emplace(handle, std::move(file));
   return DosStatus::success();
+}
+
+int HostDosFiles::openHostPath(const std::string& path, bool& characterDevice) {
+  if (const auto spool = spools_.find(path); spool != spools_.end()) {
+    const int fd = ::fcntl(spool->second, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) lastOpen_.hostError = errno;
+    return fd;
+  }
+  // Without O_NONBLOCK the open of a device that is not ready (a serial
+  // line without carrier) would wait; with it, the open itself never does.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  struct stat info {};
+  if (fd >= 0 && ::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    fd = -1;
+  }
+  if (fd < 0) {
+    lastOpen_.hostError = errno;
+    return -1;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    lastOpen_.directory = true;  // DOS answers "access denied" for a directory
+    lastOpen_.hostError = EISDIR;
+    return -1;
+  }
+  if (S_ISFIFO(info.st_mode)) {
+    // A FIFO is read as any reader reads one: from when a writer opens it
+    // (at once for a pipe that has one) to when the last writer closes it.
+    const int blocking = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int error = errno;
+    ::close(fd);
+    if (blocking < 0) {
+      lastOpen_.hostError = error;
+      return -1;
+    }
+    const int spool = spoolPipe(blocking);
+    ::close(blocking);
+    if (spool < 0) return -1;
+    spools_.emplace(path, spool);
+    return openHostPath(path, characterDevice);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  characterDevice = S_ISCHR(info.st_mode) || S_ISSOCK(info.st_mode);
+  return fd;
+}
+
+int HostDosFiles::spoolPipe(int fd) {
+  return spoolToTemporaryFile(fd, spoolDirectory_, lastOpen_.spoolFailure, onBlockRead_);
 }
 
 DosStatus HostDosFiles::deviceHasInput(OpenFile& file, bool& hasInput) {
@@ -274,6 +345,11 @@ DosStatus HostDosFiles::loadBlock(OpenFile& file, std::uint64_t offset) {
     return DosStatus::deviceError(critical_error::readFault);
   }
   file.blockLoaded = true;
+  // The file's first block tells how it is written; the signs are taken
+  // from the bytes the program reads anyway, once.
+  if (start == 0 && file.openNumber == opens_ && !lastOpen_.signs) {
+    lastOpen_.signs = signsOf(std::span<const std::uint8_t>(file.block.data(), file.blockValid));
+  }
   return DosStatus::success();
 }
 

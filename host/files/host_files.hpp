@@ -3,10 +3,16 @@
 //
 // Names are resolved the way a DOS user expects on a case-sensitive host:
 // "/" and "\" both separate components, and each component matches a host
-// name without regard to ASCII case, an exact match first. A regular file is
-// a disk file, read through large host blocks behind the small reads the
-// program makes; a character device, pipe or socket is a character device,
-// read as its bytes arrive.
+// name without regard to ASCII case, the name as the user typed it first,
+// then the name as DOS formed it. A regular file is a disk file, read
+// through large host blocks behind the small reads the program makes.
+//
+// A pipe or FIFO can be read only once, and the program reads its file
+// twice: at the first open of its name, the whole of it is read into a
+// private temporary file (one without a name, in $TMPDIR), which that open
+// and every later open of the same name read as a disk file. Nothing of it
+// is left behind, however the process ends. Any other character device or
+// socket is a character device, read as its bytes arrive.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "host/files/file_signs.hpp"
 #include "platform/dos_files.hpp"
 
 namespace pairplot {
@@ -23,8 +30,12 @@ namespace pairplot {
 struct HostPath {
   std::string path;
   std::uint16_t error = 0;
+  int hostError = 0;  // the errno behind error, when there was one
 };
-HostPath resolveHostPath(std::string_view dosName);
+// `typedName` is the name as the user typed it: where it spells a component
+// in another letter case than the DOS name, a host name spelled exactly so
+// wins over the others that match.
+HostPath resolveHostPath(std::string_view dosName, std::string_view typedName = {});
 
 // The DOS error code for an errno of a host open.
 std::uint16_t dosErrorForOpen(int hostError);
@@ -34,7 +45,8 @@ class HostDosFiles : public DosFiles {
   // Disk files are read from the host this many bytes at a time.
   static constexpr std::size_t hostBlockSize = 64 * 1024;
 
-  HostDosFiles() = default;
+  // Pipes are kept in `spoolDirectory` (empty: /tmp).
+  explicit HostDosFiles(std::string spoolDirectory = {});
   HostDosFiles(const HostDosFiles&) = delete;
   HostDosFiles& operator=(const HostDosFiles&) = delete;
   ~HostDosFiles() override;
@@ -50,9 +62,25 @@ class HostDosFiles : public DosFiles {
   // is busy, and the display may want to show its progress.
   void onBlockRead(std::function<void()> callback) { onBlockRead_ = std::move(callback); }
 
+  // The name as the user typed it, before DOS upper-cased it.
+  void setTypedName(std::string typedName) { typedName_ = std::move(typedName); }
+
+  // What the host said about the last name opened: for telling the user why
+  // a file could not be read as meant, after the run.
+  struct OpenFacts {
+    std::string hostPath;  // the host file the name resolved to, if any
+    int hostError = 0;     // why it could not be opened (errno), 0 when it was
+    bool directory = false;
+    std::string spoolFailure;  // why a pipe's data could not be kept, if it could not
+    // Signs of how the file is written, from the first block read of it.
+    std::optional<FileSigns> signs;
+  };
+  const OpenFacts& lastOpen() const { return lastOpen_; }
+
  private:
   struct OpenFile {
     int fd = -1;
+    std::uint64_t openNumber = 0;  // which open made it
     bool characterDevice = false;
     std::uint64_t position = 0;
     bool rawMode = false;
@@ -66,6 +94,11 @@ class HostDosFiles : public DosFiles {
     std::optional<std::uint8_t> lookAhead;
   };
   DosStatus loadBlock(OpenFile& file, std::uint64_t offset);
+  // Opens the host path resolved for a name, a pipe's spool for a pipe.
+  int openHostPath(const std::string& path, bool& characterDevice);
+  // Reads the pipe or FIFO behind fd to its end into a new spool; its
+  // descriptor, or -1 with lastOpen_.spoolFailure set.
+  int spoolPipe(int fd);
   DosStatus readDisk(OpenFile& file, std::span<std::uint8_t> buffer, std::size_t& delivered);
   DosStatus readDevice(OpenFile& file, std::span<std::uint8_t> buffer, std::size_t& delivered);
   // Whether a character device has input left, taking one byte ahead if needed.
@@ -84,6 +117,12 @@ class HostDosFiles : public DosFiles {
   OpenFile* lastFile_ = nullptr;
   DosHandle lastHandle_ = 0;
   std::function<void()> onBlockRead_;
+  std::string spoolDirectory_;
+  std::string typedName_;
+  // The spools of the pipes read so far, by host path; closed at the end.
+  std::map<std::string, int> spools_;
+  OpenFacts lastOpen_;
+  std::uint64_t opens_ = 0;
 };
 
 }  // namespace pairplot

@@ -21,13 +21,24 @@ TEST(WholeRunFrame, UsageScreenForEveryUsageTail) {
                                                             {"?"}, {"   "}, {"my", "file?"}};
   for (const auto& arguments : argumentLists) {
     const auto run = runPairplot(WholeRunOptions{.arguments = arguments});
-    EXPECT_EQ(run.exitStatus, 0);
+    // A usage screen asked for with a "?" is a success; one for want of a
+    // file name is not.
+    const bool asked = !arguments.empty() && arguments.back().find('?') != std::string::npos;
+    EXPECT_EQ(run.exitStatus, asked ? 0 : 2);
     ASSERT_EQ(run.screen.size(), 25u);
     EXPECT_EQ(std::vector<std::string>(run.screen.begin(), run.screen.begin() + 7), usageScreen);
     for (std::size_t row = 7; row < 25; ++row) EXPECT_EQ(run.screen[row], "");
     EXPECT_EQ(run.standardOutput, "");
     std::string expectedError;
     for (const auto& line : usageScreen) expectedError += line + "\n";
+    // A name with a question mark in it was likely meant as a file name.
+    const std::string tail = arguments.empty() ? "" : arguments.back();
+    if (tail.find_first_not_of("?/- ") != std::string::npos) {
+      const std::string named = arguments.size() == 2 ? "my file?" : tail;
+      expectedError += "pairplot: " + named +
+                       ": a ? anywhere in the name asks for the usage screen, so no file was "
+                       "opened; name one file, without wildcards\n";
+    }
     EXPECT_EQ(run.standardError, expectedError);
     EXPECT_FALSE(run.snapshotWritten);
   }
@@ -35,7 +46,7 @@ TEST(WholeRunFrame, UsageScreenForEveryUsageTail) {
 
 TEST(WholeRunFrame, MissingFileGivesNotFoundScreen) {
   const auto run = runPairplot(WholeRunOptions{.arguments = {"no-such-file.dat"}});
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 2);
   ASSERT_GE(run.screen.size(), 4u);
   EXPECT_EQ(run.screen[0], "Pairplotter version 1.0");
   EXPECT_EQ(run.screen[1], "");
@@ -47,7 +58,7 @@ TEST(WholeRunFrame, MissingFileGivesNotFoundScreen) {
 TEST(WholeRunFrame, UnknownDisplayFallsBackToNoneWithOneLine) {
   const auto run =
       runPairplot(WholeRunOptions{.arguments = {}, .environment = {{"PAIRPLOT_DISPLAY", "vga"}}});
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.screen[0], "Pairplotter version 1.0");
   ASSERT_NE(run.standardError.find('\n'), std::string::npos);
   const std::string firstLine = run.standardError.substr(0, run.standardError.find('\n'));

@@ -71,7 +71,7 @@ TEST(WholeRunData, ShowsTheNotFoundScreenForNamesThatOpenNothing) {
   };
   for (const auto& [what, arguments] : cases) {
     const WholeRun run = runIn({{"sub/inner.dat", "1 2\r\n"}, {"x.dat", "1 2\r\n"}}, arguments);
-    EXPECT_EQ(run.exitStatus, 0) << what;
+    EXPECT_EQ(run.exitStatus, 2) << what;
     EXPECT_EQ(firstRows(run, 4), (std::vector<std::string>{notFoundScreen[0], notFoundScreen[1],
                                                            notFoundScreen[2], ""}))
         << what;
@@ -80,7 +80,7 @@ TEST(WholeRunData, ShowsTheNotFoundScreenForNamesThatOpenNothing) {
 
 TEST(WholeRunData, ReportsASerialPortWithoutTrappingIt) {
   const WholeRun run = runIn({}, {"COM1:"});
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(firstRows(run, 3), (std::vector<std::string>{"", "Error 244", ""}));
 }
 
@@ -124,6 +124,98 @@ TEST(WholeRunData, SurfacesAnOverflowAsErrorSixAtTheNextError) {
   ASSERT_GE(run.screen.size(), 2u);
   EXPECT_EQ(run.screen[0], "");
   EXPECT_TRUE(isReport(run.screen[1], 6)) << run.screen[1];
+}
+
+// With data.dat and Data.dat side by side, each name draws its own file.
+TEST(WholeRunData, EachOfTwoNamesDifferingInCaseDrawsItsOwnFile) {
+  WholeRunOptions options;
+  options.workingDirectory = temporaryDirectory();
+  writeFile(options.workingDirectory + "/data.dat", "0 0\r\n1 1\r\n");
+  writeFile(options.workingDirectory + "/Data.dat", "0 0\r\n1 1\r\n0 1\r\n");
+  std::vector<std::string> pictures;
+  for (const char* name : {"data.dat", "Data.dat"}) {
+    options.arguments = {name};
+    const WholeRun run = runPairplot(options);
+    EXPECT_EQ(run.exitStatus, 0) << name;
+    ASSERT_TRUE(run.snapshotWritten) << name;
+    std::ifstream in(run.snapshotPath, std::ios::binary);
+    pictures.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(pictures[0], pictures[1]);
+  // The lower-case file alone: its own picture again.
+  const std::string lowerOnly = temporaryDirectory();
+  writeFile(lowerOnly + "/data.dat", "0 0\r\n1 1\r\n");
+  options.workingDirectory = lowerOnly;
+  options.arguments = {"DATA.DAT"};
+  const WholeRun run = runPairplot(options);
+  std::ifstream in(run.snapshotPath, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            pictures[0]);
+}
+
+// A run through bash, with `script` given the binary as $0, in `directory`;
+// pipes are kept in `spools`.
+WholeRun runScript(const std::string& directory, const std::string& spools,
+                   const std::string& script) {
+  WholeRunOptions options;
+  options.workingDirectory = directory;
+  options.launcher = {"/bin/bash", "-c", script};
+  options.environment["TMPDIR"] = spools;
+  return runPairplot(options);
+}
+
+std::string snapshotOf(const WholeRun& run) {
+  if (!run.snapshotWritten) return "";
+  return readWholeFile(run.snapshotPath);
+}
+
+// A pipe, a process substitution and a FIFO fed by a writer are read once
+// and drawn as the same bytes in a file are, picture byte for byte; nothing
+// is left where the pipe was kept.
+TEST(WholeRunData, PipesAreDrawnAsTheFileTheyCarry) {
+  const std::string directory = temporaryDirectory();
+  const std::string spools = temporaryDirectory();
+  std::string content;
+  for (int i = 0; content.size() < 150'000; ++i) {
+    content += std::to_string(i) + " " + std::to_string((i * 37) % 101) + "\r\n";
+  }
+  writeFile(directory + "/f.dat", content);
+  const WholeRun file = runScript(directory, spools, "exec \"$0\" f.dat");
+  ASSERT_EQ(file.exitStatus, 0);
+  const std::string picture = snapshotOf(file);
+  ASSERT_FALSE(picture.empty());
+  const std::vector<std::pair<const char*, std::string>> pipes{
+      {"a pipe as standard input", "cat f.dat | \"$0\" /dev/stdin"},
+      {"a process substitution", "\"$0\" <(cat f.dat)"},
+      {"a FIFO fed by a writer",
+       "mkfifo p && { cat f.dat > p & } && \"$0\" p; s=$?; rm p; exit $s"},
+  };
+  for (const auto& [what, script] : pipes) {
+    const WholeRun run = runScript(directory, spools, script);
+    EXPECT_EQ(run.exitStatus, 0) << what << ": " << run.standardError;
+    EXPECT_TRUE(snapshotOf(run) == picture) << what;
+    EXPECT_TRUE(std::filesystem::is_empty(spools)) << what;
+  }
+}
+
+// Where the pipe cannot be kept (here a limit on the size of files a
+// process may write, as a full disk would), the run says so in one line
+// and ends with the not-found screen.
+TEST(WholeRunData, APipeThatCannotBeKeptEndsInTheNotFoundScreen) {
+  const std::string directory = temporaryDirectory();
+  const std::string spools = temporaryDirectory();
+  writeFile(directory + "/big.dat", std::string(200'000, '1') + "\r\n");
+  const WholeRun run =
+      runScript(directory, spools, "trap '' XFSZ; ulimit -f 16; cat big.dat | \"$0\" /dev/stdin");
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(firstRows(run, 4), (std::vector<std::string>{notFoundScreen[0], notFoundScreen[1],
+                                                         notFoundScreen[2], ""}));
+  const std::string expected =
+      "pairplot: /dev/stdin: cannot keep what the pipe holds in " + spools + ": File too large\n";
+  EXPECT_TRUE(run.standardError.ends_with(expected)) << run.standardError;
+  EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 4)
+      << "the not-found screen's three lines and one more";
+  EXPECT_TRUE(std::filesystem::is_empty(spools));
 }
 
 // Runs a binary with standard input from `inputPath` and standard output
@@ -183,7 +275,7 @@ TEST(WholeRunData, FirstPassMemoryDoesNotGrowWithTheFile) {
                                     {"PATH=/usr/bin:/bin", "PAIRPLOT_DISPLAY=none", "CGASNOWCHK=Y",
                                      "PAIRPLOT_SCREEN=" + directory + "/screen.txt"},
                                     "/dev/null", directory + "/out.txt", directory);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);  // the standard error report
     // The run went through the whole file: only the graphics switch stopped it.
     const std::string screen = readWholeFile(directory + "/screen.txt");
     EXPECT_NE(screen.find("Error 5 at pgm-ctr:"), std::string::npos) << screen;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/screens.hpp"
@@ -33,7 +34,11 @@ TEST(RunSequence, UsageScreenAtTheCursorForEveryUsageTail) {
   for (const char* tail : {"", "   ", "?", "/?", "-?", "a?b"}) {
     TestPc t(tail, startAt(3, 1));
     t.pc.video.writeCell({0, 0}, {'$', 7});  // what the screen showed before stays
-    EXPECT_EQ(Program(t.pc).run(), 0);
+    Program program(t.pc);
+    // Only a usage screen asked for is a success; one for want of a name is not.
+    const bool asked = std::string_view(tail).find('?') != std::string_view::npos;
+    EXPECT_EQ(program.run(), asked ? 0 : 2) << "[" << tail << "]";
+    EXPECT_EQ(program.outcome(), asked ? RunOutcome::usageAsked : RunOutcome::usageForEmptyTail);
     EXPECT_EQ(t.row(1), "$");
     EXPECT_EQ(rows(t, 3, 7), usageScreen) << "[" << tail << "]";
     EXPECT_EQ(t.pc.video.cursor(), (CursorPosition{9, 0}));
@@ -56,7 +61,7 @@ TEST(RunSequence, UsageScreenScrollsTheWindowAndLeavesTheBottomRow) {
 
 TEST(RunSequence, MissingFileGivesTheNotFoundScreenAtTheCursor) {
   TestPc t("missing.dat", startAt(2, 1));
-  EXPECT_EQ(Program(t.pc).run(), 0);
+  EXPECT_EQ(Program(t.pc).run(), 2);
   EXPECT_EQ(rows(t, 2, 4), (std::vector<std::string>{"Pairplotter version 1.0", "",
                                                      "Error - File not found", ""}));
   EXPECT_EQ(t.pc.video.currentMode(), 3);

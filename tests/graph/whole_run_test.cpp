@@ -125,7 +125,7 @@ TEST(WholeRun, DataWithoutAreaGivesTheFormatScreenAfterTheSwitch) {
   };
   for (const auto& c : cases) {
     const WholeRun run = runOn(c.content);
-    EXPECT_EQ(run.exitStatus, 0) << c.name;
+    EXPECT_EQ(run.exitStatus, 1) << c.name;
     EXPECT_EQ(topRows(run, 5), (std::vector<std::string>{formatScreen[0], formatScreen[1],
                                                          formatScreen[2], formatScreen[3], ""}))
         << c.name;
@@ -135,7 +135,7 @@ TEST(WholeRun, DataWithoutAreaGivesTheFormatScreenAfterTheSwitch) {
 
 TEST(WholeRun, SeparatorWithoutNumberStopsThePlotWithTheFormatScreen) {
   const WholeRun run = runOn("1,1\r\n2,3\r\n3,2\r\n5,\r\n4,4\r\n");
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(topRows(run, 4), formatScreen);
   EXPECT_FALSE(run.snapshotWritten);
 }
@@ -150,7 +150,7 @@ bool isReport(const std::string& row, int error, std::string& position) {
 
 TEST(WholeRun, DisplayWithoutGraphicsGivesTheReportAfterTheFirstPass) {
   const WholeRun refused = runOn("1,1\r\n2,3\r\n", {{"CGASNOWCHK", "Y"}});
-  EXPECT_EQ(refused.exitStatus, 0);
+  EXPECT_EQ(refused.exitStatus, 1);
   ASSERT_GE(refused.screen.size(), 2u);
   EXPECT_EQ(refused.screen[0], "");
   std::string position;
@@ -186,7 +186,11 @@ TEST(WholeRun, ExamplesPlot) {
   // A one-word title is a line without a pair: reported once by the first
   // pass, passed over by the second.
   const WholeRun titled = runOnExample("monthly.dat");
-  EXPECT_EQ(titled.standardError, "Error in data\n");
+  EXPECT_EQ(titled.exitStatus, 0);
+  EXPECT_EQ(titled.standardError.rfind("Error in data\npairplot: ", 0), 0u);
+  EXPECT_TRUE(titled.standardError.ends_with(
+      "monthly.dat: line 1 holds no pair (\"Error in data\"): \"Temperatures\"\n"))
+      << titled.standardError;
   ASSERT_TRUE(titled.snapshotWritten);
   EXPECT_GT(snapshotPixels(titled).size(), 500u);
   EXPECT_TRUE(screenIsEmpty(titled));

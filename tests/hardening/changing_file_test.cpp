@@ -59,6 +59,10 @@ struct ChangingRun {
   std::size_t lit = 0;
 };
 
+const std::vector<std::string> formatScreen{"Pairplotter version 1.0", "",
+                                            "Error - File format is invalid",
+                                            "Type PAIRPLT /? for more information"};
+
 ChangingRun runChanging(const std::string& first, const std::optional<std::string>& second,
                         bool gone = false) {
   NoneKeySource keys;
@@ -69,7 +73,7 @@ ChangingRun runChanging(const std::string& first, const std::optional<std::strin
   Pc pc(noneDisplayStart(), keys, files, Environment(), ProgramSegment{"data.dat"});
   PictureAtKeyWait observer;
   pc.video.addObserver(observer);
-  EXPECT_EQ(Program(pc).run(), 0);
+  const int status = Program(pc).run();
   EXPECT_EQ(files.openHandles(), 0);
   EXPECT_EQ(pc.video.currentMode(), 3);
   ChangingRun run;
@@ -82,14 +86,11 @@ ChangingRun runChanging(const std::string& first, const std::optional<std::strin
     run.rows.push_back(text);
   }
   while (!run.rows.empty() && run.rows.back().empty()) run.rows.pop_back();
+  EXPECT_EQ(status, run.rows == formatScreen ? 1 : 0);
   run.picture = observer.picture;
   run.lit = observer.litCount();
   return run;
 }
-
-const std::vector<std::string> formatScreen{"Pairplotter version 1.0", "",
-                                            "Error - File format is invalid",
-                                            "Type PAIRPLT /? for more information"};
 
 const std::string square = "0 0\r\n10 10\r\n";
 

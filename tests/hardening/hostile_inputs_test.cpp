@@ -2,7 +2,7 @@
 // random bytes, control bytes, every mix of line ends, lines at the length
 // limit, huge and endless files, devices, FIFOs, link loops, unreadable
 // files and overlong names. Each must end in the outcome its input calls
-// for, with exit status 0 and nothing on standard output.
+// for, with that outcome's exit status and nothing on standard output.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -82,6 +82,23 @@ Outcome outcomeOf(const WholeRun& run) {
   return Outcome::unknown;
 }
 
+// The exit status each outcome gives.
+int exitStatusOf(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::normalEnd:
+    case Outcome::usage:  // every usage screen here is asked for with a "?"
+      return 0;
+    case Outcome::formatScreen:
+    case Outcome::errorReport:
+      return 1;
+    case Outcome::notFound:
+      return 2;
+    case Outcome::unknown:
+      break;
+  }
+  return -1;
+}
+
 struct Ran {
   Outcome outcome = Outcome::unknown;
   int error = 0;
@@ -99,9 +116,9 @@ Ran runOn(const std::vector<std::string>& arguments, const std::string& director
   options.launcher = launcher;
   Ran ran;
   ran.run = runPairplot(options);
-  EXPECT_EQ(ran.run.exitStatus, 0);
   EXPECT_EQ(ran.run.standardOutput, "");
   ran.outcome = outcomeOf(ran.run);
+  EXPECT_EQ(ran.run.exitStatus, exitStatusOf(ran.outcome)) << nameOf(ran.outcome);
   ran.error = reportedError(ran.run);
   if (ran.run.snapshotWritten) ran.picture = readWholeFile(ran.run.snapshotPath);
   return ran;
@@ -274,39 +291,24 @@ TEST(HostileInput, DevicesOfTheHost) {
   EXPECT_EQ(zero.error, 15);
 }
 
-TEST(HostileInput, AFifoWithNoWriterDoesNotHang) {
+// A FIFO is read as any reader reads one: the run waits for its writer and
+// reads what it writes, once, for both passes.
+TEST(HostileInput, AFifoWhoseWriterComesLaterIsDrawnFromItsBytes) {
   const std::string directory = temporaryDirectory();
   const std::string fifo = directory + "/pipe.dat";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  // The watchdog: should the run still be going after 20 seconds, it plays
-  // the missing writer (open and close), which releases a program waiting
-  // in open or read, and the test fails.
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-  std::atomic<bool> fired{false};
-  std::thread watchdog([&] {
-    std::unique_lock lock(mutex);
-    if (finished.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) return;
-    fired = true;
-    while (!done) {
-      lock.unlock();
-      const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-      if (writer >= 0) ::close(writer);
-      lock.lock();
-      finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; });
-    }
+  std::thread writer([&fifo] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, threePairs.data(), threePairs.size()),
+              static_cast<ssize_t>(threePairs.size()));
+    ::close(fd);
   });
   const Ran ran = runOn({"pipe.dat"}, directory);
-  {
-    std::lock_guard lock(mutex);
-    done = true;
-  }
-  finished.notify_all();
-  watchdog.join();
-  EXPECT_FALSE(fired) << "the run waited for a writer";
-  // A FIFO is a device whose input is at its end: as an empty file.
-  EXPECT_TRUE(samePicture(ran, runContent("")));
+  writer.join();
+  EXPECT_EQ(ran.outcome, Outcome::normalEnd);
+  EXPECT_TRUE(samePicture(ran, runContent(threePairs)));
 }
 
 TEST(HostileInput, ASymbolicLinkLoopIsNotFound) {
@@ -343,7 +345,10 @@ TEST(HostileInput, AFileTheUserMayNotReadIsNotFound) {
     std::filesystem::remove(directory + "/screen.txt");
     options.arguments = {name};
     const WholeRun run = runPairplot(options);
-    EXPECT_EQ(run.exitStatus, 0) << name;
+    EXPECT_EQ(run.exitStatus, name == "secret.dat" ? 2 : 0) << name;
+    // The file is there: the host's reason says why it was "not found".
+    const std::string reason = "pairplot: " + name + ": cannot be opened: Permission denied\n";
+    EXPECT_EQ(run.standardError.ends_with(reason), name == "secret.dat") << run.standardError;
     EXPECT_TRUE(std::filesystem::exists(directory + "/screen.txt")) << name;
     std::vector<std::string> rows;
     std::istringstream lines(readWholeFile(directory + "/screen.txt"));

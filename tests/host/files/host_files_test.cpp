@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -64,6 +65,35 @@ TEST(HostNames, MatchEachComponentWithoutRegardToCase) {
   // An exact match wins over names that differ in case.
   EXPECT_EQ(contentOf(root + "/DATA.DAT"), "upper");
   EXPECT_EQ(contentOf(root + "/data.dat"), "lower");
+}
+
+// Of names that differ only in case, the one spelled as the user typed it
+// wins; a spelling that matches none of them leaves today's rule: the name
+// as DOS formed it, else the lowest in byte order.
+TEST(HostNames, PreferTheSpellingTheUserTyped) {
+  const std::string root = temporaryDirectory();
+  for (const char* name : {"data.dat", "Data.dat", "runs/x.dat", "Runs/x.dat"}) {
+    std::filesystem::create_directories(std::filesystem::path(root + "/" + name).parent_path());
+    writeFile(root + "/" + name, name);
+  }
+  const auto contentTyped = [&root](const std::string& typed) {
+    HostDosFiles files;
+    files.setTypedName(root + "/" + typed);
+    DosHandle handle = 0;
+    if (!files.open(upperCased(root + "/" + typed), handle).ok()) return std::string("error");
+    return readThrough(files, handle);
+  };
+  EXPECT_EQ(contentTyped("data.dat"), "data.dat");
+  EXPECT_EQ(contentTyped("Data.dat"), "Data.dat");
+  EXPECT_EQ(contentTyped("DATA.dat"), "Data.dat");
+  EXPECT_EQ(contentTyped("runs/x.dat"), "runs/x.dat");
+  EXPECT_EQ(contentTyped("Runs\\X.DAT"), "Runs/x.dat");
+  // A typed name that is not the one opened changes nothing.
+  HostDosFiles files;
+  files.setTypedName("something else");
+  DosHandle handle = 0;
+  ASSERT_TRUE(files.open(upperCased(root + "/data.dat"), handle).ok());
+  EXPECT_EQ(readThrough(files, handle), "Data.dat");
 }
 
 TEST(HostNames, DropTrailingBlanksOnlyWhenNothingElseMatches) {
@@ -286,45 +316,71 @@ TEST(HostFiles, TreatACharacterDeviceAsOne) {
   EXPECT_EQ(info & device_info::rawMode, device_info::rawMode);
 }
 
-TEST(HostFiles, ReadAPipeWithoutAWriterAsEmpty) {
-  const std::string root = temporaryDirectory();
-  const std::string path = root + "/pipe";
-  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  HostDosFiles files;
-  DosHandle handle = 0;
-  ASSERT_TRUE(files.open(path, handle).ok());  // does not wait for a writer
-  std::uint16_t info = 0;
-  ASSERT_TRUE(files.deviceInfo(handle, info).ok());
-  EXPECT_EQ(info, device_info::isCharacterDevice);
+bool directoryIsEmpty(const std::string& path) {
+  return std::filesystem::is_empty(std::filesystem::path(path));
 }
 
-TEST(HostFiles, ReadAPipeByteByByteWithAnHonestEndFlag) {
+// A FIFO's bytes can be read only once: the first open keeps them in a
+// spool, which that open and every later one read as a disk file, with no
+// name left in the spool's directory at any time. The writer comes after the
+// reader, which waits for it as any reader of a FIFO does.
+TEST(HostFiles, ReadAFifoOnceIntoASpoolThatEveryOpenReads) {
+  const std::string root = temporaryDirectory();
+  const std::string spools = root + "/spools";
+  std::filesystem::create_directories(spools);
+  const std::string path = root + "/pipe";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::string content;
+  for (int i = 0; content.size() < 3 * HostDosFiles::hostBlockSize; ++i) {
+    content += std::to_string(i) + " " + std::to_string(i % 7) + "\r\n";
+  }
+  std::thread writer([&] {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    for (std::size_t at = 0; at < content.size();) {
+      const ssize_t n =
+          ::write(fd, content.data() + at, std::min<std::size_t>(4096, content.size() - at));
+      ASSERT_GT(n, 0);
+      at += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+  });
+  {
+    HostDosFiles files(spools);
+    DosHandle handle = 0;
+    ASSERT_TRUE(files.open(upperCased(path), handle).ok());
+    writer.join();
+    std::uint16_t info = 0;
+    ASSERT_TRUE(files.deviceInfo(handle, info).ok());
+    EXPECT_EQ(info & device_info::isCharacterDevice, 0);
+    EXPECT_EQ(readThrough(files, handle), content);
+    ASSERT_TRUE(files.close(handle).ok());
+    EXPECT_TRUE(directoryIsEmpty(spools));
+    // The FIFO has no writer now: opening it again would wait for ever.
+    ASSERT_TRUE(files.open(upperCased(path), handle).ok());
+    EXPECT_EQ(readThrough(files, handle), content);
+    EXPECT_TRUE(files.lastOpen().signs.has_value());
+  }
+  EXPECT_TRUE(directoryIsEmpty(spools));
+}
+
+TEST(HostFiles, AFifoThatCannotBeKeptFailsItsOpenWithTheReason) {
   const std::string root = temporaryDirectory();
   const std::string path = root + "/pipe";
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  // The writer opens first, so the reader sees its bytes and then its end.
-  const int writer = ::open(path.c_str(), O_RDWR);
-  ASSERT_GE(writer, 0);
-  HostDosFiles files;
-  DosHandle handle = 0;
-  ASSERT_TRUE(files.open(path, handle).ok());
-  std::thread feed([writer] {
-    EXPECT_EQ(::write(writer, "1 2\r", 4), 4);
-    ::close(writer);
+  std::thread writer([&] {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    if (fd >= 0) ::close(fd);
   });
-  std::string received;
-  for (;;) {
-    std::uint16_t info = 0;
-    ASSERT_TRUE(files.deviceInfo(handle, info).ok());
-    if ((info & device_info::notAtEnd) == 0) break;
-    std::uint8_t byte = 0;
-    std::size_t delivered = 0;
-    ASSERT_TRUE(files.read(handle, std::span<std::uint8_t>(&byte, 1), delivered).ok());
-    ASSERT_EQ(delivered, 1u);
-    received += static_cast<char>(byte);
-  }
-  feed.join();
-  EXPECT_EQ(received, "1 2\r");
+  HostDosFiles files(root + "/missing");
+  DosHandle handle = 0;
+  const DosStatus status = files.open(upperCased(path), handle);
+  writer.join();
+  EXPECT_FALSE(status.ok());
+  EXPECT_NE(files.lastOpen().spoolFailure.find(root + "/missing"), std::string::npos)
+      << files.lastOpen().spoolFailure;
+  EXPECT_NE(files.lastOpen().spoolFailure.find("No such file or directory"), std::string::npos)
+      << files.lastOpen().spoolFailure;
 }
 
 TEST(HostFiles, HandOutTheLowestFreeHandle) {

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -101,33 +102,38 @@ TEST_F(PlainTextRun, TextOnlyRunsSendTheirLinesAndNothingElse) {
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;
     std::string pattern;  // the whole of what the terminal receives
+    int exitStatus;
+    std::string output = "";  // standard output and error: the lines after the run
   };
   const Row rows[] = {
-      {"usage screen", {}, {}, linesOf(testing::usageScreenLines)},
-      {"usage screen asked for", {"?"}, {}, linesOf(testing::usageScreenLines)},
+      {"usage screen", {}, {}, linesOf(testing::usageScreenLines), 2},
+      {"usage screen asked for", {"?"}, {}, linesOf(testing::usageScreenLines), 0},
       {"missing file",
        {"missing.dat"},
        {},
-       linesOf({"Pairplotter version 1.0", "", "Error - File not found"})},
+       linesOf({"Pairplotter version 1.0", "", "Error - File not found"}),
+       2},
       // The first pass prints its line; the display cannot take the graph,
       // so the run ends with the standard error report, whose line the run
       // ends for the shell's prompt.
       {"no graphics mode",
        {"bad.dat"},
        {{"CGASNOWCHK", "no"}},
-       "Error in data\r\n\r\nError 5 at pgm-ctr: [0-9]+\r\n"},
+       "Error in data\r\n\r\nError 5 at pgm-ctr: [0-9]+\r\n",
+       1,
+       "pairplot: bad.dat: line 1 holds no pair (\"Error in data\"): \"heading\"\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::size_t before = terminal_.written().size();
     const pid_t pid = start(row.arguments, row.environment);
-    ASSERT_EQ(testing::waitForExit(pid), 0);
+    ASSERT_EQ(testing::waitForExit(pid), row.exitStatus);
     const std::string written = terminal_.writtenUpToNow(probe_).substr(before);
     EXPECT_TRUE(std::regex_match(written, std::regex(row.pattern))) << written;
     EXPECT_EQ(written.find('\x1b'), std::string::npos);
     EXPECT_FALSE(tmuxStarted());
     EXPECT_TRUE(settingsAsFound());
-    EXPECT_EQ(output(), "");
+    EXPECT_EQ(output(), row.output);
   }
 }
 
@@ -153,7 +159,25 @@ TEST_F(PlainTextRun, GraphRunShowsItsLineOnceThenTakesTheTerminalOver) {
   EXPECT_LT(batch, written.find("\x1b[?1049h"));
   EXPECT_TRUE(tmuxStarted());
   EXPECT_TRUE(settingsAsFound());
-  EXPECT_EQ(output(), "");
+  // Standard error gets the line that names the heading, after the run.
+  EXPECT_EQ(output(),
+            "pairplot: graph.dat: line 1 holds no pair (\"Error in data\"): \"heading\"\n");
+}
+
+// A dumb terminal (an editor's shell) gets no pictures; with no display
+// server either, the run draws in memory and says how to get the graph.
+TEST_F(PlainTextRun, DumbTerminalWithoutADisplayServerSaysHowToGetTheGraph) {
+  testing::writeFile(directory_ + "/graph.dat", "0,0\r\n1,3\r\n");
+  const pid_t pid = start({"graph.dat"}, {{"TERM", "dumb"}});
+  ASSERT_EQ(testing::waitForExit(pid), 0);
+  const std::string written = terminal_.writtenUpToNow(probe_);
+  EXPECT_EQ(written.find('\x1b'), std::string::npos) << written;
+  EXPECT_FALSE(tmuxStarted());
+  EXPECT_TRUE(settingsAsFound());
+  const std::string said = output();
+  EXPECT_EQ(said.rfind("pairplot: the graph could not be shown: ", 0), 0u) << said;
+  EXPECT_NE(said.find("PAIRPLOT_SNAPSHOT=graph.png"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ using testing::runPairplot;
 
 TEST(PresenterChoice, WithoutATerminalAutoShowsNothingQuietly) {
   const testing::WholeRun run = runPairplot({{}, {{"PAIRPLOT_DISPLAY", "auto"}}});
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 2);
   // The in-memory display copies the usage screen to standard error.
   EXPECT_EQ(run.standardError.rfind("Pairplotter version 1.0\n", 0), 0u) << run.standardError;
   EXPECT_EQ(run.standardError.find("pairplot:"), std::string::npos);
@@ -20,7 +20,7 @@ TEST(PresenterChoice, WithoutATerminalAutoShowsNothingQuietly) {
 TEST(PresenterChoice, AskedForATerminalWithoutOneSaysWhy) {
   for (const char* display : {"terminal", "sixel", "kitty", "iterm2", "symbols"}) {
     const testing::WholeRun run = runPairplot({{}, {{"PAIRPLOT_DISPLAY", display}}});
-    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.standardError.rfind("pairplot: cannot show the display on a terminal", 0), 0u)
         << display << ": " << run.standardError;
     EXPECT_EQ(run.standardOutput, "");

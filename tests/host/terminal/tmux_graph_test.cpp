@@ -130,8 +130,10 @@ TEST_F(TmuxGraph, FormatErrorLeavesItsFourLinesAtTheTopLeft) {
   EXPECT_EQ(screen[1], "");
   EXPECT_EQ(screen[2], "Error - File format is invalid");
   EXPECT_EQ(screen[3], "Type PAIRPLT /? for more information");
-  for (std::size_t row = 4; row < screen.size(); ++row) EXPECT_EQ(screen[row], "");
-  EXPECT_EQ(pane_->state().cursorRow, 4);
+  // After the run, on standard error: why the data could not be drawn.
+  EXPECT_EQ(screen[4], "pairplot: graph.dat: the data span no area: every x is 1 and every y is 2");
+  for (std::size_t row = 5; row < screen.size(); ++row) EXPECT_EQ(screen[row], "");
+  EXPECT_EQ(pane_->state().cursorRow, 5);
   EXPECT_EQ(pane_->state().cursorColumn, 0);
   expectMainScreenAsFound();
 }

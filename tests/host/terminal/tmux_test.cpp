@@ -52,7 +52,7 @@ TEST_F(TmuxRun, UsageScreenAtTheCursorBelowTheCommandLine) {
   const testing::PaneState state = pane_->state();
   EXPECT_EQ(state.cursorRow, 10);
   EXPECT_EQ(state.cursorColumn, 0);
-  EXPECT_EQ(pane_->exitStatus(), 0);
+  EXPECT_EQ(pane_->exitStatus(), 2);  // no file name
   expectTerminalGivenBack();
 }
 
@@ -107,8 +107,15 @@ TEST_F(TmuxRun, PromptAfterTheStandardErrorReportStartsAFreshLine) {
   // The report's own line end comes first.
   EXPECT_EQ(screen[1], "");
   ASSERT_EQ(screen[2].rfind("Error 15 at pgm-ctr: ", 0), 0u) << screenText();
+  // Then, on standard error, the line at fault and the hint for the line ends.
+  EXPECT_EQ(screen[3].rfind("pairplot: unix.dat: Error 15 arose at line 1, ", 0), 0u)
+      << screenText();
+  const auto rows = static_cast<std::size_t>(pane_->state().cursorRow);
+  ASSERT_GT(rows, 4u) << screenText();
+  std::string hint;
+  for (std::size_t row = 4; row < rows; ++row) hint += screen[row];
+  EXPECT_NE(hint.find("unix2dos unix.dat"), std::string::npos) << screenText();
   const testing::PaneState state = pane_->state();
-  EXPECT_EQ(state.cursorRow, 3);
   EXPECT_EQ(state.cursorColumn, 0);
   expectTerminalGivenBack();
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The words a Linux user types to ask a tool about itself. The command tail
+// stays the file name: "--help", "-h" or "--version" as the whole tail mean
+// these only where no file of that name can be opened.
+#include <string>
+#include <string_view>
+
+namespace pairplot {
+
+enum class HostOption { none, help, version };
+
+// The option the whole tail spells, if any (leading blanks aside); whether
+// a file of that name exists is the caller's to check.
+HostOption hostOptionOf(std::string_view tail);
+
+// The one line --version writes to standard output: the version and how
+// this build does its extended-real arithmetic.
+std::string versionLine();
+
+}  // namespace pairplot

@@ -1,0 +1,169 @@
+#include "app/run_notes.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "app/shown_text.hpp"
+
+namespace pairplot {
+
+namespace {
+
+std::string prefix(const RunFacts& run) { return "pairplot: " + shownName(run.fileName) + ": "; }
+
+// The shortest text that reads back as the same single.
+std::string shortest(float value) {
+  char digits[32];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, result.ptr);
+}
+
+std::string quoted(const LineQuote& quote) { return quotedLine(quote.text(), quote.cut); }
+
+std::string linesWithoutPair(const RunFacts& run, const LineFacts& scan) {
+  const std::string count = std::to_string(scan.linesWithoutPair);
+  const std::string first = std::to_string(scan.firstLineWithoutPair);
+  const std::string text = quoted(scan.firstLineWithoutPairText);
+  if (scan.linesWithoutPair == 1) {
+    return prefix(run) + "line " + first + " holds no pair (\"Error in data\"): " + text;
+  }
+  return prefix(run) + count + " lines hold no pair (\"Error in data\"); the first is line " +
+         first + ": " + text;
+}
+
+std::string faultReason(LineFault fault) {
+  switch (fault) {
+    case LineFault::tooLong:
+      return "longer than 2030 bytes";
+    case LineFault::noNumberAfterSeparator:
+      return "a separator with no number after it";
+    case LineFault::none:
+      break;
+  }
+  return "";
+}
+
+// Why the window had no area, from the extents that made it.
+std::string noAreaReason(const RunFacts& run) {
+  const Extents& e = run.extents;
+  const LineFacts* scan = run.passes->scan ? &*run.passes->scan : nullptr;
+  if (scan != nullptr && scan->lineNumber > 0 && scan->linesWithoutPair == scan->lineNumber) {
+    return "no line holds a pair, so the data span no area";
+  }
+  const bool flatX = e.xMin == e.xMax, flatY = e.yMin == e.yMax;
+  if (flatX && flatY) {
+    return "the data span no area: every x is " + shortest(e.xMin) + " and every y is " +
+           shortest(e.yMin);
+  }
+  if (flatX) return "the data span no area: every x is " + shortest(e.xMin);
+  if (flatY) return "the data span no area: every y is " + shortest(e.yMin);
+  return "";
+}
+
+// After the format screen: the line that stopped the drawing, or why the
+// drawing could not start.
+std::optional<std::string> formatScreenLine(const RunFacts& run) {
+  const LineFacts* plot = run.passes->plot ? &*run.passes->plot : nullptr;
+  if (plot == nullptr || plot->reachedEnd) return std::nullopt;
+  if (plot->lineNumber == 0) {
+    const std::string reason = noAreaReason(run);
+    if (reason.empty()) return std::nullopt;
+    return prefix(run) + reason;
+  }
+  std::string line = prefix(run) + "line " + std::to_string(plot->lineNumber) + ": ";
+  if (plot->fault == LineFault::none) {
+    return line + "Error " + std::to_string(run.errorNumber) + " arose here";
+  }
+  return line + faultReason(plot->fault) + ": " + quoted(plot->faultText);
+}
+
+// After the standard error report: the line of the first pass at which the
+// error arose, when one did.
+std::optional<std::string> errorReportLine(const RunFacts& run) {
+  const LineFacts* scan = run.passes->scan ? &*run.passes->scan : nullptr;
+  if (scan == nullptr || scan->reachedEnd || scan->lineNumber == 0) return std::nullopt;
+  std::string line = prefix(run) + "Error " + std::to_string(run.errorNumber) + " arose at line " +
+                     std::to_string(scan->lineNumber);
+  if (scan->fault != LineFault::none) {
+    line += ", " + faultReason(scan->fault) + ": " + quoted(scan->faultText);
+  }
+  return line;
+}
+
+// A name with a wildcard, other than the plain ways of asking for the usage
+// screen ("?", "/?", "-?").
+bool namesAWildcard(std::string_view name) {
+  if (name.find_first_of("*?") == std::string_view::npos) return false;
+  return name.find_first_not_of("?/- ") != std::string_view::npos;
+}
+
+std::optional<std::string> hintOfTheName(const RunFacts& run) {
+  if (!namesAWildcard(run.fileName)) return std::nullopt;
+  if (run.outcome == RunOutcome::usageAsked) {
+    return prefix(run) +
+           "a ? anywhere in the name asks for the usage screen, so no file was opened; "
+           "name one file, without wildcards";
+  }
+  if (run.outcome != RunOutcome::notFound) return std::nullopt;
+  return prefix(run) +
+         "a name with * opens no file (the shell found none to put in its place); name one "
+         "file, without wildcards";
+}
+
+std::optional<std::string> hintOfTheOpen(const RunFacts& run,
+                                         const HostDosFiles::OpenFacts& opened) {
+  if (!opened.spoolFailure.empty()) return prefix(run) + opened.spoolFailure;
+  if (opened.directory) return prefix(run) + "is a directory, not a data file";
+  // A name that does not exist gives no hint: the not-found screen says it all.
+  if (opened.hostError == 0 || opened.hostError == ENOENT || opened.hostError == ENOTDIR) {
+    return std::nullopt;
+  }
+  return prefix(run) + "cannot be opened: " + std::strerror(opened.hostError);
+}
+
+std::optional<std::string> hintOfTheBytes(const RunFacts& run,
+                                          const HostDosFiles::OpenFacts& opened) {
+  if (!opened.signs) return std::nullopt;
+  const FileSigns& signs = *opened.signs;
+  if (signs.utf16) {
+    return prefix(run) +
+           "is UTF-16 text, which is read byte by byte; save it as ASCII text with CR LF "
+           "line ends (iconv -f UTF-16 -t ASCII, then unix2dos)";
+  }
+  if (signs.utf8ByteOrderMark) {
+    return prefix(run) +
+           "starts with a UTF-8 byte-order mark, which is read as part of the first number; "
+           "save it without one";
+  }
+  if (signs.lineFeedsOnly) {
+    return prefix(run) +
+           "its lines end with LF alone, so they read as one long line; lines end with CR "
+           "(or CR LF): convert it with unix2dos " +
+           shellWord(shownName(run.fileName));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> troubleLines(const RunFacts& run) {
+  std::vector<std::string> lines;
+  if (run.passes == nullptr) return lines;
+  if (run.passes->scan && run.passes->scan->linesWithoutPair > 0) {
+    lines.push_back(linesWithoutPair(run, *run.passes->scan));
+  }
+  std::optional<std::string> fault;
+  if (run.outcome == RunOutcome::badFormat) fault = formatScreenLine(run);
+  if (run.outcome == RunOutcome::errorReport) fault = errorReportLine(run);
+  if (fault) lines.push_back(*fault);
+  return lines;
+}
+
+std::optional<std::string> fileHint(const RunFacts& run, const HostDosFiles::OpenFacts& opened) {
+  if (auto hint = hintOfTheName(run)) return hint;
+  if (auto hint = hintOfTheOpen(run, opened)) return hint;
+  return hintOfTheBytes(run, opened);
+}
+
+}  // namespace pairplot

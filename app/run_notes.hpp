@@ -1,0 +1,47 @@
+#pragma once
+// The lines the host adds on standard error after the run, once the display
+// is given back: where in the file the trouble is (the DOS screens never
+// say), and at most one hint when the file shows a sign that it cannot be
+// read as its user meant. Each starts "pairplot: " and names the file as the
+// user typed it. A run without trouble and a file without signs get none.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/extent_scan.hpp"
+#include "data/line_facts.hpp"
+#include "driver/run_sequence.hpp"
+#include "host/files/host_files.hpp"
+
+namespace pairplot {
+
+// Keeps what each pass tells its observer.
+class PassFacts : public PassObserver {
+ public:
+  void passEnded(DataPass pass, const LineFacts& facts) override {
+    (pass == DataPass::extentScan ? scan : plot) = facts;
+  }
+  std::optional<LineFacts> scan;
+  std::optional<LineFacts> plot;
+};
+
+struct RunFacts {
+  std::string_view fileName;  // as typed: the command tail
+  RunOutcome outcome = RunOutcome::complete;
+  std::uint8_t errorNumber = 0;
+  Extents extents{};
+  const PassFacts* passes = nullptr;
+};
+
+// How many lines held no pair, and the line that stopped the run or the
+// reason the data span no area.
+std::vector<std::string> troubleLines(const RunFacts& run);
+
+// The one hint for the file named, if it shows a sign: a name with * or ?,
+// a pipe that could not be kept, a directory, a file that cannot be opened
+// (with the host's reason), UTF-16 text, a UTF-8 byte-order mark, line ends
+// of a line feed alone.
+std::optional<std::string> fileHint(const RunFacts& run, const HostDosFiles::OpenFacts& opened);
+
+}  // namespace pairplot

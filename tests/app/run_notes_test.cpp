@@ -1,0 +1,214 @@
+// The lines the program adds on standard error after a run, as a user sees
+// them: where in the file the trouble is, and one hint when the file shows a
+// sign that it cannot be read as meant; and the screens and exit statuses
+// they come with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.hpp"
+#include "tests/support/screens.hpp"
+#include "tests/support/whole_run.hpp"
+
+namespace pairplot::testing {
+namespace {
+
+// The lines of standard error that the host added ("pairplot: ..."); the
+// rest is the in-memory display's copy of the screens.
+std::vector<std::string> notesOf(const WholeRun& run) {
+  std::vector<std::string> notes;
+  std::size_t start = 0;
+  while (start < run.standardError.size()) {
+    std::size_t end = run.standardError.find('\n', start);
+    if (end == std::string::npos) end = run.standardError.size();
+    const std::string line = run.standardError.substr(start, end - start);
+    if (line.rfind("pairplot: ", 0) == 0) notes.push_back(line);
+    start = end + 1;
+  }
+  return notes;
+}
+
+std::string linesEndingInLineFeeds(int count) {
+  std::string content;
+  for (int i = 1; i <= count; ++i) content += std::to_string(i) + ",1\n";
+  return content;
+}
+
+std::string withALineAt(int count, int at, const std::string& line) {
+  std::string content;
+  for (int i = 1; i <= count; ++i) {
+    content += (i == at ? line : std::to_string(i) + " " + std::to_string(i % 17)) + "\r\n";
+  }
+  return content;
+}
+
+struct NoteRow {
+  const char* name;
+  std::string content;  // of the file f.dat
+  int exitStatus;
+  std::vector<std::string> notes;
+};
+
+TEST(RunNotes, SayWhereTheTroubleIsAndWhatTheFileShows) {
+  const std::string noPair = "\"Error in data\"";
+  const std::vector<NoteRow> rows{
+      {"a good file", "1 2\r\n3 4\r\n", 0, {}},
+      {"a stray 5, on line 3 of 1000",
+       withALineAt(1000, 3, "5,"),
+       1,
+       {"pairplot: f.dat: line 3 holds no pair (" + noPair + "): \"5,\"",
+        "pairplot: f.dat: line 3: a separator with no number after it: \"5,\""}},
+      {"a heading",
+       "Temperatures\r\n1 2\r\n3 4\r\n",
+       0,
+       {"pairplot: f.dat: line 1 holds no pair (" + noPair + "): \"Temperatures\""}},
+      {"an empty line and a word",
+       "1 2\r\n\r\nX\r\n3 4\r\n",
+       0,
+       {"pairplot: f.dat: 2 lines hold no pair (" + noPair + "); the first is line 2: \"\""}},
+      {"every x the same",
+       "3 1\r\n3 2\r\n",
+       1,
+       {"pairplot: f.dat: the data span no area: every x is 3"}},
+      {"every y the same",
+       "1 -0.5\r\n2 -0.5\r\n",
+       1,
+       {"pairplot: f.dat: the data span no area: every y is -0.5"}},
+      {"one pair",
+       "7 8\r\n",
+       1,
+       {"pairplot: f.dat: the data span no area: every x is 7 and every y is 8"}},
+      {"no pair at all",
+       "a\r\nb\r\n",
+       1,
+       {"pairplot: f.dat: 2 lines hold no pair (" + noPair + "); the first is line 1: \"a\"",
+        "pairplot: f.dat: no line holds a pair, so the data span no area"}},
+      // No byte of the file reaches the terminal as a control sequence.
+      {"control bytes and bytes over 127 quoted",
+       "\x1b[2Jcaf\xe9\\\"\r\n1 2\r\n3 4\r\n",
+       0,
+       {"pairplot: f.dat: line 1 holds no pair (" + noPair + "): \"\\x1b[2Jcaf\\xe9\\\\\\\"\""}},
+      {"line ends of a line feed alone",
+       linesEndingInLineFeeds(1000),
+       1,
+       {"pairplot: f.dat: Error 15 arose at line 1, longer than 2030 bytes: "
+        "\"1,1\\x0a2,1\\x0a3,1\\x0a4,1\\x0a5,1\\x0a6,1\\x0a7,1\\x0a8,1\\x0a9,1\\x0a10,1\"...",
+        "pairplot: f.dat: its lines end with LF alone, so they read as one long line; lines "
+        "end with CR (or CR LF): convert it with unix2dos f.dat"}},
+      {"a UTF-8 byte-order mark",
+       "\xEF\xBB\xBF"
+       "1 2\r\n3 4\r\n",
+       0,
+       {"pairplot: f.dat: starts with a UTF-8 byte-order mark, which is read as part of the "
+        "first number; save it without one"}},
+      // Each carriage return ends a line; the zero byte after it starts the next.
+      {"UTF-16 text",
+       std::string("1\0 \0002\0\r\0\n\0003\0 \0004\0\r\0\n\0", 20),
+       0,
+       {"pairplot: f.dat: line 3 holds no pair (" + noPair + "): \"\\x00\\x0a\\x00\"",
+        "pairplot: f.dat: is UTF-16 text, which is read byte by byte; save it as ASCII text "
+        "with CR LF line ends (iconv -f UTF-16 -t ASCII, then unix2dos)"}},
+  };
+  for (const NoteRow& row : rows) {
+    WholeRunOptions options;
+    options.workingDirectory = temporaryDirectory();
+    writeFile(options.workingDirectory + "/f.dat", row.content);
+    options.arguments = {"f.dat"};
+    const WholeRun run = runPairplot(options);
+    EXPECT_EQ(run.exitStatus, row.exitStatus) << row.name;
+    EXPECT_EQ(notesOf(run), row.notes) << row.name << "\n" << run.standardError;
+    EXPECT_EQ(run.standardOutput, "") << row.name;
+  }
+}
+
+TEST(RunNotes, NameWhyANameOpensNoFile) {
+  const std::string directory = temporaryDirectory();
+  std::filesystem::create_directories(directory + "/sub");
+  const struct {
+    std::vector<std::string> arguments;
+    int exitStatus;
+    std::vector<std::string> notes;
+  } rows[] = {
+      {{"missing.dat"}, 2, {}},
+      {{"sub"}, 2, {"pairplot: sub: is a directory, not a data file"}},
+      {{"*.dat"},
+       2,
+       {"pairplot: *.dat: a name with * opens no file (the shell found none to put in its "
+        "place); name one file, without wildcards"}},
+      {{"run?.dat"},
+       0,
+       {"pairplot: run?.dat: a ? anywhere in the name asks for the usage screen, so no file "
+        "was opened; name one file, without wildcards"}},
+      {{"/?"}, 0, {}},
+      {{}, 2, {}},
+  };
+  for (const auto& row : rows) {
+    WholeRunOptions options;
+    options.workingDirectory = directory;
+    options.arguments = row.arguments;
+    const WholeRun run = runPairplot(options);
+    const std::string name = row.arguments.empty() ? "(none)" : row.arguments[0];
+    EXPECT_EQ(run.exitStatus, row.exitStatus) << name;
+    EXPECT_EQ(notesOf(run), row.notes) << name;
+  }
+}
+
+std::vector<std::string> firstRows(const WholeRun& run, std::size_t count) {
+  return std::vector<std::string>(
+      run.screen.begin(),
+      run.screen.begin() + static_cast<std::ptrdiff_t>(std::min(count, run.screen.size())));
+}
+
+TEST(HostOptions, HelpShowsTheUsageScreenAndVersionAnswersOnStandardOutput) {
+  const std::string directory = temporaryDirectory();
+  for (const char* help : {"--help", "-h"}) {
+    const WholeRun run = runPairplot({.arguments = {help}, .workingDirectory = directory});
+    EXPECT_EQ(run.exitStatus, 0) << help;
+    EXPECT_EQ(firstRows(run, 7), usageScreenLines) << help;
+    EXPECT_EQ(run.standardOutput, "") << help;
+    EXPECT_TRUE(notesOf(run).empty()) << help;
+  }
+  const WholeRun version = runPairplot({.arguments = {"--version"}, .workingDirectory = directory});
+  EXPECT_EQ(version.exitStatus, 0);
+#if defined(PAIRPLOT_SOFT_EXTENDED)
+  EXPECT_EQ(version.standardOutput, "pairplot 1.0 (software extended real)\n");
+#else
+  EXPECT_EQ(version.standardOutput, "pairplot 1.0 (x87 extended real)\n");
+#endif
+  EXPECT_EQ(version.standardError, "");
+  EXPECT_TRUE(version.screen.empty()) << "the run never started";
+  // A file of that name is what the tail names: the program opens it.
+  writeFile(directory + "/-H", "1 2\r\n3 4\r\n");
+  const WholeRun file = runPairplot({.arguments = {"-h"}, .workingDirectory = directory});
+  EXPECT_EQ(file.exitStatus, 0);
+  EXPECT_TRUE(file.snapshotWritten);
+}
+
+// With no terminal and no display server, a graph nobody can see is said
+// so, with the way to get it; with the snapshot asked for, nothing is said.
+TEST(RunNotes, AGraphWithNowhereToShowSaysHowToGetIt) {
+  const std::string directory = temporaryDirectory();
+  writeFile(directory + "/f.dat", "1 2\r\n3 4\r\n");
+  WholeRunOptions options{.arguments = {"f.dat"},
+                          .environment = {{"PAIRPLOT_DISPLAY", "auto"}},
+                          .workingDirectory = directory,
+                          .snapshot = false};
+  const WholeRun unseen = runPairplot(options);
+  EXPECT_EQ(unseen.exitStatus, 0);
+  ASSERT_EQ(notesOf(unseen).size(), 1u) << unseen.standardError;
+  EXPECT_EQ(notesOf(unseen)[0].rfind("pairplot: the graph could not be shown: ", 0), 0u);
+  EXPECT_NE(notesOf(unseen)[0].find("PAIRPLOT_SNAPSHOT=graph.png"), std::string::npos);
+  options.snapshot = true;
+  const WholeRun snapshot = runPairplot(options);
+  EXPECT_TRUE(snapshot.snapshotWritten);
+  EXPECT_TRUE(notesOf(snapshot).empty()) << snapshot.standardError;
+  // A run that never reaches the graph has nothing to say about it.
+  options.snapshot = false;
+  options.arguments = {"missing.dat"};
+  EXPECT_TRUE(notesOf(runPairplot(options)).empty());
+}
+
+}  // namespace
+}  // namespace pairplot::testing
