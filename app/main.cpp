@@ -19,6 +19,7 @@
 #include "host/picture/atomic_file.hpp"
 #include "host/picture/screen_dump.hpp"
 #include "host/picture/snapshot.hpp"
+#include "host/processors.hpp"
 #include "platform/pc.hpp"
 
 namespace pairplot {
@@ -97,8 +98,10 @@ int runPairplot(const std::vector<std::string>& arguments) {
   if (settings.snapshotPath) pc.video.addObserver(snapshot.emplace(*settings.snapshotPath));
   files.onBlockRead([&pc] { pc.video.announceBusy(); });
 
+  PassThreads threads;
+  threads.threads = settings.threads.value_or(std::min(usableProcessors(), maxPassThreads));
   PassFacts passes;
-  Program program(pc, passes);
+  Program program(pc, passes, threads);
   const int status = program.run();
   presenter->finish(pc.video);
   writeScreenDump(settings, pc.video);

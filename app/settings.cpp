@@ -1,6 +1,7 @@
 #include "app/settings.hpp"
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace pairplot {
@@ -24,6 +25,18 @@ std::optional<std::string> nonEmpty(const Environment& environment, std::string_
   return std::string(*value);
 }
 
+// A count of 1 to maxPassThreads in decimal digits, nothing else.
+std::optional<unsigned> threadCount(std::string_view text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  unsigned count = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    count = count * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (count < 1 || count > maxPassThreads) return std::nullopt;
+  return count;
+}
+
 }  // namespace
 
 Settings readSettings(const Environment& environment) {
@@ -43,6 +56,14 @@ Settings readSettings(const Environment& environment) {
       settings.warnings.push_back("pairplot: PAIRPLOT_DISPLAY=" + *display +
                                   " is not one of auto, terminal, kitty, sixel, iterm2, symbols, "
                                   "window, none; showing nothing (none)");
+    }
+  }
+  if (const auto threads = nonEmpty(environment, "PAIRPLOT_THREADS")) {
+    settings.threads = threadCount(*threads);
+    if (!settings.threads) {
+      settings.warnings.push_back("pairplot: PAIRPLOT_THREADS=" + *threads +
+                                  " is not a count from 1 to " + std::to_string(maxPassThreads) +
+                                  "; using one a processor");
     }
   }
   return settings;

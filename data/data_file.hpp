@@ -10,6 +10,7 @@
 #include "data/padded_text.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/shared_reads.hpp"
 
 namespace pairplot {
 
@@ -80,6 +81,19 @@ class DataFileAccess {
   // Waits for one key and returns its character code as a text of length 1.
   Text readKey();
 
+  // Reads of the open disk file from several threads at once, for passes
+  // that read its parts side by side; null for a device or without a file.
+  SharedReads* sharedReads() {
+    return open_ && file_.kind == FileKind::diskFile ? dos_->sharedReads(file_.handle) : nullptr;
+  }
+  // Goes on at `offset` of the open disk file, which must be the start of a
+  // line, as though every line before it had been read. Nothing is read
+  // until the next end test, so any failure is that call's.
+  void resumeAt(std::uint64_t offset) {
+    file_.bufferStart = offset;
+    file_.bufferIndex = 0;
+    file_.bufferCount = 0;
+  }
   // The bytes collected of the line that readLine last gave up on with
   // error 15, for quoting its start; empty when none did since the open.
   // Valid until the next readLine.

@@ -1,5 +1,9 @@
 #include "data/extent_scan.hpp"
 
+#include <algorithm>
+
+#include "data/chunked_scan.hpp"
+
 namespace pairplot {
 
 void widenExtents(Extents& extents, const DataPair& pair) {
@@ -14,26 +18,34 @@ void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair, PassObserv
   dataErrorShown_ = false;
   extents = initialExtents;
   LineFacts facts;
+  // Counted apart from the facts, so that it can live in a register.
+  std::uint64_t lineNumber = 0;
   try {
+    if (ahead_ != nullptr) ahead_->scanAhead(*file_, *errors_, extents, currentPair, *this, facts);
+    lineNumber = facts.lineNumber;
     while (!file_->atEndOfFile()) {
-      ++facts.lineNumber;
+      ++lineNumber;
       const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file_->readLine()));
       const PairOutcome outcome = extractPair(*errors_, lineText, currentPair);
       if (outcome != PairOutcome::pairFound) {
         reportDataError();
-        facts.noteLineWithoutPair(lineText.text());
+        facts.noteLineWithoutPair(lineNumber, lineText.text());
       }
       // A bad line widens the extents with the pair the last good line left.
       widenExtents(extents, currentPair);
     }
     facts.reachedEnd = true;
   } catch (const RaisedError&) {
+    // The lines read ahead are counted in the facts already: an error among
+    // them leaves the counter behind.
+    facts.lineNumber = std::max(facts.lineNumber, lineNumber);
     if (const Text start = file_->lineTooLong(); !start.empty()) {
       facts.noteFault(LineFault::tooLong, start);
     }
     observer.passEnded(DataPass::extentScan, facts);
     throw;
   }
+  facts.lineNumber = lineNumber;
   observer.passEnded(DataPass::extentScan, facts);
 }
 

@@ -16,10 +16,16 @@ inline constexpr Extents initialExtents{32767.0f, -32766.0f, 32767.0f, -32766.0f
 
 void widenExtents(Extents& extents, const DataPair& pair);
 
+class ChunkedScan;
+
 class ExtentScan {
  public:
   ExtentScan(DataFileAccess& file, Console& console, ErrorState& errors)
       : file_(&file), console_(&console), errors_(&errors) {}
+
+  // Threads that scan the parts of a large file ahead of the lines read in
+  // turn; null (the default) reads every line in turn.
+  void scanAheadWith(ChunkedScan* ahead) { ahead_ = ahead; }
 
   // Reads the open data file to its end; fills `extents`, updates
   // `currentPair`. The observer learns which lines held no pair, or where
@@ -33,6 +39,7 @@ class ExtentScan {
   DataFileAccess* file_;
   Console* console_;
   ErrorState* errors_;
+  ChunkedScan* ahead_ = nullptr;
   bool dataErrorShown_ = false;
 };
 

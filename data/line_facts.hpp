@@ -7,7 +7,8 @@
 //
 // Line numbers are 1-based and counted by the pass itself: a line gets its
 // number as the pass starts to read it. The normal path of a pass costs one
-// increment a line; everything else is noted only on the rare lines that go
+// increment a line, of a counter of its own that it copies into the facts
+// when it ends; everything else is noted only on the rare lines that go
 // wrong.
 //
 // A pass split into stretches of the file (run in parallel, say) fills one
@@ -63,14 +64,14 @@ struct LineFacts {
   LineFault fault = LineFault::none;
   LineQuote faultText;
 
-  // The line being read holds no pair (called on bad lines only).
-  void noteLineWithoutPair(Text line) {
+  // Line `number` holds no pair (called on bad lines only).
+  void noteLineWithoutPair(std::uint64_t number, Text line) {
     if (linesWithoutPair++ == 0) {
-      firstLineWithoutPair = lineNumber;
+      firstLineWithoutPair = number;
       firstLineWithoutPairText.keep(line);
     }
   }
-  // The pass stops at the line being read, for a reason it knows.
+  // The pass stops at its line, for a reason it knows.
   void noteFault(LineFault why, Text line) {
     fault = why;
     faultText.keep(line);

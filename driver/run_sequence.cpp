@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "data/chunked_scan.hpp"
 #include "driver/command_line.hpp"
+#include "graph/chunked_plot.hpp"
 #include "graph/plot_rendering.hpp"
 
 namespace pairplot {
@@ -27,13 +29,22 @@ int exitStatusFor(RunOutcome outcome) {
   return 1;
 }
 
-Program::Program(Pc& pc, PassObserver& passObserver)
+Program::Program(Pc& pc, PassObserver& passObserver, const PassThreads& threads)
     : pc_(&pc),
       passObserver_(&passObserver),
       console_(pc.video),
       file_(pc.files, pc.keyboard, errors_),
       surface_(pc.video, console_, errors_, pc.environment),
-      scan_(file_, console_, errors_) {}
+      scan_(file_, console_, errors_) {
+  if (!threads.parallel()) return;
+  // While the threads read, the display may look after itself, as it does
+  // between the blocks of a file read in turn.
+  chunkedScan_ = std::make_unique<ChunkedScan>(threads, [&pc] { pc.video.announceBusy(); });
+  chunkedPlot_ = std::make_unique<ChunkedPlot>(*chunkedScan_);
+  scan_.scanAheadWith(chunkedScan_.get());
+}
+
+Program::~Program() = default;
 
 int Program::run() {
   console_.openConsole();
@@ -78,7 +89,7 @@ void Program::runSequence() {
   file_.closeAllFiles();
   surface_.setDisplayMode(12);
   armTrap(TrapHandler::badFormatHandler);
-  renderPlot(surface_, file_, tail, extents_, currentPair_, *passObserver_);
+  renderPlot(surface_, file_, tail, extents_, currentPair_, *passObserver_, chunkedPlot_.get());
 }
 
 void Program::armTrap(TrapHandler handler) { errors_.trapHandler = handler; }

@@ -1,16 +1,22 @@
 #pragma once
 // The frame of the whole run: the one fixed sequence of steps, the two error
 // traps with their screens, the standard error report and the end step.
+#include <memory>
+
 #include "core/console.hpp"
 #include "core/errors.hpp"
 #include "data/data_file.hpp"
 #include "data/extent_scan.hpp"
 #include "data/line_facts.hpp"
 #include "data/pair_extraction.hpp"
+#include "data/pass_threads.hpp"
 #include "graph/graphics_surface.hpp"
 #include "platform/pc.hpp"
 
 namespace pairplot {
+
+class ChunkedScan;
+class ChunkedPlot;
 
 // How a run ended. The DOS program left with status 0 every way, which told
 // a script that every failure was a success; each outcome has its own here.
@@ -31,8 +37,14 @@ int exitStatusFor(RunOutcome outcome);
 class Program {
  public:
   // The observer learns what each pass over the data file found wrong with
-  // its lines.
-  explicit Program(Pc& pc, PassObserver& passObserver = unwatchedPass());
+  // its lines. `threads` read the parts of a large data file side by side
+  // in each pass; one thread reads every line in turn.
+  explicit Program(Pc& pc, PassObserver& passObserver = unwatchedPass(),
+                   const PassThreads& threads = {});
+  Program(Pc& pc, const PassThreads& threads) : Program(pc, unwatchedPass(), threads) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  ~Program();
 
   // Runs the program from its start to its end and returns the exit status
   // of its outcome.
@@ -44,6 +56,8 @@ class Program {
   const Console& console() const { return console_; }
   const Extents& extents() const { return extents_; }
   const DataPair& currentPair() const { return currentPair_; }
+  // The threads' first pass over the last run's file; null with one thread.
+  const ChunkedScan* chunkedScan() const { return chunkedScan_.get(); }
 
  private:
   void startRun();
@@ -70,6 +84,8 @@ class Program {
   Extents extents_{};
   GraphicsSurface surface_;
   ExtentScan scan_;
+  std::unique_ptr<ChunkedScan> chunkedScan_;
+  std::unique_ptr<ChunkedPlot> chunkedPlot_;
 };
 
 }  // namespace pairplot

@@ -1,6 +1,7 @@
 #include "graph/plot_rendering.hpp"
 
 #include "data/number_text.hpp"
+#include "graph/chunked_plot.hpp"
 #include "graph/lines.hpp"
 #include "graph/marker_drawer.hpp"
 
@@ -16,6 +17,8 @@ ExtendedReal measurePixelHeight(GraphicsSurface& surface, const Extents& extents
   runPenCommands(surface, "BU1");
   return surface.penCoordinate(extendedFromInteger(3)) - probeStartY;
 }
+
+}  // namespace
 
 // The pair of a line that storePlainPair did not take, as this pass reads
 // it: the steps of extractPair for padded text (data/pair_extraction.cpp)
@@ -42,10 +45,13 @@ bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPai
   return true;
 }
 
+namespace {
+
 // Everything up to the end of the second reading of the file: the window,
 // the pixel-height measurement and every pair.
 void drawEveryPair(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                   const Extents& extents, DataPair& currentPair, LineFacts& facts) {
+                   const Extents& extents, DataPair& currentPair, LineFacts& facts,
+                   ChunkedPlot* ahead) {
   ErrorState& errors = surface.errors();
   surface.setWorldWindow(extendedFromSingle(extents.xMin), extendedFromSingle(extents.yMin),
                          extendedFromSingle(extents.xMax), extendedFromSingle(extents.yMax));
@@ -56,33 +62,46 @@ void drawEveryPair(GraphicsSurface& surface, DataFileAccess& file, Text fileName
 
   file.openDataFile(fileName);
   bool firstPoint = true;
-  while (!file.atEndOfFile()) {
-    ++facts.lineNumber;
-    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
-    if (!storePlainPair(lineText, currentPair) &&
-        !readGraphPair(errors, lineText, currentPair, facts)) {
-      continue;
-    }
-    const ExtendedReal x = extendedFromSingle(currentPair.x);
-    const ExtendedReal y = extendedFromSingle(currentPair.y);
-    if (firstPoint) {
-      firstPoint = false;
-      marker.circleAt(x, y);
-      surface.plotPoint(x, y, surface.drawColour());
-    } else {
-      marker.lineAndCircleTo(x, y);
-    }
+  if (ahead != nullptr) {
+    ahead->drawAhead(surface, file, extents, markerRadius, currentPair, firstPoint, facts);
   }
+  // Counted apart from the facts, so that it can live in a register, and
+  // copied into them however the loop ends.
+  std::uint64_t lineNumber = facts.lineNumber;
+  try {
+    while (!file.atEndOfFile()) {
+      ++lineNumber;
+      const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
+      if (!storePlainPair(lineText, currentPair) &&
+          !readGraphPair(errors, lineText, currentPair, facts)) {
+        continue;
+      }
+      const ExtendedReal x = extendedFromSingle(currentPair.x);
+      const ExtendedReal y = extendedFromSingle(currentPair.y);
+      if (firstPoint) {
+        firstPoint = false;
+        marker.circleAt(x, y);
+        surface.plotPoint(x, y, surface.drawColour());
+      } else {
+        marker.lineAndCircleTo(x, y);
+      }
+    }
+  } catch (const RaisedError&) {
+    facts.lineNumber = lineNumber;
+    throw;
+  }
+  facts.lineNumber = lineNumber;
   facts.reachedEnd = true;
 }
 
 }  // namespace
 
 void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                const Extents& extents, DataPair& currentPair, PassObserver& observer) {
+                const Extents& extents, DataPair& currentPair, PassObserver& observer,
+                ChunkedPlot* ahead) {
   LineFacts facts;
   try {
-    drawEveryPair(surface, file, fileName, extents, currentPair, facts);
+    drawEveryPair(surface, file, fileName, extents, currentPair, facts, ahead);
   } catch (const RaisedError&) {
     if (const Text start = file.lineTooLong(); !start.empty()) {
       facts.noteFault(LineFault::tooLong, start);

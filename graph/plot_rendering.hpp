@@ -10,9 +10,18 @@
 
 namespace pairplot {
 
+class ChunkedPlot;
+
 // The observer learns where an error stopped the drawing, if one did.
+// `ahead`, when given, draws the parts of a large file side by side before
+// the lines are read in turn.
 void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
                 const Extents& extents, DataPair& currentPair,
-                PassObserver& observer = unwatchedPass());
+                PassObserver& observer = unwatchedPass(), ChunkedPlot* ahead = nullptr);
+
+// The pair of a line that storePlainPair did not take, as the plotting pass
+// reads it (see the definition); false for a line it passes over.
+bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair,
+                   LineFacts& facts);
 
 }  // namespace pairplot

@@ -53,6 +53,8 @@ struct DosStatus {
 
 using DosHandle = std::uint16_t;
 
+class SharedReads;
+
 class DosFiles {
  public:
   virtual ~DosFiles() = default;
@@ -66,6 +68,9 @@ class DosFiles {
   virtual DosStatus read(DosHandle handle, std::span<std::uint8_t> buffer,
                          std::size_t& delivered) = 0;
   virtual DosStatus close(DosHandle handle) = 0;
+  // Reads of an open disk file from several threads at once, valid until the
+  // handle is closed; null where the file or the services cannot give them.
+  virtual SharedReads* sharedReads(DosHandle /*handle*/) { return nullptr; }
 };
 
 }  // namespace pairplot

@@ -419,6 +419,13 @@ DosStatus HostDosFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,
   return readDisk(file, buffer, delivered);
 }
 
+SharedReads* HostDosFiles::sharedReads(DosHandle handle) {
+  OpenFile* const file = find(handle);
+  if (file == nullptr || file->characterDevice) return nullptr;
+  if (!file->shared) file->shared = std::make_unique<HostSharedReads>(file->fd);
+  return file->shared.get();
+}
+
 DosStatus HostDosFiles::close(DosHandle handle) {
   const auto found = files_.find(handle);
   if (found == files_.end()) return DosStatus::failure(dos_error::invalidHandle);

@@ -16,11 +16,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/files/file_signs.hpp"
+#include "host/files/host_shared_reads.hpp"
 #include "platform/dos_files.hpp"
 
 namespace pairplot {
@@ -57,6 +59,7 @@ class HostDosFiles : public DosFiles {
   DosStatus seek(DosHandle handle, std::uint64_t offset) override;
   DosStatus read(DosHandle handle, std::span<std::uint8_t> buffer, std::size_t& delivered) override;
   DosStatus close(DosHandle handle) override;
+  SharedReads* sharedReads(DosHandle handle) override;
 
   // Called whenever a large block has been read from the host: the program
   // is busy, and the display may want to show its progress.
@@ -89,6 +92,7 @@ class HostDosFiles : public DosFiles {
     std::uint64_t blockStart = 0;
     std::size_t blockValid = 0;
     bool blockLoaded = false;
+    std::unique_ptr<HostSharedReads> shared;
     // Character devices: a byte taken from the host to learn whether input
     // remains, not yet handed to the program.
     std::optional<std::uint8_t> lookAhead;

@@ -35,5 +35,30 @@ TEST(Settings, OutputFiles) {
   EXPECT_FALSE(s.screenPath.has_value());
 }
 
+TEST(Settings, ThreadCounts) {
+  const struct {
+    const char* value;
+    std::optional<unsigned> threads;
+    bool warns;
+  } rows[] = {
+      {"1", 1u, false},
+      {"15", 15u, false},
+      {"64", 64u, false},
+      {"", std::nullopt, false},
+      {"0", std::nullopt, true},
+      {"65", std::nullopt, true},
+      {"-2", std::nullopt, true},
+      {"4 ", std::nullopt, true},
+      {"many", std::nullopt, true},
+      {"0004", std::nullopt, true},
+  };
+  for (const auto& row : rows) {
+    const Settings s =
+        readSettings(Environment(Environment::Variables{{"PAIRPLOT_THREADS", row.value}}));
+    EXPECT_EQ(s.threads, row.threads) << row.value;
+    EXPECT_EQ(s.warnings.size(), row.warns ? 1u : 0u) << row.value;
+  }
+}
+
 }  // namespace
 }  // namespace pairplot

@@ -264,7 +264,9 @@ Finished runProcess(const std::vector<std::string>& arguments,
 // memory. Kept pairs would take 8 MB more, the file's bytes 13 MB more.
 TEST(WholeRunData, FirstPassMemoryDoesNotGrowWithTheFile) {
   const std::string directory = temporaryDirectory();
-  const auto peakFor = [&directory](int lines) {
+  // With one thread, and with four for files large enough to be read in
+  // parts: each way takes what it takes, whatever the file's size.
+  const auto peakFor = [&directory](int lines, const char* threads) {
     // Written as a stream, so that this process never holds the file.
     const std::string name = "lines" + std::to_string(lines) + ".dat";
     {
@@ -273,7 +275,8 @@ TEST(WholeRunData, FirstPassMemoryDoesNotGrowWithTheFile) {
     }
     const Finished run = runProcess({PAIRPLOT_BINARY, name},
                                     {"PATH=/usr/bin:/bin", "PAIRPLOT_DISPLAY=none", "CGASNOWCHK=Y",
-                                     "PAIRPLOT_SCREEN=" + directory + "/screen.txt"},
+                                     "PAIRPLOT_SCREEN=" + directory + "/screen.txt",
+                                     std::string("PAIRPLOT_THREADS=") + threads},
                                     "/dev/null", directory + "/out.txt", directory);
     EXPECT_EQ(run.status, 1);  // the standard error report
     // The run went through the whole file: only the graphics switch stopped it.
@@ -282,10 +285,15 @@ TEST(WholeRunData, FirstPassMemoryDoesNotGrowWithTheFile) {
     EXPECT_EQ(screen.find("Error in data"), std::string::npos);
     return run.maxResidentKiB;
   };
-  const long small = peakFor(10'000);
-  const long large = peakFor(1'000'000);
+  const long small = peakFor(10'000, "1");
+  const long large = peakFor(1'000'000, "1");
   EXPECT_LT(large - small, 2048) << "peak " << small << " KiB for 10^4 lines, " << large
                                  << " KiB for 10^6";
+  const long smallInParts = peakFor(100'000, "4");
+  const long largeInParts = peakFor(1'000'000, "4");
+  EXPECT_LT(largeInParts - smallInParts, 2048)
+      << "four threads: peak " << smallInParts << " KiB for 10^5 lines, " << largeInParts
+      << " KiB for 10^6";
 }
 
 TEST(PairplotNumbers, PrintsTheStoredSingleOfEveryLine) {

@@ -80,6 +80,18 @@ void clearHardwareFlags() {
 #endif
 }
 
+// The x87's own signalling comparison of p with q, for its flags: a relation
+// such as < signals invalid on any NaN, but the instruction behind the
+// operator is the compiler's choice (clang takes the quiet fucomi for every
+// relation, GCC the signalling fcomi for the ordered ones).
+void signallingHardwareCompare(long double p, long double q) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("fcomi %%st(1), %%st" : : "t"(p), "u"(q) : "cc");
+#else
+  static_cast<void>(p < q);
+#endif
+}
+
 ExtendedFlags readHardwareFlags() {
 #if defined(__x86_64__) || defined(__i386__)
   std::uint16_t status;
@@ -268,6 +280,7 @@ class Differential {
     for (const Relation& relation : relations) {
       clearHardwareFlags();
       volatile bool expected = relation.hardware(x, y);
+      if (relation.signalling) signallingHardwareCompare(x, y);
       const ExtendedFlags hardwareFlags = readHardwareFlags();
       ExtendedFlags softFlags;
       const std::partial_ordering ordering = relation.signalling

@@ -12,7 +12,7 @@ DosStatus FakeDosFiles::open(std::string_view name, DosHandle& handle) {
     if (found->second.openStatus->failed) return *found->second.openStatus;
   }
   handle = next_++;
-  open_[handle] = Open{&found->second, 0};
+  open_[handle] = Open{&found->second, 0, nullptr};
   if (found->second.openStatus) return *found->second.openStatus;
   return DosStatus::success();
 }
@@ -73,6 +73,33 @@ DosStatus FakeDosFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,
     buffer[delivered++] =
         o.file->generator ? o.file->generator(o.position) : o.file->bytes[o.position];
     ++o.position;
+  }
+  return DosStatus::success();
+}
+
+SharedReads* FakeDosFiles::sharedReads(DosHandle handle) {
+  const auto found = open_.find(handle);
+  if (found == open_.end() || found->second.file->characterDevice) return nullptr;
+  if (!found->second.shared) found->second.shared = std::make_shared<Shared>(*found->second.file);
+  return found->second.shared.get();
+}
+
+DosStatus FakeDosFiles::Shared::size(std::uint64_t& bytes) {
+  bytes = sizeOfFile(*file_);
+  return DosStatus::success();
+}
+
+DosStatus FakeDosFiles::Shared::readAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
+                                       std::size_t& delivered) {
+  delivered = 0;
+  const std::uint64_t size = sizeOfFile(*file_);
+  if (file_->readStatus) return *file_->readStatus;
+  if (file_->sharedReadStatus && offset + buffer.size() > file_->sharedReadFailsAt) {
+    return *file_->sharedReadStatus;
+  }
+  while (delivered < buffer.size() && offset + delivered < size) {
+    buffer[delivered] = byteOf(*file_, offset + delivered);
+    ++delivered;
   }
   return DosStatus::success();
 }

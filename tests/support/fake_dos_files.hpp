@@ -3,11 +3,13 @@
 // string under an exact name; failures can be injected per name and per call.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos_files.hpp"
+#include "platform/shared_reads.hpp"
 
 namespace pairplot::testing {
 
@@ -22,6 +24,10 @@ struct FakeFile {
   bool characterDevice = false;
   std::optional<DosStatus> openStatus;  // when set, the open answers this
   std::optional<DosStatus> readStatus;  // when set, every read answers this
+  // When set, a shared read (the kind threads make side by side) that reaches
+  // sharedReadFailsAt answers this; the handle's own reads are not affected.
+  std::optional<DosStatus> sharedReadStatus;
+  std::uint64_t sharedReadFailsAt = 0;
   std::optional<DosStatus> closeStatus;
 };
 
@@ -38,6 +44,7 @@ class FakeDosFiles : public DosFiles {
   DosStatus seek(DosHandle handle, std::uint64_t offset) override;
   DosStatus read(DosHandle handle, std::span<std::uint8_t> buffer, std::size_t& delivered) override;
   DosStatus close(DosHandle handle) override;
+  SharedReads* sharedReads(DosHandle handle) override;
 
   // What the program asked of the fake.
   std::vector<std::string> openedNames;
@@ -51,13 +58,32 @@ class FakeDosFiles : public DosFiles {
   int openHandles() const { return static_cast<int>(open_.size()); }
 
  private:
+  // Reads the file's bytes without touching anything the handle's reads
+  // count, so that threads can share it.
+  class Shared : public SharedReads {
+   public:
+    explicit Shared(const FakeFile& file) : file_(&file) {}
+    DosStatus size(std::uint64_t& bytes) override;
+    DosStatus readAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
+                     std::size_t& delivered) override;
+
+   private:
+    const FakeFile* file_;
+  };
   struct Open {
     FakeFile* file;
     std::uint64_t position = 0;
+    std::shared_ptr<Shared> shared;
   };
-  std::uint64_t sizeOf(const FakeFile& f) const {
+  static std::uint64_t sizeOfFile(const FakeFile& f) {
     return (f.generator || !f.repeating.empty()) ? f.generatedSize : f.bytes.size();
   }
+  static std::uint8_t byteOf(const FakeFile& f, std::uint64_t offset) {
+    if (!f.repeating.empty())
+      return static_cast<std::uint8_t>(f.repeating[offset % f.repeating.size()]);
+    return f.generator ? f.generator(offset) : f.bytes[offset];
+  }
+  std::uint64_t sizeOf(const FakeFile& f) const { return sizeOfFile(f); }
   std::map<std::string, FakeFile, std::less<>> files_;
   std::map<DosHandle, Open> open_;
   DosHandle next_ = 5;

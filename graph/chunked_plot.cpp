@@ -1,0 +1,192 @@
+#include "graph/chunked_plot.hpp"
+
+#include <bit>
+
+#include "data/part_reader.hpp"
+#include "graph/marker_drawer.hpp"
+#include "graph/plot_rendering.hpp"
+#include "platform/environment.hpp"
+#include "platform/video_bios.hpp"
+
+namespace pairplot {
+
+namespace {
+
+// The drawing loop of the plotting pass, over one part.
+void drawPartLines(DataFileAccess& file, GraphicsSurface& surface, MarkerDrawer& marker,
+                   DataPair& currentPair, bool& firstPoint, LineFacts& facts) {
+  ErrorState& errors = surface.errors();
+  while (!file.atEndOfFile()) {
+    ++facts.lineNumber;
+    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
+    if (!storePlainPair(lineText, currentPair) &&
+        !readGraphPair(errors, lineText, currentPair, facts)) {
+      continue;
+    }
+    const ExtendedReal x = extendedFromSingle(currentPair.x);
+    const ExtendedReal y = extendedFromSingle(currentPair.y);
+    if (firstPoint) {
+      firstPoint = false;
+      marker.circleAt(x, y);
+      surface.plotPoint(x, y, surface.drawColour());
+    } else {
+      marker.lineAndCircleTo(x, y);
+    }
+  }
+  facts.reachedEnd = true;
+}
+
+bool samePair(const DataPair& a, const DataPair& b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
+
+// Lays a thread's picture over the screen's: each pixel of colour 15 sets its
+// bit in all four planes, so joining the planes bit by bit adds the pixels.
+void layOver(Vga& screen, Vga& picture) {
+  for (int y = 0; y < Vga::height; ++y) {
+    std::uint32_t* const to = screen.rowWords(y);
+    const std::uint32_t* const from = picture.rowWords(y);
+    for (int column = 0; column < Vga::bytesPerRow; ++column) to[column] |= from[column];
+  }
+}
+
+}  // namespace
+
+// A thread's own screen, in the graphics mode, drawn with the errors of the
+// thread's part reader.
+struct ChunkedPlot::Worker {
+  explicit Worker(ErrorState& errors)
+      : video(DisplayStart{}), console(video), surface(video, console, errors, environment) {
+    surface.setDisplayMode(12);
+  }
+  VideoBios video;
+  Console console;
+  Environment environment;
+  GraphicsSurface surface;
+};
+
+ChunkedPlot::ChunkedPlot(ChunkedScan& scan) : scan_(&scan) {}
+
+ChunkedPlot::~ChunkedPlot() = default;
+
+std::size_t ChunkedPlot::drawableParts() const {
+  const std::vector<ScanPart>& parts = scan_->parts();
+  std::size_t count = 0;
+  while (count < scan_->joinedParts()) {
+    const ScanPart& part = parts[count];
+    if (part.unplottableLine) break;
+    ++count;
+    if (part.end == ScanPart::End::endMark) break;
+  }
+  return count;
+}
+
+void ChunkedPlot::drawAhead(GraphicsSurface& surface, DataFileAccess& file, const Extents& extents,
+                            ExtendedReal markerRadius, DataPair& currentPair, bool& firstPoint,
+                            LineFacts& facts) {
+  const std::size_t count = drawableParts();
+  // The file opened again: its reads are not the first pass's.
+  reads_ = file.sharedReads();
+  // Only the one colour can be laid over.
+  if (count == 0 || reads_ == nullptr || (surface.drawColour() & surface.maxColour()) != 15) {
+    return;
+  }
+  const std::vector<ScanPart>& parts = scan_->parts();
+  before_.assign(count + 1, Between{});
+  before_[0] = Between{currentPair, firstPoint};
+  for (std::size_t i = 0; i < count; ++i) {
+    before_[i + 1].pair.x = parts[i].lastX.value_or(before_[i].pair.x);
+    before_[i + 1].pair.y = parts[i].lastY.value_or(before_[i].pair.y);
+    before_[i + 1].firstPoint = before_[i].firstPoint && parts[i].pairLines == 0;
+  }
+  drawn_.assign(count, Drawn{});
+
+  WorkPool& pool = scan_->pool();
+  while (workers_.size() < pool.threads()) {
+    const auto worker = static_cast<unsigned>(workers_.size());
+    workers_.push_back(std::make_unique<Worker>(scan_->partReader(worker).errors()));
+  }
+  for (const std::unique_ptr<Worker>& worker : workers_) {
+    worker->surface.setDisplayMode(12);
+    worker->video.vga().clear();
+    worker->surface.setWorldWindow(
+        extendedFromSingle(extents.xMin), extendedFromSingle(extents.yMin),
+        extendedFromSingle(extents.xMax), extendedFromSingle(extents.yMax));
+  }
+  const GraphPen startPen = surface.pen();
+  pool.run(
+      count,
+      [&](std::size_t part, unsigned worker) { drawPart(part, worker, markerRadius, startPen); },
+      scan_->whileWaiting());
+  if (!allAsForeseen(count)) return;
+
+  for (const std::unique_ptr<Worker>& worker : workers_)
+    layOver(surface.vga(), worker->video.vga());
+  LineFacts joined;
+  joined.reachedEnd = true;
+  for (const Drawn& drawn : drawn_) {
+    if (drawn.pendingError != 0) surface.errors().recordPending(drawn.pendingError);
+    joined.append(drawn.facts);
+  }
+  facts = joined;
+  facts.reachedEnd = false;
+  const Drawn& last = drawn_[count - 1];
+  currentPair = last.after.pair;
+  firstPoint = last.after.firstPoint;
+  if (!firstPoint) surface.pen() = last.pen;
+  file.resumeAt(last.endOffset);
+}
+
+void ChunkedPlot::drawPart(std::size_t index, unsigned workerIndex, ExtendedReal markerRadius,
+                           GraphPen startPen) {
+  PartReader& reader = scan_->partReader(workerIndex);
+  GraphicsSurface& surface = workers_[workerIndex]->surface;
+  Drawn& drawn = drawn_[index];
+  const ChunkPlan& plan = scan_->plan();
+  try {
+    // A cut at either end that is no longer a line's start: the file changed.
+    if ((index > 0 && !isLineStart(*reads_, plan.startOf(index))) ||
+        (!plan.isLast(index) && !isLineStart(*reads_, plan.endOf(index)))) {
+      reader.close();
+      return;
+    }
+    reader.open(*reads_, plan, index);
+    Between at = before_[index];
+    // The pen stands on the pair drawn last before the part; mapping it again
+    // gives the same pixel and, if any, the same pending error, which the
+    // part that drew it has already recorded.
+    surface.pen() = startPen;
+    if (!at.firstPoint) {
+      surface.worldToPixel(extendedFromSingle(at.pair.x), extendedFromSingle(at.pair.y));
+    }
+    reader.errors().pendingError = 0;
+    MarkerDrawer marker(surface, markerRadius);
+    LineFacts partFacts;
+    drawPartLines(reader.file(), surface, marker, at.pair, at.firstPoint, partFacts);
+    const PartReader::Stop stop = reader.stop();
+    drawn = Drawn{stop.settled, stop.endMark,  stop.offset,
+                  at,           surface.pen(), reader.errors().pendingError,
+                  partFacts};
+  } catch (...) {
+    // The file changed: a line it cannot draw, a failed read.
+    drawn.settled = false;
+  }
+  reader.close();
+}
+
+bool ChunkedPlot::allAsForeseen(std::size_t count) const {
+  const std::vector<ScanPart>& parts = scan_->parts();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Drawn& drawn = drawn_[i];
+    const bool endMark = parts[i].end == ScanPart::End::endMark;
+    if (!drawn.settled || drawn.endMark != endMark || drawn.endOffset != parts[i].endOffset ||
+        !samePair(drawn.after.pair, before_[i + 1].pair) ||
+        drawn.after.firstPoint != before_[i + 1].firstPoint) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace pairplot

@@ -1,0 +1,156 @@
+// Both passes with their parts read side by side against the same run with
+// one thread: every screen, every pixel, the error state, the extents and the
+// pair the same, wherever the cuts fall and whatever the file holds there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/threaded_run.hpp"
+#include "tests/threads/random_data_file.hpp"
+
+namespace pairplot::testing {
+namespace {
+
+const std::vector<unsigned> threadCounts{2, 3, 8};
+
+// The run with each thread count, cut into parts of `partLength`, against
+// the run with one; the number of parts of the last run with threads.
+std::size_t expectSameAsOneThread(const std::string& file, std::uint64_t partLength,
+                                  const RunTroubles& troubles = {},
+                                  const std::vector<unsigned>& counts = threadCounts) {
+  const RunRecord reference = runWithThreads(file, PassThreads{}, troubles);
+  EXPECT_EQ(reference.parts, 0u);
+  std::size_t parts = 0;
+  for (const unsigned threads : counts) {
+    const RunRecord record = runWithThreads(file, threadsCutting(threads, partLength), troubles);
+    EXPECT_EQ(differenceBetween(reference, record), "")
+        << threads << " threads, parts of " << partLength << " bytes";
+    parts = record.parts;
+  }
+  return parts;
+}
+
+TEST(ThreadedPasses, RandomFilesGiveWhatOneThreadGives) {
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    RandomDataFile random(seed, LineMix{});
+    const std::string file = random.make(200 + static_cast<int>(seed) * 20);
+    const std::uint64_t partLength = 16 + (seed * 97) % 600;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_GT(expectSameAsOneThread(file, partLength), 1u);
+  }
+}
+
+// Every cut position of small files holding each kind of line end and line.
+// Their first lines widen the extents with the pair (0, 0) the run starts
+// with, both coordinates or only y, below all the pairs of the file; a line
+// feed taken for the start of the line after a cut would make the line with
+// the leading blank a pair of x 0 instead of the largest x.
+TEST(ThreadedPasses, CutsAtEveryByteOfFilesOfEveryLineEnd) {
+  const std::string body =
+      "1 2\r\n3 4\r5 6\r\r\n\r\n7 8\r\n7 8\r\nx\r9\n10 11\r\n1e39 2\r\n3,4\r\r&H10 5\r\n"
+      "12,1D1\r\n 99 \t 14 \r\n15 16";
+  const std::string files[] = {
+      "heading\r\n1e39 50\r\n" + body,
+      "5 1e39\r\n" + body + "\r\n",
+      body + "\x1a" + "17 18\r\n",
+  };
+  for (const std::string& file : files) {
+    // One thread count a length, in turn: the cuts are what this sweeps.
+    for (std::uint64_t partLength = 1; partLength <= file.size(); ++partLength) {
+      expectSameAsOneThread(file, partLength, {}, {threadCounts[partLength % 3]});
+    }
+  }
+}
+
+// A line that ends a pass placed in the first, a middle and the last part.
+TEST(ThreadedPasses, EndingLinesInTheFirstAMiddleAndTheLastPart) {
+  const struct {
+    const char* kind;
+    std::string line;
+  } endings[] = {
+      {"line too long", std::string(2100, '5')},
+      {"line of 2030 bytes", "1 " + std::string(2028, '5')},
+      {"a separator and no number", "5,"},
+      {"a heading", "X Y"},
+      {"byte 26",
+       "8 9\x1a"
+       "1 1"},
+      {"too large, then too long", "1e39 1\r\n" + std::string(3000, 'a')},
+  };
+  RandomDataFile random(7, LineMix{});
+  const std::string body = random.make(600);
+  const std::uint64_t partLength = body.size() / 8;
+  for (const auto& ending : endings) {
+    for (const double where : {0.05, 0.5, 0.95}) {
+      // At a line's start near that place.
+      std::size_t at =
+          body.find('\r', static_cast<std::size_t>(where * static_cast<double>(body.size())));
+      at = body.find_first_not_of("\r\n", at);
+      const std::string file = body.substr(0, at) + ending.line + "\r\n" + body.substr(at);
+      SCOPED_TRACE(std::string(ending.kind) + " at " + std::to_string(at));
+      EXPECT_GT(expectSameAsOneThread(file, partLength), 1u);
+    }
+  }
+}
+
+TEST(ThreadedPasses, RandomFilesWithEveryEndingLine) {
+  LineMix mix;
+  mix.unplottable = 2;
+  mix.tooLong = 2;
+  mix.endMark = 2;
+  for (std::uint32_t seed = 100; seed < 130; ++seed) {
+    RandomDataFile random(seed, mix);
+    const std::string file = random.make(400);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    expectSameAsOneThread(file, 64 + (seed * 31) % 900);
+  }
+}
+
+// The plotting pass finds the file no longer as the first pass read it: a
+// pair changed, the file cut short, a byte put in front so that no cut is a
+// line's start any more, a line the pass cannot read. The threads give up
+// and the pass draws what one thread draws from the changed file.
+TEST(ThreadedPasses, AFileChangedBetweenThePasses) {
+  RandomDataFile random(11, LineMix{});
+  const std::string file = random.make(800);
+  const std::size_t middle = file.find("\r", file.size() / 2) + 1;
+  const std::string changes[] = {
+      file.substr(0, middle) + "99 -99\r" + file.substr(middle),
+      file.substr(0, file.size() / 3),
+      "0" + file,
+      file.substr(0, middle) + "5,\r" + file.substr(middle),
+  };
+  for (const std::string& changed : changes) {
+    SCOPED_TRACE("changed to " + std::to_string(changed.size()) + " bytes");
+    expectSameAsOneThread(file, file.size() / 6, RunTroubles{changed, std::nullopt});
+  }
+}
+
+// A part whose reads fail is left to the reads in turn, which here succeed.
+TEST(ThreadedPasses, APartThatCannotBeReadIsReadInTurn) {
+  RandomDataFile random(12, LineMix{});
+  const std::string file = random.make(6000);
+  // Past the first cut, and away from the bytes read to find the cuts.
+  for (const double where : {0.3, 0.5, 0.9}) {
+    const auto from = static_cast<std::uint64_t>(where * static_cast<double>(file.size()));
+    expectSameAsOneThread(file, file.size() / 5, RunTroubles{std::nullopt, from});
+    const RunRecord record =
+        runWithThreads(file, threadsCutting(3, file.size() / 5), RunTroubles{std::nullopt, from});
+    EXPECT_LT(record.joinedParts, record.parts);
+  }
+}
+
+// The parts and the picture with many pairs on one pixel across the cuts:
+// the marker drawer draws nothing again for a pair on the pixel it just
+// drew, also when that pixel was drawn in the part before.
+TEST(ThreadedPasses, PairsOnOnePixelAcrossTheCuts) {
+  std::string file = "0 0\r\n100 100\r\n";
+  for (int i = 0; i < 300; ++i) file += (i / 40) % 2 == 0 ? "50 50\r\n" : "50.001 50\r\n";
+  file += "0 100\r\n";
+  for (const std::uint64_t partLength : {7u, 14u, 50u, 333u})
+    expectSameAsOneThread(file, partLength);
+}
+
+}  // namespace
+}  // namespace pairplot::testing
