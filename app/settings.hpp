@@ -22,9 +22,10 @@ struct Settings {
   std::vector<std::string> warnings;
 };
 
-// More threads than this buy nothing and cost memory: a thread's picture and
-// file buffers take about a quarter of a megabyte.
-inline constexpr unsigned maxPassThreads = 64;
+// More threads than this buy little and cost memory: a thread's picture and
+// file buffers take about a quarter of a megabyte, so that 32 threads keep
+// the run within about 10 MB (64 would take 18 MB).
+inline constexpr unsigned maxPassThreads = 32;
 
 Settings readSettings(const Environment& environment);
 

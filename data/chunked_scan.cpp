@@ -70,13 +70,23 @@ ChunkedScan::ChunkedScan(const PassThreads& settings, std::function<void()> whil
 
 ChunkedScan::~ChunkedScan() = default;
 
-WorkPool& ChunkedScan::pool() {
-  if (!pool_) pool_ = std::make_unique<WorkPool>(settings_.threads);
-  while (workers_.size() < pool_->threads()) workers_.push_back(std::make_unique<Worker>());
-  return *pool_;
+WorkPool& ChunkedScan::pool() { return *pool_; }
+
+void ChunkedScan::startThreads(unsigned threads) {
+  if (pool_ && pool_->threads() == threads) return;
+  pool_.reset();
+  pool_ = std::make_unique<WorkPool>(threads);
+  workers_.clear();
+  workers_.resize(pool_->threads());
 }
 
-PartReader& ChunkedScan::partReader(unsigned worker) { return workers_[worker]->reader; }
+PartReader& ChunkedScan::partReader(unsigned worker) {
+  // Made by the thread that uses it, so that the threads set up their
+  // buffers side by side.
+  std::unique_ptr<Worker>& slot = workers_[worker];
+  if (!slot) slot = std::make_unique<Worker>();
+  return slot->reader;
+}
 
 void ChunkedScan::scanAhead(DataFileAccess& file, ErrorState& errors, Extents& extents,
                             DataPair& currentPair, ExtentScan& scan, LineFacts& facts) {
@@ -87,9 +97,12 @@ void ChunkedScan::scanAhead(DataFileAccess& file, ErrorState& errors, Extents& e
   reads_ = file.sharedReads();
   std::uint64_t size = 0;
   if (reads_ == nullptr || !reads_->size(size).ok() || size < settings_.minimumFileSize) return;
+  const unsigned threads = settings_.threadsFor(size);
+  if (threads < 2) return;
   plan_ = planChunks(*reads_, size, settings_.partLengthFor(size));
   if (plan_.count() == 0) return;
   parts_.assign(plan_.count(), ScanPart{});
+  startThreads(threads);
   pool().run(
       parts_.size(), [this](std::size_t part, unsigned worker) { scanPart(part, worker); },
       whileWaiting_);

@@ -76,13 +76,15 @@ class ChunkedScan {
   // the rest.
   std::size_t joinedParts() const { return joined_; }
   const PassThreads& settings() const { return settings_; }
-  // The threads, each with a reader of parts of its own.
+  // The threads the first pass ran on, each with a reader of parts of its
+  // own; a reader is for its thread only.
   WorkPool& pool();
   PartReader& partReader(unsigned worker);
   const std::function<void()>& whileWaiting() const { return whileWaiting_; }
 
  private:
   struct Worker;
+  void startThreads(unsigned threads);
   void scanPart(std::size_t part, unsigned worker);
   // Joins the parts in file order; returns where the plain scan goes on.
   std::uint64_t joinParts(ErrorState& errors, Extents& extents, DataPair& currentPair,

@@ -1,7 +1,5 @@
 #include "data/extent_scan.hpp"
 
-#include <algorithm>
-
 #include "data/chunked_scan.hpp"
 
 namespace pairplot {
@@ -14,39 +12,22 @@ void widenExtents(Extents& extents, const DataPair& pair) {
   if (extents.yMin > pair.y) extents.yMin = pair.y;
 }
 
-void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair, PassObserver& observer) {
+void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair, LineFacts& facts) {
   dataErrorShown_ = false;
   extents = initialExtents;
-  LineFacts facts;
-  // Counted apart from the facts, so that it can live in a register.
-  std::uint64_t lineNumber = 0;
-  try {
-    if (ahead_ != nullptr) ahead_->scanAhead(*file_, *errors_, extents, currentPair, *this, facts);
-    lineNumber = facts.lineNumber;
-    while (!file_->atEndOfFile()) {
-      ++lineNumber;
-      const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file_->readLine()));
-      const PairOutcome outcome = extractPair(*errors_, lineText, currentPair);
-      if (outcome != PairOutcome::pairFound) {
-        reportDataError();
-        facts.noteLineWithoutPair(lineNumber, lineText.text());
-      }
-      // A bad line widens the extents with the pair the last good line left.
-      widenExtents(extents, currentPair);
+  if (ahead_ != nullptr) ahead_->scanAhead(*file_, *errors_, extents, currentPair, *this, facts);
+  while (!file_->atEndOfFile()) {
+    ++facts.lineNumber;
+    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file_->readLine()));
+    const PairOutcome outcome = extractPair(*errors_, lineText, currentPair);
+    if (outcome != PairOutcome::pairFound) {
+      reportDataError();
+      facts.noteLineWithoutPair(facts.lineNumber, lineText.text());
     }
-    facts.reachedEnd = true;
-  } catch (const RaisedError&) {
-    // The lines read ahead are counted in the facts already: an error among
-    // them leaves the counter behind.
-    facts.lineNumber = std::max(facts.lineNumber, lineNumber);
-    if (const Text start = file_->lineTooLong(); !start.empty()) {
-      facts.noteFault(LineFault::tooLong, start);
-    }
-    observer.passEnded(DataPass::extentScan, facts);
-    throw;
+    // A bad line widens the extents with the pair the last good line left.
+    widenExtents(extents, currentPair);
   }
-  facts.lineNumber = lineNumber;
-  observer.passEnded(DataPass::extentScan, facts);
+  facts.reachedEnd = true;
 }
 
 void ExtentScan::reportDataError() {

@@ -28,10 +28,13 @@ class ExtentScan {
   void scanAheadWith(ChunkedScan* ahead) { ahead_ = ahead; }
 
   // Reads the open data file to its end; fills `extents`, updates
-  // `currentPair`. The observer learns which lines held no pair, or where
-  // an error stopped the scan.
-  void scanExtents(Extents& extents, DataPair& currentPair,
-                   PassObserver& observer = unwatchedPass());
+  // `currentPair`, and notes in `facts` which lines held no pair and, when
+  // an error stops the scan, the line it stopped at.
+  void scanExtents(Extents& extents, DataPair& currentPair, LineFacts& facts);
+  void scanExtents(Extents& extents, DataPair& currentPair) {
+    LineFacts unwatched;
+    scanExtents(extents, currentPair, unwatched);
+  }
   void reportDataError();
   bool dataErrorShown() const { return dataErrorShown_; }
 

@@ -7,9 +7,10 @@
 //
 // Line numbers are 1-based and counted by the pass itself: a line gets its
 // number as the pass starts to read it. The normal path of a pass costs one
-// increment a line, of a counter of its own that it copies into the facts
-// when it ends; everything else is noted only on the rare lines that go
-// wrong.
+// increment a line; everything else is noted only on the rare lines that go
+// wrong. The passes fill a LineFacts that the run owns and need no handler
+// of their own: the run hands the facts to its PassObserver as each pass
+// ends, and, when an error stops a pass, as the error reaches the run.
 //
 // A pass split into stretches of the file (run in parallel, say) fills one
 // LineFacts per stretch, each counting its lines from 1, and joins them in
@@ -88,7 +89,8 @@ struct LineFacts {
 enum class DataPass : std::uint8_t { extentScan, plotting };
 
 // Told once as each pass ends, whichever way: at the end of the file, or
-// when an error stops it (before the error goes on to the run sequence).
+// when an error stops it (as the error reaches the run sequence, before
+// any screen is shown).
 class PassObserver {
  public:
   virtual ~PassObserver() = default;

@@ -53,6 +53,7 @@ int Program::run() {
       runSequence();
       finishRun();
     } catch (const RaisedError& raised) {
+      passStopped();
       if (!raised.toHandler) reportError();
       runHandler();
     }
@@ -72,6 +73,24 @@ void Program::startRun() {
   currentPair_ = DataPair{};
   extents_ = Extents{};
   outcome_ = RunOutcome::complete;
+  scanFacts_ = LineFacts{};
+  plotFacts_ = LineFacts{};
+  passRunning_.reset();
+}
+
+void Program::passEnded(DataPass pass) {
+  passRunning_.reset();
+  passObserver_->passEnded(pass, pass == DataPass::extentScan ? scanFacts_ : plotFacts_);
+}
+
+void Program::passStopped() {
+  if (!passRunning_) return;
+  LineFacts& facts = *passRunning_ == DataPass::extentScan ? scanFacts_ : plotFacts_;
+  // The line readLine gave up on as too long: the pass itself never saw it.
+  if (const Text start = file_.lineTooLong(); !start.empty()) {
+    facts.noteFault(LineFault::tooLong, start);
+  }
+  passEnded(*passRunning_);
 }
 
 void Program::runSequence() {
@@ -85,11 +104,15 @@ void Program::runSequence() {
   armTrap(TrapHandler::notFoundHandler);
   file_.openDataFile(tail);
   disarmTrap();
-  scan_.scanExtents(extents_, currentPair_, *passObserver_);
+  passRunning_ = DataPass::extentScan;
+  scan_.scanExtents(extents_, currentPair_, scanFacts_);
+  passEnded(DataPass::extentScan);
   file_.closeAllFiles();
   surface_.setDisplayMode(12);
   armTrap(TrapHandler::badFormatHandler);
-  renderPlot(surface_, file_, tail, extents_, currentPair_, *passObserver_, chunkedPlot_.get());
+  passRunning_ = DataPass::plotting;
+  renderPlot(surface_, file_, tail, extents_, currentPair_, plotFacts_, chunkedPlot_.get());
+  passEnded(DataPass::plotting);
 }
 
 void Program::armTrap(TrapHandler handler) { errors_.trapHandler = handler; }

@@ -2,6 +2,7 @@
 // The frame of the whole run: the one fixed sequence of steps, the two error
 // traps with their screens, the standard error report and the end step.
 #include <memory>
+#include <optional>
 
 #include "core/console.hpp"
 #include "core/errors.hpp"
@@ -73,9 +74,19 @@ class Program {
   // finishRun, then straight out of the run from wherever it stands.
   [[noreturn]] void endRun();
   void restoreDisplay();
+  // The pass that ran ends: its facts go to the observer.
+  void passEnded(DataPass pass);
+  // An error stopped the run: if a pass was running, it ends here.
+  void passStopped();
 
   Pc* pc_;
   PassObserver* passObserver_;
+  // What each pass notes about its lines, and the pass running now. The
+  // passes fill the facts as they go; the run hands them on, so that the
+  // passes' loops need no handler of their own.
+  LineFacts scanFacts_;
+  LineFacts plotFacts_;
+  std::optional<DataPass> passRunning_;
   RunOutcome outcome_ = RunOutcome::complete;
   ErrorState errors_;
   Console console_;

@@ -64,6 +64,8 @@ struct ChunkedPlot::Worker {
   Console console;
   Environment environment;
   GraphicsSurface surface;
+  // The drawAhead its picture and window are for.
+  std::uint64_t preparedFor = 0;
 };
 
 ChunkedPlot::ChunkedPlot(ChunkedScan& scan) : scan_(&scan) {}
@@ -103,17 +105,12 @@ void ChunkedPlot::drawAhead(GraphicsSurface& surface, DataFileAccess& file, cons
   drawn_.assign(count, Drawn{});
 
   WorkPool& pool = scan_->pool();
-  while (workers_.size() < pool.threads()) {
-    const auto worker = static_cast<unsigned>(workers_.size());
-    workers_.push_back(std::make_unique<Worker>(scan_->partReader(worker).errors()));
+  if (workers_.size() != pool.threads()) {
+    workers_.clear();
+    workers_.resize(pool.threads());
   }
-  for (const std::unique_ptr<Worker>& worker : workers_) {
-    worker->surface.setDisplayMode(12);
-    worker->video.vga().clear();
-    worker->surface.setWorldWindow(
-        extendedFromSingle(extents.xMin), extendedFromSingle(extents.yMin),
-        extendedFromSingle(extents.xMax), extendedFromSingle(extents.yMax));
-  }
+  ++drawing_;
+  extents_ = extents;
   const GraphPen startPen = surface.pen();
   pool.run(
       count,
@@ -121,8 +118,9 @@ void ChunkedPlot::drawAhead(GraphicsSurface& surface, DataFileAccess& file, cons
       scan_->whileWaiting());
   if (!allAsForeseen(count)) return;
 
-  for (const std::unique_ptr<Worker>& worker : workers_)
-    layOver(surface.vga(), worker->video.vga());
+  for (const std::unique_ptr<Worker>& worker : workers_) {
+    if (worker && worker->preparedFor == drawing_) layOver(surface.vga(), worker->video.vga());
+  }
   LineFacts joined;
   joined.reachedEnd = true;
   for (const Drawn& drawn : drawn_) {
@@ -141,10 +139,10 @@ void ChunkedPlot::drawAhead(GraphicsSurface& surface, DataFileAccess& file, cons
 void ChunkedPlot::drawPart(std::size_t index, unsigned workerIndex, ExtendedReal markerRadius,
                            GraphPen startPen) {
   PartReader& reader = scan_->partReader(workerIndex);
-  GraphicsSurface& surface = workers_[workerIndex]->surface;
   Drawn& drawn = drawn_[index];
   const ChunkPlan& plan = scan_->plan();
   try {
+    GraphicsSurface& surface = preparedWorker(workerIndex, reader).surface;
     // A cut at either end that is no longer a line's start: the file changed.
     if ((index > 0 && !isLineStart(*reads_, plan.startOf(index))) ||
         (!plan.isLast(index) && !isLineStart(*reads_, plan.endOf(index)))) {
@@ -173,6 +171,25 @@ void ChunkedPlot::drawPart(std::size_t index, unsigned workerIndex, ExtendedReal
     drawn.settled = false;
   }
   reader.close();
+}
+
+ChunkedPlot::Worker& ChunkedPlot::preparedWorker(unsigned index, PartReader& reader) {
+  // Made and prepared by the thread that uses it, so that the threads set
+  // up their pictures side by side. A new one's picture is blank.
+  std::unique_ptr<Worker>& slot = workers_[index];
+  if (!slot) {
+    slot = std::make_unique<Worker>(reader.errors());
+  } else if (slot->preparedFor != drawing_) {
+    slot->video.vga().clear();
+  }
+  if (slot->preparedFor != drawing_) {
+    slot->surface.setDisplayMode(12);
+    slot->surface.setWorldWindow(
+        extendedFromSingle(extents_.xMin), extendedFromSingle(extents_.yMin),
+        extendedFromSingle(extents_.xMax), extendedFromSingle(extents_.yMax));
+    slot->preparedFor = drawing_;
+  }
+  return *slot;
 }
 
 bool ChunkedPlot::allAsForeseen(std::size_t count) const {

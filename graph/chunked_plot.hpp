@@ -57,6 +57,7 @@ class ChunkedPlot {
     LineFacts facts;
   };
   struct Worker;
+  Worker& preparedWorker(unsigned index, PartReader& reader);
 
   // How many parts from the first can be drawn side by side.
   std::size_t drawableParts() const;
@@ -67,6 +68,9 @@ class ChunkedPlot {
   ChunkedScan* scan_;
   SharedReads* reads_ = nullptr;
   std::vector<std::unique_ptr<Worker>> workers_;
+  // Counts the calls of drawAhead; the extents of the last.
+  std::uint64_t drawing_ = 0;
+  Extents extents_{};
   std::vector<Between> before_;  // before part i, as the first pass foresees it
   std::vector<Drawn> drawn_;
 };

@@ -45,13 +45,9 @@ bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPai
   return true;
 }
 
-namespace {
-
-// Everything up to the end of the second reading of the file: the window,
-// the pixel-height measurement and every pair.
-void drawEveryPair(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                   const Extents& extents, DataPair& currentPair, LineFacts& facts,
-                   ChunkedPlot* ahead) {
+void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
+                const Extents& extents, DataPair& currentPair, LineFacts& facts,
+                ChunkedPlot* ahead) {
   ErrorState& errors = surface.errors();
   surface.setWorldWindow(extendedFromSingle(extents.xMin), extendedFromSingle(extents.yMin),
                          extendedFromSingle(extents.xMax), extendedFromSingle(extents.yMax));
@@ -65,51 +61,24 @@ void drawEveryPair(GraphicsSurface& surface, DataFileAccess& file, Text fileName
   if (ahead != nullptr) {
     ahead->drawAhead(surface, file, extents, markerRadius, currentPair, firstPoint, facts);
   }
-  // Counted apart from the facts, so that it can live in a register, and
-  // copied into them however the loop ends.
-  std::uint64_t lineNumber = facts.lineNumber;
-  try {
-    while (!file.atEndOfFile()) {
-      ++lineNumber;
-      const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
-      if (!storePlainPair(lineText, currentPair) &&
-          !readGraphPair(errors, lineText, currentPair, facts)) {
-        continue;
-      }
-      const ExtendedReal x = extendedFromSingle(currentPair.x);
-      const ExtendedReal y = extendedFromSingle(currentPair.y);
-      if (firstPoint) {
-        firstPoint = false;
-        marker.circleAt(x, y);
-        surface.plotPoint(x, y, surface.drawColour());
-      } else {
-        marker.lineAndCircleTo(x, y);
-      }
+  while (!file.atEndOfFile()) {
+    ++facts.lineNumber;
+    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
+    if (!storePlainPair(lineText, currentPair) &&
+        !readGraphPair(errors, lineText, currentPair, facts)) {
+      continue;
     }
-  } catch (const RaisedError&) {
-    facts.lineNumber = lineNumber;
-    throw;
+    const ExtendedReal x = extendedFromSingle(currentPair.x);
+    const ExtendedReal y = extendedFromSingle(currentPair.y);
+    if (firstPoint) {
+      firstPoint = false;
+      marker.circleAt(x, y);
+      surface.plotPoint(x, y, surface.drawColour());
+    } else {
+      marker.lineAndCircleTo(x, y);
+    }
   }
-  facts.lineNumber = lineNumber;
   facts.reachedEnd = true;
-}
-
-}  // namespace
-
-void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                const Extents& extents, DataPair& currentPair, PassObserver& observer,
-                ChunkedPlot* ahead) {
-  LineFacts facts;
-  try {
-    drawEveryPair(surface, file, fileName, extents, currentPair, facts, ahead);
-  } catch (const RaisedError&) {
-    if (const Text start = file.lineTooLong(); !start.empty()) {
-      facts.noteFault(LineFault::tooLong, start);
-    }
-    observer.passEnded(DataPass::plotting, facts);
-    throw;
-  }
-  observer.passEnded(DataPass::plotting, facts);
   file.closeAllFiles();
   // Any key ends the wait; which one does not matter.
   [[maybe_unused]] const Text key = file.readKey();

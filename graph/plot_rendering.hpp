@@ -12,12 +12,12 @@ namespace pairplot {
 
 class ChunkedPlot;
 
-// The observer learns where an error stopped the drawing, if one did.
+// `facts` gets the line an error stopped the drawing at, if one did.
 // `ahead`, when given, draws the parts of a large file side by side before
 // the lines are read in turn.
 void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                const Extents& extents, DataPair& currentPair,
-                PassObserver& observer = unwatchedPass(), ChunkedPlot* ahead = nullptr);
+                const Extents& extents, DataPair& currentPair, LineFacts& facts,
+                ChunkedPlot* ahead = nullptr);
 
 // The pair of a line that storePlainPair did not take, as the plotting pass
 // reads it (see the definition); false for a line it passes over.

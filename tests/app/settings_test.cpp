@@ -43,10 +43,10 @@ TEST(Settings, ThreadCounts) {
   } rows[] = {
       {"1", 1u, false},
       {"15", 15u, false},
-      {"64", 64u, false},
+      {"32", 32u, false},
       {"", std::nullopt, false},
       {"0", std::nullopt, true},
-      {"65", std::nullopt, true},
+      {"33", std::nullopt, true},
       {"-2", std::nullopt, true},
       {"4 ", std::nullopt, true},
       {"many", std::nullopt, true},

@@ -10,7 +10,6 @@
 #include "data/extent_scan.hpp"
 #include "graph/plot_rendering.hpp"
 #include "tests/graph/expected_picture.hpp"
-#include "tests/support/pass_recorder.hpp"
 
 namespace pairplot::testing {
 namespace {
@@ -46,7 +45,7 @@ struct PlotRig : SurfaceRig {
     surface.setDisplayMode(12);
     errors.trapHandler = TrapHandler::badFormatHandler;
     return raisedErrorOf(
-        errors, [&] { renderPlot(surface, file, "DATA.DAT", extents, currentPair, passes); });
+        errors, [&] { renderPlot(surface, file, "DATA.DAT", extents, currentPair, facts); });
   }
 
   DataFileAccess file;
@@ -54,7 +53,7 @@ struct PlotRig : SurfaceRig {
   Extents extents{};
   DataPair currentPair{};
   KeyWaitPicture picture;
-  PassRecorder passes;
+  LineFacts facts;
 };
 
 TEST(RenderPlot, DrawsEveryPairInFileOrderThenClearsAfterTheKey) {
@@ -149,9 +148,9 @@ TEST(RenderPlot, WindowWithoutAreaRaisesErrorFiveBeforeOpeningTheFile) {
   EXPECT_FALSE(rig.vga().anyLit());
 }
 
-// What the plotting pass tells its observer: the line that stopped it and
-// why, or no line when it stopped before the file was read.
-TEST(RenderPlot, TellsItsObserverWhereItStopped) {
+// What the plotting pass notes: the line that stopped it and why, or no line
+// when it stopped before the file was read.
+TEST(RenderPlot, NotesWhereItStopped) {
   struct Row {
     const char* name;
     std::string content;
@@ -169,8 +168,7 @@ TEST(RenderPlot, TellsItsObserverWhereItStopped) {
   for (const Row& row : rows) {
     PlotRig rig;
     rig.plot(row.content);
-    ASSERT_TRUE(rig.passes.plot.has_value()) << row.name;
-    const LineFacts& facts = *rig.passes.plot;
+    const LineFacts& facts = rig.facts;
     EXPECT_EQ(facts.lineNumber, row.line) << row.name;
     EXPECT_EQ(facts.reachedEnd, row.reachedEnd) << row.name;
     EXPECT_EQ(facts.fault, row.fault) << row.name;

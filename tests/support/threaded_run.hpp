@@ -58,6 +58,7 @@ inline PassThreads threadsCutting(unsigned threads, std::uint64_t partLength) {
   settings.threads = threads;
   settings.minimumFileSize = 0;
   settings.partLength = partLength;
+  settings.bytesPerThread = 0;
   return settings;
 }
 

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/chunked_scan.hpp"
+#include "driver/run_sequence.hpp"
+#include "host/none_presenter.hpp"
+#include "tests/support/fake_dos_files.hpp"
 #include "tests/support/threaded_run.hpp"
 #include "tests/threads/random_data_file.hpp"
 
@@ -150,6 +154,53 @@ TEST(ThreadedPasses, PairsOnOnePixelAcrossTheCuts) {
   file += "0 100\r\n";
   for (const std::uint64_t partLength : {7u, 14u, 50u, 333u})
     expectSameAsOneThread(file, partLength);
+}
+
+}  // namespace
+}  // namespace pairplot::testing
+
+namespace pairplot::testing {
+namespace {
+
+// A key typed while the threads draw waits in the type-ahead store and ends
+// the wait for a key at once.
+TEST(ThreadedPasses, AKeyTypedWhileTheThreadsDrawEndsTheWait) {
+  class CountingKeys : public KeySource {
+   public:
+    int waits = 0;
+    void pollKeys(Keyboard& /*keyboard*/) override {}
+    void waitForKeys(Keyboard& keyboard) override {
+      ++waits;
+      keyboard.push(13);
+    }
+  };
+  // Types a key as the graphics mode is set, before the plotting pass.
+  class Typist : public DisplayObserver {
+   public:
+    explicit Typist(Keyboard& keyboard) : keyboard_(&keyboard) {}
+    void modeSet(std::uint8_t mode) override {
+      if (mode == vgaGraphicsMode) keyboard_->push('q');
+    }
+
+   private:
+    Keyboard* keyboard_;
+  };
+
+  CountingKeys keys;
+  FakeDosFiles files;
+  std::string content;
+  for (int i = 0; i < 2000; ++i)
+    content += std::to_string(i) + " " + std::to_string(i % 37) + "\r\n";
+  files.add("DATA.DAT", content);
+  Pc pc(noneDisplayStart(), keys, files, Environment{}, ProgramSegment{"data.dat"});
+  Typist typist(pc.keyboard);
+  pc.video.addObserver(typist);
+  Program program(pc, threadsCutting(3, content.size() / 5));
+  EXPECT_EQ(program.run(), 0);
+  EXPECT_EQ(keys.waits, 0);
+  EXPECT_FALSE(pc.keyboard.keyWaiting());
+  ASSERT_NE(program.chunkedScan(), nullptr);
+  EXPECT_GT(program.chunkedScan()->plan().count(), 1u);
 }
 
 }  // namespace

@@ -196,5 +196,25 @@ TEST_F(WindowRunOnXvfb, ClosingTheWindowEndsTheRun) {
   expectEndedAsTheInMemoryDisplay();
 }
 
+// Left to itself with no terminal to draw on (a dumb one here), the program
+// shows the graph in a window when a display server is reachable, and says
+// nothing about a graph that could not be shown.
+TEST_F(WindowRun, AutoWithADumbTerminalShowsTheGraphInAWindow) {
+  XvfbServer server{1280, 1024};
+  if (server.display().empty()) GTEST_SKIP() << "no X server for the test: " << server.failure();
+  std::map<std::string, std::string> environment = windowEnvironment(server.display());
+  environment["PAIRPLOT_DISPLAY"] = "auto";
+  environment["TERM"] = "dumb";
+  environment.erase("PAIRPLOT_SNAPSHOT");
+  BackgroundProgram program({PAIRPLOT_BINARY, "wave.dat"}, environment, directory_);
+  ASSERT_TRUE(program.started());
+  const auto window = server.waitForWindow(windowTitle, 30s);
+  ASSERT_TRUE(window.has_value()) << program.standardError();
+  EXPECT_FALSE(program.waitForExit(200ms).has_value()) << "the graph waits for its key";
+  ASSERT_TRUE(server.typeKeys(*window, {"space"}));
+  EXPECT_EQ(program.waitForExit(30s), std::optional<int>(0));
+  EXPECT_EQ(program.standardError(), "") << "nothing to say about the graph";
+}
+
 }  // namespace
 }  // namespace pairplot

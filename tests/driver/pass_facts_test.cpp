@@ -1,29 +1,26 @@
-// What the first pass tells its observer about the lines of a file: how many
-// hold no pair and which is the first, where an error stopped it; and the
-// facts of a file read in stretches, joined in file order.
+// What the first pass notes about the lines of a file: how many hold no pair
+// and which is the first, where an error stopped it (as the run hands it to
+// its observer); and the facts of a file read in stretches, joined in file
+// order.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/data/data_fixture.hpp"
+#include "driver/run_sequence.hpp"
 #include "tests/support/pass_recorder.hpp"
+#include "tests/support/test_pc.hpp"
 
 namespace pairplot::testing {
 namespace {
 
-// The facts of a first pass over `content`, however it ended.
+// The facts of a first pass over `content`, however it ended, as a whole
+// run hands them to its observer.
 LineFacts scanFacts(const std::string& content) {
-  DataFixture fixture;
-  fixture.test.files.add("DATA.DAT", content);
-  fixture.file.openDataFile("DATA.DAT");
+  TestPc test("data.dat");
+  test.files.add("DATA.DAT", content);
   PassRecorder recorder;
-  Extents extents{};
-  DataPair pair{};
-  try {
-    fixture.scan.scanExtents(extents, pair, recorder);
-  } catch (const RaisedError&) {
-  }
+  Program(test.pc, recorder).run();
   EXPECT_TRUE(recorder.scan.has_value());
   return recorder.scan.value_or(LineFacts{});
 }
