@@ -1,22 +1,13 @@
 #pragma once
 // A cross build's tests run on an emulator of the target processor
-// (qemu-user, which ctest puts in front of each test program). A program the
-// tests start themselves needs the same emulator in front of it, and what
-// needs this machine's own terminals, windows or terminal emulators to talk
-// to the program is out of reach there.
-#include <string>
-#include <vector>
+// (qemu-user, which ctest puts in front of each test program; the programs
+// the tests start have it in front through their wrappers). What needs
+// this machine's own terminals, windows or terminal emulators to talk to
+// the program is out of reach there.
 
 namespace pairplot::testing {
 
-// The words that run a program built for the target on this machine, before
-// the program's own: none in a native build.
-const std::vector<std::string>& emulatorCommand();
-
-inline bool underEmulation() { return !emulatorCommand().empty(); }
-
-// `command` (a program built here and its arguments) with the emulator in front.
-std::vector<std::string> emulated(std::vector<std::string> command);
+bool underEmulation();
 
 }  // namespace pairplot::testing
 

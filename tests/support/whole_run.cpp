@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "tests/support/emulation.hpp"
-
 #ifndef PAIRPLOT_BINARY
 #error "PAIRPLOT_BINARY must name the pairplot executable"
 #endif
@@ -81,8 +79,7 @@ WholeRun runPairplot(const WholeRunOptions& options) {
   envp.push_back(nullptr);
 
   std::vector<std::string> argStrings = options.launcher;
-  const std::vector<std::string> binary = emulated({PAIRPLOT_BINARY});
-  argStrings.insert(argStrings.end(), binary.begin(), binary.end());
+  argStrings.push_back(PAIRPLOT_BINARY);
   argStrings.insert(argStrings.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& s : argStrings) argv.push_back(s.data());

@@ -15,7 +15,6 @@
 
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/scripted_terminal.hpp"
-#include "tests/support/emulation.hpp"
 #include "tests/support/screens.hpp"
 #include "tests/support/whole_run.hpp"
 
@@ -73,7 +72,7 @@ class PlainTextRun : public ::testing::Test {
 
   pid_t start(const std::vector<std::string>& arguments,
               const std::map<std::string, std::string>& extra = {}) {
-    std::vector<std::string> argv = testing::emulated({PAIRPLOT_BINARY});
+    std::vector<std::string> argv{PAIRPLOT_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::map<std::string, std::string> environment = environment_;
     for (const auto& [name, value] : extra) environment[name] = value;
