@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/byte_order.hpp"
+
 #if defined(__SSE2__) && !defined(PAIRPLOT_PORTABLE_BLOCKS)
 #include <emmintrin.h>
 #endif
@@ -100,8 +102,8 @@ inline std::uint32_t numberStartBytes(const char* p) {
 
 #endif
 
-// Combines the eight digit values in the bytes of a little-endian word, the
-// first digit in the lowest byte, in pairs, fours and eights by three
+// Combines the eight digit values in the bytes of a word, the first digit in
+// the lowest byte, in pairs, fours and eights by three
 // multiplications.
 inline std::uint32_t valueOfDigitWord(std::uint64_t word) {
   word = word * 10 + (word >> 8);
@@ -113,13 +115,11 @@ inline std::uint32_t valueOfDigitWord(std::uint64_t word) {
 }
 
 // The value of the n decimal digits (0 <= n <= 8) at p; the 8 bytes from p
-// must be readable. The digits are moved to the top of a little-endian word,
-// the bytes before them becoming leading zeros, and combined in pairs, fours
+// must be readable. The digits, read first byte lowest, are moved to the top
+// of the word, the bytes before them becoming leading zeros, and combined in pairs, fours
 // and eights by three multiplications.
 inline std::uint32_t valueOfDigits(const char* p, int n) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  std::uint64_t word = loadFirstByteLowest(p);
   const int shift = 64 - 8 * n;
   word = shift >= 64 ? 0 : (word - 0x3030303030303030u) << shift;
   return valueOfDigitWord(word);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/byte_order.hpp"
+
 #if defined(__SSE2__) && !defined(PAIRPLOT_PORTABLE_BLOCKS)
 #include <emmintrin.h>
 #endif
@@ -56,9 +58,7 @@ inline LineEndSet lineEndsByWords(const std::uint8_t* bytes) {
   const auto zeroBytes = [](std::uint64_t x) { return ~(((x & lows) + lows) | x) & ~lows; };
   LineEndSet set;
   for (std::size_t word = 0; word < lineEndSetBytes / 8; ++word) {
-    std::uint64_t value = 0;
-    std::memcpy(&value, bytes + 8 * word, sizeof value);
-    if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
+    const std::uint64_t value = loadFirstByteLowest(bytes + 8 * word);
     const std::uint64_t flags =
         zeroBytes(value ^ (ones * lineEndReturn)) | zeroBytes(value ^ (ones * lineEndMark));
     // Bits 7, 15, ..., 63 gathered into bits 56 to 63, byte 0's flag lowest.

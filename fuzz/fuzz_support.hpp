@@ -11,8 +11,6 @@
 
 #include "platform/extended_real.hpp"
 
-static_assert(LDBL_MANT_DIG == 64, "the oracles compare with the C library's x87 long double");
-
 #define PAIRPLOT_FUZZ_CHECK(condition)                                                   \
   do {                                                                                   \
     if (!(condition)) {                                                                  \
@@ -33,6 +31,7 @@ static_assert(LDBL_MANT_DIG == 64, "the oracles compare with the C library's x87
 
 namespace pairplot::fuzzing {
 
+#if LDBL_MANT_DIG == 64
 // The program's extended real as the host's x87 long double, bit for bit,
 // whichever type computes it, so that the C library can serve as an oracle.
 inline long double hostFromExtended(ExtendedReal value) {
@@ -50,6 +49,7 @@ inline long double hostFromExtended(ExtendedReal value) {
   return value;
 #endif
 }
+#endif
 
 class ByteReader {
  public:

@@ -20,6 +20,8 @@
 #include "data/number_text.hpp"
 #include "fuzz/fuzz_support.hpp"
 
+static_assert(LDBL_MANT_DIG == 64, "the oracles compare with the C library's x87 long double");
+
 namespace pairplot::fuzzing {
 namespace {
 

@@ -16,6 +16,8 @@
 #include <new>
 #include <span>
 
+#include "platform/byte_order.hpp"
+
 namespace pairplot {
 
 struct PaletteColour {
@@ -94,9 +96,7 @@ class Vga {
   // them in memory order.
   using TwoColumnMask = std::uint64_t;
   static constexpr TwoColumnMask twoColumnMask(std::uint32_t bits) {
-    const std::uint64_t first = columnMask((bits >> 8) & 0xFFu);
-    const std::uint64_t second = columnMask(bits & 0xFFu);
-    return std::endian::native == std::endian::little ? first | second << 32 : first << 32 | second;
+    return wordPairInMemoryOrder(columnMask((bits >> 8) & 0xFFu), columnMask(bits & 0xFFu));
   }
 
   // The two columns whose 16 pixels hold pixel x of a row from offset 0..7
@@ -122,19 +122,14 @@ class Vga {
       writeMasked(word, mask, planes);
     }
     void twoColumns(std::uint32_t* words, TwoColumnMask mask) const {
-      std::uint64_t pair;
-      std::memcpy(&pair, words, sizeof pair);
-      pair ^= (pair ^ planes * std::uint64_t{0x0000000100000001u}) & mask;
-      std::memcpy(words, &pair, sizeof pair);
+      const std::uint64_t pair = loadWordPair(words);
+      storeWordPair(words, pair ^ ((pair ^ wordPairInMemoryOrder(planes, planes)) & mask));
     }
   };
   struct AllPlanesWriter {
     void operator()(std::uint32_t& word, std::uint32_t mask) const { word |= mask; }
     void twoColumns(std::uint32_t* words, TwoColumnMask mask) const {
-      std::uint64_t pair;
-      std::memcpy(&pair, words, sizeof pair);
-      pair |= mask;
-      std::memcpy(words, &pair, sizeof pair);
+      storeWordPair(words, loadWordPair(words) | mask);
     }
   };
   // Calls draw(writer) with the writer for the colour whose planes are given.

@@ -241,15 +241,16 @@ int HostDosFiles::openHostPath(const std::string& path, bool& characterDevice) {
   if (S_ISFIFO(info.st_mode)) {
     // A FIFO is read as any reader reads one: from when a writer opens it
     // (at once for a pipe that has one) to when the last writer closes it.
-    const int blocking = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const int error = errno;
-    ::close(fd);
-    if (blocking < 0) {
-      lastOpen_.hostError = error;
-      return -1;
+    // The reader open already waits for the writer (poll answers once one
+    // has come, even one that has gone again); a second, blocking open
+    // would miss a writer that came and went before it, and wait for ever.
+    pollfd writer{fd, POLLIN, 0};
+    while (::poll(&writer, 1, -1) < 0 && errno == EINTR) {
     }
-    const int spool = spoolPipe(blocking);
-    ::close(blocking);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const int spool = spoolPipe(fd);
+    ::close(fd);
     if (spool < 0) return -1;
     spools_.emplace(path, spool);
     return openHostPath(path, characterDevice);

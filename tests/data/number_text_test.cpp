@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfloat>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,9 @@ namespace {
 using testing::hex32;
 
 // The x87 layout of an extended real: 64-bit significand, then sign and
-// biased exponent. Both the program's ExtendedReal and the C library's long
-// double are read this way, so expected values can come from strtold.
+// biased exponent. The program's ExtendedReal is read this way, and so is
+// the C library's long double where that is the x87 format, so expected
+// values can come from strtold.
 struct ExtendedBits {
   std::uint16_t signAndExponent;
   std::uint64_t significand;
@@ -40,6 +42,36 @@ std::string describe(const ExtendedBits& bits) {
   char text[40];
   std::snprintf(text, sizeof text, "%04X %016" PRIX64, bits.signAndExponent, bits.significand);
   return text;
+}
+
+// The correctly rounded extended real of a decimal text, from the C
+// library's strtold: its own bits where long double is the x87 format;
+// where it is IEEE quad precision (same sign and exponent fields, 112
+// fraction bits) rounded from 113 to 64 bits, nearest, ties to even. A quad
+// that lies exactly halfway could have been rounded there from either side,
+// and says nothing.
+ExtendedBits strtoldBits(const std::string& text) {
+  const long double value = std::strtold(text.c_str(), nullptr);
+#if LDBL_MANT_DIG == 64
+  return extendedBits(value);
+#elif LDBL_MANT_DIG == 113
+  const auto quad = std::bit_cast<unsigned __int128>(value);
+  auto signAndExponent = static_cast<std::uint16_t>(quad >> 112);
+  const auto fraction = static_cast<std::uint64_t>(quad >> 49) & ((std::uint64_t{1} << 63) - 1);
+  const std::uint64_t dropped = static_cast<std::uint64_t>(quad) & ((std::uint64_t{1} << 49) - 1);
+  constexpr std::uint64_t half = std::uint64_t{1} << 48;
+  EXPECT_NE(dropped, half) << text << " is halfway in quad precision: no answer";
+  std::uint64_t significand = (std::uint64_t{1} << 63) | fraction;
+  if (dropped > half || (dropped == half && (significand & 1) != 0)) {
+    if (++significand == 0) {
+      significand = std::uint64_t{1} << 63;
+      ++signAndExponent;
+    }
+  }
+  return {signAndExponent, significand};
+#else
+#error "strtoldBits knows the x87 and the IEEE quad long double"
+#endif
 }
 
 struct StoreResult {
@@ -228,18 +260,14 @@ TEST(PowerOfTen, HoldsTheRoundedLargePowers) {
   for (int b = 0; b <= 9; ++b) {
     const int n = 8 << b;
     const std::string text = "1e" + std::to_string(n);
-    EXPECT_EQ(describe(extendedBits(powerOfTen(n))),
-              describe(extendedBits(std::strtold(text.c_str(), nullptr))))
-        << "10^" << n;
+    EXPECT_EQ(describe(extendedBits(powerOfTen(n))), describe(strtoldBits(text))) << "10^" << n;
   }
 }
 
 TEST(PowerOfTen, IsExactUpTo27) {
   for (int n = 1; n <= 27; ++n) {
     const std::string text = "1e" + std::to_string(n);
-    EXPECT_EQ(describe(extendedBits(powerOfTen(n))),
-              describe(extendedBits(std::strtold(text.c_str(), nullptr))))
-        << "10^" << n;
+    EXPECT_EQ(describe(extendedBits(powerOfTen(n))), describe(strtoldBits(text))) << "10^" << n;
   }
 }
 

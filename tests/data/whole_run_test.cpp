@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/emulation.hpp"
 #include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY
@@ -262,6 +263,10 @@ Finished runProcess(const std::vector<std::string>& arguments,
 // The first pass keeps no pairs: a hundred times the lines cost no more
 // memory. Kept pairs would take 8 MB more, the file's bytes 13 MB more.
 TEST(WholeRunData, FirstPassMemoryDoesNotGrowWithTheFile) {
+  if (underEmulation()) {
+    GTEST_SKIP() << "skipped under processor emulation: the peak would be qemu-user's, whose "
+                    "translated code grows with the run (runs in native builds)";
+  }
   const std::string directory = temporaryDirectory();
   // With one thread, and with four for files large enough to be read in
   // parts: each way takes what it takes, whatever the file's size.

@@ -1,4 +1,9 @@
-# cmake -DBUILD=<build dir> -DPREFIX=<empty dir> -DEXAMPLES=<examples> -P this
+# cmake -DBUILD=<build dir> -DPREFIX=<empty dir> -DEXAMPLES=<examples>
+#       [-DEMULATOR=<a cross build's emulator script>] -P this
+set(run)
+if(EMULATOR)
+  set(run sh ${EMULATOR})
+endif()
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
   RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -19,14 +24,14 @@ endif()
 
 # The installed program runs from where it was put: the usage screen, shown
 # in memory and copied to standard error.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env PAIRPLOT_DISPLAY=none ${PREFIX}/bin/pairplot ?
+execute_process(COMMAND ${CMAKE_COMMAND} -E env PAIRPLOT_DISPLAY=none ${run} ${PREFIX}/bin/pairplot ?
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE shown
   INPUT_FILE /dev/null)
 if(NOT shown MATCHES "PAIRPLOT filename")
   message(FATAL_ERROR "installed pairplot ?: status ${status}, output '${output}', error '${shown}'")
 endif()
 file(WRITE ${PREFIX}/number.txt "1.5\n")
-execute_process(COMMAND ${PREFIX}/bin/pairplot-numbers
+execute_process(COMMAND ${run} ${PREFIX}/bin/pairplot-numbers
   RESULT_VARIABLE status OUTPUT_VARIABLE output INPUT_FILE ${PREFIX}/number.txt)
 if(NOT output STREQUAL "3FC00000\n")
   message(FATAL_ERROR "installed pairplot-numbers: status ${status}, output '${output}'")

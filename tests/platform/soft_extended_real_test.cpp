@@ -1,6 +1,7 @@
 // The software extended real on its own, on any host: the values and flags
 // that the program's arithmetic depends on, checked against known bits.
 #include "platform/soft_extended_real.hpp"
+#include "platform/byte_order.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +51,16 @@ TEST(SoftExtendedReal, ExactConversionsFromIntegersAndSingles) {
 }
 
 // Code that copies the bytes of an extended real sees the x87's memory
-// format: significand first, then sign and biased exponent.
+// format: the 64-bit significand first, then the 16-bit sign and biased
+// exponent, each in the machine's byte order (the x87's own, little-endian,
+// on a little-endian machine).
 TEST(SoftExtendedReal, MemoryLayoutIsTheX87s) {
   const Soft value = -Soft::fromUnsigned(3);
   unsigned char bytes[sizeof(Soft)];
   std::memcpy(bytes, &value, sizeof bytes);
-  const unsigned char expected[10] = {0, 0, 0, 0, 0, 0, 0, 0xC0, 0x00, 0xC0};
-  EXPECT_EQ(std::memcmp(bytes, expected, sizeof expected), 0);
+  const unsigned char x87[10] = {0, 0, 0, 0, 0, 0, 0, 0xC0, 0x00, 0xC0};
+  const unsigned char bigEndian[10] = {0xC0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0x00};
+  EXPECT_EQ(std::memcmp(bytes, littleEndianMachine ? x87 : bigEndian, 10), 0);
 }
 
 // 10^16 is exact; its square rounds to the 10^32 that the number reader's

@@ -14,6 +14,7 @@
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/host/terminal/x_display.hpp"
+#include "tests/support/emulation.hpp"
 #include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY
@@ -38,6 +39,7 @@ std::string waveData() {
 class EmulatorRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    PAIRPLOT_SKIP_UNDER_EMULATION("terminal emulators under Xvfb");
     const std::string missing = XDisplay::missingPrograms();
     if (!missing.empty()) GTEST_SKIP() << "missing " << missing << " (scripts/setup installs them)";
     std::string whyNot;

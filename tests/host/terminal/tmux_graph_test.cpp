@@ -7,6 +7,7 @@
 
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
+#include "tests/support/emulation.hpp"
 #include "tests/support/whole_run.hpp"
 
 namespace pairplot {
@@ -20,6 +21,7 @@ const std::string zigzag = "0,0\r\n1,3\r\n2,1\r\n3,4\r\n4,2\r\n";
 class TmuxGraph : public ::testing::Test {
  protected:
   void SetUp() override {
+    PAIRPLOT_SKIP_UNDER_EMULATION("tmux panes");
     if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed (scripts/setup installs it)";
     pane_ = std::make_unique<TmuxPane>(80, 25);
   }

@@ -5,6 +5,7 @@
 
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
+#include "tests/support/emulation.hpp"
 #include "tests/support/screens.hpp"
 #include "tests/support/whole_run.hpp"
 
@@ -19,6 +20,7 @@ const std::vector<std::string>& usageLines = testing::usageScreenLines;
 class TmuxRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    PAIRPLOT_SKIP_UNDER_EMULATION("tmux panes");
     if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed (scripts/setup installs it)";
     pane_ = std::make_unique<TmuxPane>(80, 25);
   }

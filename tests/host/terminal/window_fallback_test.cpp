@@ -7,6 +7,7 @@
 #include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/host/terminal/x_display.hpp"
+#include "tests/support/emulation.hpp"
 #include "tests/support/whole_run.hpp"
 
 namespace pairplot {
@@ -18,6 +19,7 @@ using testing::XDisplay;
 class WindowFallback : public ::testing::Test {
  protected:
   void SetUp() override {
+    PAIRPLOT_SKIP_UNDER_EMULATION("the window on Xvfb and tmux");
     const std::string missing = XDisplay::missingPrograms();
     if (!missing.empty()) GTEST_SKIP() << "missing " << missing << " (scripts/setup installs them)";
     if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";

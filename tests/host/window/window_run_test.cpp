@@ -12,6 +12,7 @@
 #include "host/picture/png_writer.hpp"
 #include "host/window/window_view.hpp"
 #include "tests/host/window/x_session.hpp"
+#include "tests/support/emulation.hpp"
 #include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY
@@ -48,6 +49,7 @@ testing::WholeRun noneRun(const std::string& directory) {
 class WindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    PAIRPLOT_SKIP_UNDER_EMULATION("a window, which needs this machine's SDL2 and X server,");
     directory_ = testing::temporaryDirectory();
     testing::writeFile(directory_ + "/wave.dat", waveFile());
   }
@@ -121,6 +123,7 @@ class WindowRunOnXvfb : public WindowRun {
  protected:
   void SetUp() override {
     WindowRun::SetUp();
+    if (IsSkipped()) return;
     if (server_.display().empty())
       GTEST_SKIP() << "no X server for the test: " << server_.failure();
     program_ = start(server_.display());

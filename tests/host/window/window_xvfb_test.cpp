@@ -9,6 +9,7 @@
 #include "host/picture/fitted_picture.hpp"
 #include "host/window/window_view.hpp"
 #include "tests/host/window/x_session.hpp"
+#include "tests/support/emulation.hpp"
 
 namespace pairplot {
 namespace {
@@ -48,6 +49,7 @@ std::vector<std::uint8_t> indicesOf(const Vga& vga) {
 class WindowOnXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
+    PAIRPLOT_SKIP_UNDER_EMULATION("a window, which needs this machine's SDL2 and X server,");
     if (server_.display().empty())
       GTEST_SKIP() << "no X server for the test: " << server_.failure();
     ::setenv("DISPLAY", server_.display().c_str(), 1);
