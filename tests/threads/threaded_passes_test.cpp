@@ -10,7 +10,9 @@
 #include "driver/run_sequence.hpp"
 #include "host/none_presenter.hpp"
 #include "tests/support/fake_dos_files.hpp"
+#include "tests/support/files.hpp"
 #include "tests/support/threaded_run.hpp"
+#include "tests/support/whole_run.hpp"
 #include "tests/threads/random_data_file.hpp"
 
 namespace pairplot::testing {
@@ -201,6 +203,37 @@ TEST(ThreadedPasses, AKeyTypedWhileTheThreadsDrawEndsTheWait) {
   EXPECT_FALSE(pc.keyboard.keyWaiting());
   ASSERT_NE(program.chunkedScan(), nullptr);
   EXPECT_GT(program.chunkedScan()->plan().count(), 1u);
+}
+
+}  // namespace
+}  // namespace pairplot::testing
+
+namespace pairplot::testing {
+namespace {
+
+// A pipe is kept in a file at its first open, which the threads then read in
+// parts as any disk file: the program itself, fed through a pipe, draws with
+// four threads the picture it draws from the file with one.
+TEST(ThreadedPasses, APipeIsReadInPartsAsItsFileIs) {
+  const std::string directory = temporaryDirectory();
+  std::string content;
+  for (int i = 0; content.size() < 2'500'000; ++i) {
+    content += std::to_string(i % 5000) + " " + std::to_string((i * 37) % 1001) + "\r\n";
+  }
+  writeFile(directory + "/f.dat", content);
+  const auto run = [&directory](const std::string& script, const char* threads) {
+    WholeRunOptions options;
+    options.workingDirectory = directory;
+    options.launcher = {"/bin/bash", "-c", script};
+    options.environment["PAIRPLOT_THREADS"] = threads;
+    options.environment["TMPDIR"] = directory;
+    const WholeRun done = runPairplot(options);
+    EXPECT_EQ(done.exitStatus, 0) << done.standardError;
+    return done.snapshotWritten ? readWholeFile(done.snapshotPath) : std::string();
+  };
+  const std::string fromFile = run("exec \"$0\" f.dat", "1");
+  ASSERT_FALSE(fromFile.empty());
+  EXPECT_TRUE(run("cat f.dat | \"$0\" /dev/stdin", "4") == fromFile);
 }
 
 }  // namespace
