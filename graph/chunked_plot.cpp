@@ -12,27 +12,34 @@ namespace pairplot {
 
 namespace {
 
-// The drawing loop of the plotting pass, over one part.
+// The drawing loop of the plotting pass, over one part. The flag and the
+// count of lines are kept in locals, which stay in registers across the
+// loop's calls; a fault noted in `faults` ends the part unsettled anyway.
 void drawPartLines(DataFileAccess& file, GraphicsSurface& surface, MarkerDrawer& marker,
                    DataPair& currentPair, bool& firstPoint, LineFacts& facts) {
   ErrorState& errors = surface.errors();
+  LineFacts faults;
+  bool first = firstPoint;
+  std::uint64_t lines = 0;
   while (!file.atEndOfFile()) {
-    ++facts.lineNumber;
+    ++lines;
     const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
     if (!storePlainPair(lineText, currentPair) &&
-        !readGraphPair(errors, lineText, currentPair, facts)) {
+        !readGraphPair(errors, lineText, currentPair, faults)) {
       continue;
     }
     const ExtendedReal x = extendedFromSingle(currentPair.x);
     const ExtendedReal y = extendedFromSingle(currentPair.y);
-    if (firstPoint) {
-      firstPoint = false;
+    if (first) {
+      first = false;
       marker.circleAt(x, y);
       surface.plotPoint(x, y, surface.drawColour());
     } else {
       marker.lineAndCircleTo(x, y);
     }
   }
+  firstPoint = first;
+  facts.lineNumber = lines;
   facts.reachedEnd = true;
 }
 
