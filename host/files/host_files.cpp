@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include "host/files/pipe_spool.hpp"
 
@@ -79,6 +80,20 @@ std::uint16_t dosErrorForComponent(int hostError, bool lastComponent) {
     return lastComponent ? dos_error::fileNotFound : dos_error::pathNotFound;
   }
   return dosErrorForOpen(hostError);
+}
+
+// One read from a device or pipe, as a DOS read of it waits: across signals,
+// and on a descriptor left non-blocking by its opener, until bytes or the end
+// come. Returns the count read (0 at the end), or -1 on a read error.
+ssize_t readWaiting(int fd, std::span<std::uint8_t> buffer) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return -1;
+    pollfd wait{fd, POLLIN, 0};
+    ::poll(&wait, 1, -1);
+  }
 }
 
 }  // namespace
@@ -269,25 +284,17 @@ DosStatus HostDosFiles::deviceHasInput(OpenFile& file, bool& hasInput) {
   hasInput = true;
   if (file.lookAhead) return DosStatus::success();
   std::uint8_t byte = 0;
-  for (;;) {
-    const ssize_t n = ::read(file.fd, &byte, 1);
-    if (n == 1) {
-      file.lookAhead = byte;
-      return DosStatus::success();
-    }
-    if (n == 0) {
-      hasInput = false;
-      return DosStatus::success();
-    }
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN) {
-      pollfd wait{file.fd, POLLIN, 0};
-      ::poll(&wait, 1, -1);
-      continue;
-    }
+  const ssize_t n = readWaiting(file.fd, std::span<std::uint8_t>(&byte, 1));
+  if (n < 0) {
     hasInput = false;
     return DosStatus::deviceError(critical_error::readFault);
   }
+  if (n == 0) {
+    hasInput = false;
+    return DosStatus::success();
+  }
+  file.lookAhead = byte;
+  return DosStatus::success();
 }
 
 DosStatus HostDosFiles::deviceInfo(DosHandle handle, std::uint16_t& info) {
@@ -384,20 +391,10 @@ DosStatus HostDosFiles::readDevice(OpenFile& file, std::span<std::uint8_t> buffe
     delivered = 1;
     return DosStatus::success();
   }
-  for (;;) {
-    const ssize_t n = ::read(file.fd, buffer.data(), buffer.size());
-    if (n >= 0) {
-      delivered = static_cast<std::size_t>(n);
-      return DosStatus::success();
-    }
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN) {
-      pollfd wait{file.fd, POLLIN, 0};
-      ::poll(&wait, 1, -1);
-      continue;
-    }
-    return DosStatus::deviceError(critical_error::readFault);
-  }
+  const ssize_t n = readWaiting(file.fd, buffer);
+  if (n < 0) return DosStatus::deviceError(critical_error::readFault);
+  delivered = static_cast<std::size_t>(n);
+  return DosStatus::success();
 }
 
 DosStatus HostDosFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,

@@ -42,7 +42,7 @@ TEST(WorkPool, AnEscapingExceptionReachesTheCallerAndThePoolGoesOn) {
   EXPECT_THROW(pool.run(
                    50,
                    [](std::size_t task, unsigned) {
-                     if (task == 7) throw std::runtime_error("part 7");
+                     if (task == 7) throw std::runtime_error("task 7");
                    },
                    nullptr),
                std::runtime_error);
