@@ -40,19 +40,20 @@ struct GraphicsPc {
   pairplot::GraphicsSurface surface{video, console, errors, environment};
 };
 
+// A data point: two singles.
 struct WorldPoint {
-  pairplot::ExtendedReal x, y;
+  float x, y;
+  pairplot::ExtendedReal extendedX() const { return pairplot::extendedFromSingle(x); }
+  pairplot::ExtendedReal extendedY() const { return pairplot::extendedFromSingle(y); }
 };
 
 // Uniform points over the whole window, as the scatter data has them.
 std::vector<WorldPoint> scatterPoints(std::size_t count) {
   std::vector<WorldPoint> points;
-  pairplot::bench::generatePairs(
-      pairplot::bench::Shape::scatter, count, pairplot::bench::defaultSeed,
-      [&](double x, double y) {
-        points.push_back({pairplot::extendedFromSingle(static_cast<float>(x)),
-                          pairplot::extendedFromSingle(static_cast<float>(y))});
-      });
+  pairplot::bench::generatePairs(pairplot::bench::Shape::scatter, count,
+                                 pairplot::bench::defaultSeed, [&](double x, double y) {
+                                   points.push_back({static_cast<float>(x), static_cast<float>(y)});
+                                 });
   return points;
 }
 
@@ -126,7 +127,7 @@ void lineToScattered(benchmark::State& state) {
   GraphicsPc pc;
   const std::vector<WorldPoint> points = scatterPoints(1024);
   for (auto _ : state) {
-    for (const WorldPoint& p : points) pairplot::lineTo(pc.surface, p.x, p.y);
+    for (const WorldPoint& p : points) pairplot::lineTo(pc.surface, p.extendedX(), p.extendedY());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
@@ -139,7 +140,8 @@ void drawCircleMarkers(benchmark::State& state) {
   const pairplot::ExtendedReal radius =
       pairplot::extendedFromInteger(2) / pairplot::extendedFromSingle(pc.surface.window().yScale);
   for (auto _ : state) {
-    for (const WorldPoint& p : points) pairplot::drawCircle(pc.surface, p.x, p.y, radius);
+    for (const WorldPoint& p : points)
+      pairplot::drawCircle(pc.surface, p.extendedX(), p.extendedY(), radius);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
@@ -156,8 +158,7 @@ void markerDrawerPairs(benchmark::State& state) {
         pairplot::bench::Shape::series, 1000000, pairplot::bench::defaultSeed,
         [&](double x, double y) {
           if (points.size() < 4096) {
-            points.push_back({pairplot::extendedFromSingle(static_cast<float>(x)),
-                              pairplot::extendedFromSingle(static_cast<float>(y))});
+            points.push_back({static_cast<float>(x), static_cast<float>(y)});
           }
         });
   } else {

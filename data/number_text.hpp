@@ -63,9 +63,9 @@ void storeSingle(ErrorState& errors, ExtendedReal value, float& destination);
 // it stores nothing and says false:
 //   1. the double route (data/plain_decimal.hpp): a plain decimal of up to 15
 //      digits, not all zeros and without an exponent, in padded storage,
-//      scaled by one double division unless the quotient is exactly a
-//      midpoint between two singles (and only where doubles are rounded as
-//      doubles);
+//      scaled by one double multiplication unless the product lies within
+//      a few units of a midpoint between two singles (and only where
+//      doubles are rounded as doubles);
 //   2. the integer route: a decimal of any form, or a radix value, not zero,
 //      whose mantissa is scaled by 10^k with |k| <= 27: one 64 x 64-bit
 //      multiplication, unless the product lies too near a midpoint between

@@ -3,7 +3,7 @@
 // the decimal form nearly every data line holds, converted and stored without
 // leaving the caller. An optional sign and up to 15 digits with or without a
 // point, read from one classification of the bytes of padded storage and
-// scaled by one double division. A data line's two numbers share one
+// scaled by one double multiplication. A data line's two numbers share one
 // classification (storePlainPair); anything else is left to the next route.
 #include <algorithm>
 #include <array>
@@ -17,43 +17,51 @@
 
 namespace pairplot::plain_decimal {
 
-// Powers of ten that a double holds exactly (5^16 fits in its 53 bits).
-inline constexpr std::array<double, 17> exactDoublePowers = [] {
-  std::array<double, 17> powers{};
+// 10^-n for 0 <= n <= 16, each the double nearest to it: 10^n is exact in a
+// double (5^16 fits in its 53 bits), so one correctly rounded division
+// gives it.
+inline constexpr std::array<double, 17> reciprocalPowers = [] {
+  std::array<double, 17> reciprocals{};
   double power = 1.0;
-  for (double& entry : powers) {
-    entry = power;
+  for (double& entry : reciprocals) {
+    entry = 1.0 / power;
     power *= 10.0;
   }
-  return powers;
+  return reciprocals;
 }();
 
 // Stores the single that scaling and storing the plain decimal give, found
-// with one double division where that is sure to give the same bits; false
-// where it is not.
+// with one double multiplication where that is sure to give the same bits;
+// false where it is not.
 //
-// The decimal value v is sixteenDigits / 10^divisorPower, and both are exact
-// in a double (sixteenDigits is 10 times a number below 10^15, 5 times which
-// still fits in 53 bits), so the quotient is v rounded once, like the
-// extended result, only to 53 bits instead of 64. The two roundings to single
-// can part only where v lies within half an extended unit of a midpoint
-// between two singles: the extended result is then the midpoint itself. Any
-// such v rounds to that midpoint in a double too, and a double that is no
-// midpoint lies on the same side of every midpoint as v. So unless the
-// quotient is exactly a midpoint, converting it to single gives what the
-// extended route gives. Its magnitude, between 10^-15 and 10^15, keeps it a
-// normal single.
+// The decimal value v is sixteenDigits / 10^divisorPower, sixteenDigits exact
+// in a double (it is 10 times a number below 10^15, 5 times which still fits
+// in 53 bits). The product q of sixteenDigits and the double nearest 10^-n
+// carries two roundings of at most half a unit each, relative to 2^-53, so q
+// lies within two units of its last place of v. The two roundings to single,
+// extended (the reference) and from q, can part only where a midpoint between
+// two singles lies within about two double units of q: the extended result
+// rounds v within half an extended unit, so when every midpoint is more than
+// four double units from q, v, its extended rounding and q all lie on the
+// same side of each of them and round to the same single. A midpoint is a
+// double whose bits below the single's are the next bit alone; between two
+// binades no midpoint lies near, so the distance in units is the difference
+// of those low bits. Nearer ones (about one value in 2^26) are left to the
+// next route. The magnitude, between 10^-15 and 10^15, keeps q a normal
+// single.
 inline bool storeDoubleQuotient(std::uint64_t sixteenDigits, int divisorPower, bool negative,
                                 float& destination) {
   // Doubles must be rounded as doubles, not kept in extended registers.
   if constexpr (FLT_EVAL_METHOD != 0) return false;
-  const double value = static_cast<double>(sixteenDigits) /
-                       exactDoublePowers[static_cast<std::size_t>(divisorPower)];
+  const double value =
+      static_cast<double>(sixteenDigits) * reciprocalPowers[static_cast<std::size_t>(divisorPower)];
   // A single keeps 23 of the double's 52 fraction bits; a midpoint between
   // two singles has the next bit set and all below it clear.
   constexpr std::uint64_t belowSingle = (std::uint64_t{1} << 29) - 1;
   constexpr std::uint64_t midpoint = std::uint64_t{1} << 28;
-  if ((std::bit_cast<std::uint64_t>(value) & belowSingle) == midpoint) return false;
+  constexpr std::uint64_t nearUnits = 4;
+  const std::uint64_t lowBits = std::bit_cast<std::uint64_t>(value) & belowSingle;
+  if (lowBits - (midpoint - nearUnits) <= 2 * nearUnits) return false;
   const auto single = static_cast<float>(value);
   destination = negative ? -single : single;
   return true;

@@ -15,8 +15,11 @@ namespace {
 // The drawing loop of the plotting pass, over one part. The flag and the
 // count of lines are kept in locals, which stay in registers across the
 // loop's calls; a fault noted in `faults` ends the part unsettled anyway.
-void drawPartLines(DataFileAccess& file, GraphicsSurface& surface, MarkerDrawer& marker,
-                   DataPair& currentPair, bool& firstPoint, LineFacts& facts) {
+// A function of its own, so that the drawing it inlines is not weighed
+// against the rest of drawPart.
+[[gnu::noinline]] void drawPartLines(DataFileAccess& file, GraphicsSurface& surface,
+                                     MarkerDrawer& marker, DataPair& currentPair, bool& firstPoint,
+                                     LineFacts& facts) {
   ErrorState& errors = surface.errors();
   LineFacts faults;
   bool first = firstPoint;
@@ -28,12 +31,12 @@ void drawPartLines(DataFileAccess& file, GraphicsSurface& surface, MarkerDrawer&
         !readGraphPair(errors, lineText, currentPair, faults)) {
       continue;
     }
-    const ExtendedReal x = extendedFromSingle(currentPair.x);
-    const ExtendedReal y = extendedFromSingle(currentPair.y);
+    const float x = currentPair.x;
+    const float y = currentPair.y;
     if (first) {
       first = false;
       marker.circleAt(x, y);
-      surface.plotPoint(x, y, surface.drawColour());
+      surface.plotPoint(extendedFromSingle(x), extendedFromSingle(y), surface.drawColour());
     } else {
       marker.lineAndCircleTo(x, y);
     }
@@ -163,7 +166,7 @@ void ChunkedPlot::drawPart(std::size_t index, unsigned workerIndex, ExtendedReal
     // part that drew it has already recorded.
     surface.pen() = startPen;
     if (!at.firstPoint) {
-      surface.worldToPixel(extendedFromSingle(at.pair.x), extendedFromSingle(at.pair.y));
+      surface.worldToPixel(at.pair.x, at.pair.y);
     }
     reader.errors().pendingError = 0;
     MarkerDrawer marker(surface, markerRadius);

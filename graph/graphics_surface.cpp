@@ -141,6 +141,10 @@ void GraphicsSurface::setWorldWindow(ExtendedReal x1, ExtendedReal y1, ExtendedR
   window_.enabled = true;
 }
 
+PixelPoint GraphicsSurface::worldToPixelByExtended(float x, float y) {
+  return worldToPixel(extendedFromSingle(x), extendedFromSingle(y));
+}
+
 std::int16_t GraphicsSurface::offRangePixelPending() {
   // Storing a real outside the 16-bit range is an invalid operation.
   errors_->recordPending(overflowError);

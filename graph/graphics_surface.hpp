@@ -1,6 +1,8 @@
 #pragma once
 // The graphics surface: the 640 x 480, 16-colour mode with its view port,
 // world-coordinate window (y upwards), pen and pixel writer.
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 #include "core/console.hpp"
@@ -90,6 +92,29 @@ class GraphicsSurface {
     pen_ = GraphPen{pixelX, pixelY};
     return PixelPoint{pixelX, pixelY, view_.contains(pixelX, pixelY)};
   }
+  // The same for a point whose coordinates are singles, as every data
+  // point's are. With a window set, both are mapped in double arithmetic
+  // where that is sure to give the pixel the extended arithmetic gives, and
+  // in extended arithmetic otherwise (no window, a pixel far off the screen,
+  // or a mapped value too near a half pixel).
+  [[gnu::always_inline]] PixelPoint worldToPixel(float x, float y) {
+    if constexpr (FLT_EVAL_METHOD == 0) {
+      if (window_.enabled) {
+        const double mappedX = (static_cast<double>(x) - static_cast<double>(window_.xLow)) *
+                               static_cast<double>(window_.xScale);
+        const double mappedY = static_cast<double>(viewSpanY()) -
+                               (static_cast<double>(y) - static_cast<double>(window_.yLow)) *
+                                   static_cast<double>(window_.yScale);
+        std::int16_t pixelX = 0;
+        std::int16_t pixelY = 0;
+        if (surePixel(mappedX, pixelX) & surePixel(mappedY, pixelY)) [[likely]] {
+          pen_ = GraphPen{pixelX, pixelY};
+          return PixelPoint{pixelX, pixelY, view_.contains(pixelX, pixelY)};
+        }
+      }
+    }
+    return worldToPixelByExtended(x, y);
+  }
   void plotPoint(ExtendedReal x, ExtendedReal y, unsigned colour);
   // 0: pixel x, 1: pixel y, 2: world x, 3: world y of the pen.
   ExtendedReal penCoordinate(ExtendedReal selector, const SourceSite& site = SourceSite::current());
@@ -136,6 +161,31 @@ class GraphicsSurface {
       return *pixel;
     return offRangePixelPending();
   }
+  // The pixel that the extended mapping of a point gives, found from its
+  // mapping in doubles; false where that is not sure.
+  //
+  // Each of the mappings rounds two or three times, each time by at most half
+  // a unit of its result's last place: relative to its value, 2^-53 in a
+  // double and 2^-64 in the extended format. Below 2^15 in magnitude, then,
+  // the double lies within 2^-36 of the exact value and the extended one
+  // within 2^-47. Rounding to a whole pixel changes only at half pixels, so
+  // when the double is more than 2^-30 from every half pixel, the exact
+  // value, the extended one and the double all round to the same pixel.
+  // Larger values (which the extended mapping may find outside the 16-bit
+  // range), infinities and NaNs fail the first test.
+  static bool surePixel(double mapped, std::int16_t& pixel) {
+    // Added and taken away again, 1.5 x 2^52 rounds a smaller value to an
+    // integer, ties to even, as the extended store does.
+    constexpr double roundingShift = 0x1.8p52;
+    constexpr double sureDistance = 0.5 - 0x1p-30;
+    if (!(std::fabs(mapped) < 32000.0)) return false;
+    const double rounded = (mapped + roundingShift) - roundingShift;
+    pixel = static_cast<std::int16_t>(rounded);
+    return std::fabs(mapped - rounded) < sureDistance;
+  }
+  // The point of singles mapped in extended arithmetic: out of line, so that
+  // the double mapping stays small enough to inline into the drawing loops.
+  [[gnu::noinline]] PixelPoint worldToPixelByExtended(float x, float y);
   // A mapped value outside the 16-bit range: the pending invalid operation
   // and the pixel that stands for it.
   [[gnu::cold]] std::int16_t offRangePixelPending();

@@ -39,7 +39,7 @@ inline void MarkerDrawer::circleAtPixel(int cx, int cy) {
   }
 }
 
-void MarkerDrawer::circleAt(ExtendedReal x, ExtendedReal y, const SourceSite& site) {
+void MarkerDrawer::circleAt(float x, float y, const SourceSite& site) {
   surface_->requireGraphics(site);
   const PixelPoint centre = surface_->worldToPixel(x, y);
   circleAtPixel(centre.x, centre.y);

@@ -20,10 +20,11 @@ class MarkerDrawer {
   // port and draw colour must stay as they are while the drawer is used.
   MarkerDrawer(GraphicsSurface& surface, ExtendedReal radius);
 
-  // What drawCircle(surface, x, y, radius) does.
-  void circleAt(ExtendedReal x, ExtendedReal y, const SourceSite& site = SourceSite::current());
+  // What drawCircle(surface, x, y, radius) does, for a point of singles.
+  void circleAt(float x, float y, const SourceSite& site = SourceSite::current());
 
-  // What lineTo(surface, x, y) and then drawCircle(surface, x, y, radius) do.
+  // What lineTo(surface, x, y) and then drawCircle(surface, x, y, radius) do,
+  // for a point of singles.
   // A point that maps to the pixel the last call of this function left the
   // pen on, with the pen still there, draws nothing: its line is that one
   // pixel and its circle that same circle, and setting pixels again to the
@@ -31,8 +32,8 @@ class MarkerDrawer {
   // may take pixels out of the picture (a clearing, a point in colour 0).
   // Inline up to the test for that pixel, which is all that most pairs of a
   // dense series come to; the point is not handed through memory to a call.
-  void lineAndCircleTo(ExtendedReal x, ExtendedReal y,
-                       const SourceSite& site = SourceSite::current()) {
+  [[gnu::always_inline]] void lineAndCircleTo(float x, float y,
+                                              const SourceSite& site = SourceSite::current()) {
     surface_->requireGraphics(site);
     const GraphPen start = surface_->pen();
     const PixelPoint end = surface_->worldToPixel(x, y);

@@ -68,12 +68,12 @@ void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
         !readGraphPair(errors, lineText, currentPair, facts)) {
       continue;
     }
-    const ExtendedReal x = extendedFromSingle(currentPair.x);
-    const ExtendedReal y = extendedFromSingle(currentPair.y);
+    const float x = currentPair.x;
+    const float y = currentPair.y;
     if (firstPoint) {
       firstPoint = false;
       marker.circleAt(x, y);
-      surface.plotPoint(x, y, surface.drawColour());
+      surface.plotPoint(extendedFromSingle(x), extendedFromSingle(y), surface.drawColour());
     } else {
       marker.lineAndCircleTo(x, y);
     }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "data/number_text.hpp"
 #include "tests/support/hex.hpp"
@@ -144,6 +145,72 @@ TEST(ConvertAndStore, MidpointsBetweenSinglesRoundAsTheExtendedRouteDoes) {
   float stored = 0.0f;
   convertAndStore(errors, "8388608.5", stored);
   EXPECT_EQ(stored, 8388608.0f);
+}
+
+// The plain decimals of up to 15 digits that the double route takes, next to
+// midpoints between singles: each midpoint written out when it has 15
+// digits or fewer, else cut to 15 digits and that last digit raised by one,
+// which lands from a fraction of a double's last unit to a few dozen of them
+// on either side. The route's product is off by up to two units, so the
+// nearest of these must be left to the next routes.
+TEST(ConvertAndStore, PlainDecimalsNextToMidpointsRoundAsTheExtendedRouteDoes) {
+  std::mt19937_64 random(2027);
+  int checked = 0;
+  for (int e = -40; e <= 24; ++e) {
+    for (int i = 0; i < 300; ++i) {
+      const std::uint64_t q = (std::uint64_t{1} << 24) | (random() & 0xFFFFFEu) | 1u;
+      // q x 2^e = digits x 10^-places exactly.
+      unsigned __int128 digits = q;
+      int places = 0;
+      if (e >= 0) {
+        digits <<= e;
+      } else {
+        for (int n = 0; n < -e; ++n) digits *= 5;
+        places = -e;
+      }
+      std::string exact;
+      for (unsigned __int128 rest = digits; rest != 0; rest /= 10) {
+        exact.insert(exact.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+      }
+      if (static_cast<int>(exact.size()) <= places) {
+        exact.insert(0, static_cast<std::size_t>(places) + 1 - exact.size(), '0');
+      }
+      const auto plain = [&](std::string text) {
+        // The point `places` digits from the end, then no more than 15 digits.
+        text.insert(text.size() - static_cast<std::size_t>(places), ".");
+        return text;
+      };
+      std::vector<std::string> texts;
+      if (exact.size() <= 15) {
+        texts.push_back(plain(exact));
+      } else {
+        const std::size_t cut = exact.size() - 15;
+        if (static_cast<int>(cut) > places) continue;  // the integer part alone is too long
+        std::string below = exact.substr(0, 15);
+        std::string above = below;
+        for (std::size_t at = above.size(); at-- > 0;) {
+          if (above[at] != '9') {
+            ++above[at];
+            break;
+          }
+          above[at] = '0';
+        }
+        places -= static_cast<int>(cut);
+        if (above[0] == '0') continue;  // carried out of all 15 digits
+        texts.push_back(plain(below));
+        texts.push_back(plain(above));
+      }
+      for (const std::string& text : texts) {
+        ErrorState errors;
+        float stored = 0.0f;
+        storeSingle(errors, convertNumber(text), stored);
+        expectSameByTheShortRoute(text, errors, stored);
+        expectSameByTheShortRoute("-" + text, errors, -stored);
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 10000);
 }
 
 TEST(ConvertNumberOracle, TwoStepRoundingEqualsStrtoldThenFloat) {

@@ -3,7 +3,10 @@
 // read-back and clearing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <random>
+#include <vector>
 
 #include "graph/lines.hpp"
 #include "tests/graph/surface_fixture.hpp"
@@ -184,6 +187,88 @@ TEST(WorldToPixel, BeyondTheSixteenBitRangeIsOffScreenWithPendingOverflow) {
   rig.errors.pendingError = 0;
   EXPECT_EQ(rig.surface.worldToPixel(real(32767), real(100)).x, 32767);
   EXPECT_EQ(rig.errors.pendingError, 0);
+}
+
+// A point of singles is mapped in doubles where that is sure; its pixel,
+// pen and pending error must still be the extended mapping's. The points lie
+// next to half pixels, where the two could part, on windows whose spans and
+// scales are far from 1, and far off the screen.
+TEST(WorldToPixel, SinglesMapAsTheExtendedMappingDoes) {
+  struct Corners {
+    float x1, y1, x2, y2;
+  };
+  std::vector<Corners> windows{
+      {0, 0, 639, 479},
+      {-5, 1, 5, 3},
+      {1000.0f, 883.0f, 1000.1f, 886.0f},  // a dense series' window
+      {1e-30f, -1e-30f, 3e-30f, 1e-30f},
+      {-1e30f, -1e30f, 1e30f, 1e30f},
+      {-1e-3f, -7, 32767, 0.25f},
+      {0, 0, 1e-44f, 1e-44f},  // scales beyond the single range
+  };
+  std::mt19937_64 random(2026);
+  const auto anyFloat = [&](int lowExponent, int highExponent) {
+    const float magnitude =
+        std::ldexp(std::uniform_real_distribution<float>(1.0f, 2.0f)(random),
+                   std::uniform_int_distribution<int>(lowExponent, highExponent)(random));
+    return random() % 2 == 0 ? magnitude : -magnitude;
+  };
+  while (windows.size() < 47) {
+    const float x1 = anyFloat(-20, 20);
+    const float y1 = anyFloat(-20, 20);
+    const float x2 = x1 + anyFloat(-20, 20);
+    const float y2 = y1 + anyFloat(-20, 20);
+    if (x2 != x1 && y2 != y1) windows.push_back({x1, y1, x2, y2});
+  }
+  int compared = 0;
+  for (const Corners& corners : windows) {
+    SurfaceRig rig;
+    rig.graphics();
+    rig.surface.setWorldWindow(real(corners.x1), real(corners.y1), real(corners.x2),
+                               real(corners.y2));
+    const WorldWindow window = rig.surface.window();
+    // The world coordinate of a pixel position: a half pixel, nudged by a few
+    // units of the single's last place either way.
+    const auto worldOf = [&](long double pixel, float low, float scale) {
+      float world = static_cast<float>(low + pixel / scale);
+      for (int nudge = static_cast<int>(random() % 7) - 3; nudge != 0;
+           nudge += nudge < 0 ? 1 : -1) {
+        world = std::nextafter(world, nudge < 0 ? -INFINITY : INFINITY);
+      }
+      return world;
+    };
+    for (int n = 0; n < 3000; ++n) {
+      const long double column =
+          std::uniform_int_distribution<int>(-100, 740)(random) + 0.5L +
+          (n % 10 == 0 ? std::uniform_int_distribution<int>(30000, 40000)(random) : 0);
+      const long double row = std::uniform_int_distribution<int>(-100, 580)(random) + 0.5L;
+      const float x = worldOf(column, window.xLow, window.xScale);
+      const float y = worldOf(rig.surface.viewSpanY() - row, window.yLow, window.yScale);
+      rig.errors.pendingError = 0;
+      const PixelPoint extended = rig.surface.worldToPixel(real(x), real(y));
+      const std::uint8_t extendedError = rig.errors.pendingError;
+      rig.errors.pendingError = 0;
+      const PixelPoint singles = rig.surface.worldToPixel(x, y);
+      ASSERT_EQ(singles.x, extended.x) << x << ", " << y;
+      ASSERT_EQ(singles.y, extended.y) << x << ", " << y;
+      ASSERT_EQ(singles.onScreen, extended.onScreen) << x << ", " << y;
+      ASSERT_EQ(rig.surface.pen().pixelX, extended.x);
+      ASSERT_EQ(rig.surface.pen().pixelY, extended.y);
+      ASSERT_EQ(rig.errors.pendingError, extendedError) << x << ", " << y;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 3000 * 47);
+
+  // Where doubles alone would part from the extended mapping: x - xLow is
+  // 300.5 + 2^-45, which a double rounds to the half pixel 300.5 (and so to
+  // 300) but the extended format holds (301).
+  SurfaceRig rig;
+  rig.graphics();
+  rig.surface.setWorldWindow(real(-0x1p-45f), real(0), real(639), real(479));
+  ASSERT_EQ(rig.surface.window().xScale, 1.0f);
+  EXPECT_EQ(rig.surface.worldToPixel(300.5f, 100.0f).x, 301);
+  EXPECT_EQ(rig.surface.worldToPixel(real(300.5f), real(100.0f)).x, 301);
 }
 
 TEST(SetWorldWindow, EqualCornersRaiseErrorFiveAndKeepTheWindow) {

@@ -170,7 +170,7 @@ TEST(MarkerDrawer, SameAsDrawCircleAndLineToStepByStep) {
         drawn.errors.pendingError = 0;
         if (step == 0) {
           drawCircle(reference.surface, x, y, worldRadius);
-          marker.circleAt(x, y);
+          marker.circleAt(p.x, p.y);
           reference.surface.plotPoint(x, y, 15);
           drawn.surface.plotPoint(x, y, 15);
         } else if (step % 97 == 0) {
@@ -180,7 +180,7 @@ TEST(MarkerDrawer, SameAsDrawCircleAndLineToStepByStep) {
         } else {
           lineTo(reference.surface, x, y);
           drawCircle(reference.surface, x, y, worldRadius);
-          marker.lineAndCircleTo(x, y);
+          marker.lineAndCircleTo(p.x, p.y);
         }
         ASSERT_TRUE(samePicture(reference, drawn))
             << name << ", step " << step << " to " << p.x << ", " << p.y;
@@ -221,8 +221,8 @@ TEST(MarkerDrawer, PixelRadiusIsWorkedOutOnceAsTheCircleWouldRoundIt) {
 TEST(MarkerDrawer, OutsideGraphicsModeRaisesErrorFiveAndKeepsThePen) {
   SurfaceRig rig;
   MarkerDrawer marker(rig.surface, real(2));
-  EXPECT_RAISES_ERROR(marker.circleAt(real(10), real(10)), rig.errors, 5);
-  EXPECT_RAISES_ERROR(marker.lineAndCircleTo(real(10), real(10)), rig.errors, 5);
+  EXPECT_RAISES_ERROR(marker.circleAt(10.0f, 10.0f), rig.errors, 5);
+  EXPECT_RAISES_ERROR(marker.lineAndCircleTo(10.0f, 10.0f), rig.errors, 5);
   EXPECT_EQ(rig.surface.pen().pixelX, 320);
   EXPECT_EQ(rig.surface.pen().pixelY, 240);
 }
