@@ -34,6 +34,9 @@ static_assert(maxTextLength + textPadding <= maxTextLength + lineChunkLength);
 static_assert(lineGiveUpLength - 1 + recordLength + lineCopyBlock <=
               maxTextLength + lineChunkLength);
 static_assert(sizeof(DataFile::buffer) >= recordLength + lineCopyBlock);
+// A line handed out where it lies in the record ends before the record's
+// last byte; the slack after the record pads it.
+static_assert(sizeof(DataFile::buffer) >= recordLength + textPadding);
 static_assert(lineEndSetBytes == recordLength);
 static_assert(carriageReturn == lineEndReturn && endOfFileMark == lineEndMark &&
               lineFeed == lineEndFeed);

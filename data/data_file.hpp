@@ -50,14 +50,19 @@ class DataFileAccess {
     return atEndOfFileAfterRefill(site);
   }
   // The next line without its line end. The text stays valid until the next
-  // readLine: it lives in a buffer owned by this object, so reading a line
-  // allocates nothing. The buffer goes on for at least textPadding bytes
-  // after the line (see PaddedText).
+  // readLine or atEndOfFile (which may refill the record): it lives in a
+  // buffer owned by this object, so reading a line allocates nothing. The
+  // buffer goes on for at least textPadding bytes after the line (see
+  // PaddedText).
   Text readLine(const SourceSite& site = SourceSite::current()) {
     // The usual line, inline: a disk file's, ended by a carriage return that
     // is not the buffer's last byte, so that no refill is needed to look for
     // a line feed after it. Its end is the lowest line end pending; the stop
-    // after the valid bytes is one, so the line never runs past them.
+    // after the valid bytes is one, so the line never runs past them. It is
+    // given where it lies in the record, whose slack after its last byte
+    // pads it: a copy would cost more than the line's reading, and the
+    // scanner's loads, coming right after the copy's stores, would wait for
+    // them.
     if (DataFile* const file = diskFileWithBytes()) {
       const std::uint8_t* const bytes = file->buffer.data();
       const std::size_t index = file->bufferIndex;
@@ -68,9 +73,7 @@ class DataFileAccess {
         pendingEnds_.dropFirst();
         file->bufferIndex =
             static_cast<std::uint16_t>(bytes[next] == lineEndFeed ? next + 1 : next);
-        // The copy comes last: its char stores could alias everything above.
-        copyLineBlocks(bytes + index, line_.data(), length);
-        return Text(line_.data(), length);
+        return Text(reinterpret_cast<const char*>(bytes + index), length);
       }
       copyLineBlocks(bytes + index, line_.data(), length);
       return finishScannedLine(*file, length, site);

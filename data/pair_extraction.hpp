@@ -11,6 +11,7 @@
 #include "data/byte_blocks.hpp"
 #include "data/padded_text.hpp"
 #include "data/plain_decimal.hpp"
+#include "data/plain_pair_wide.hpp"
 
 namespace pairplot {
 
@@ -84,8 +85,10 @@ inline std::size_t findNumberStart(PaddedText lineText, std::size_t separatorPos
 // most 32 bytes with both numbers plain decimals, split and converted from
 // one classification of its bytes, the pair stored as extractPair stores it.
 // False, with nothing stored, for any other line, which is split and whose
-// numbers each go down the routes on their own.
-inline bool storePlainPair(PaddedText lineText, DataPair& currentPair) {
+// numbers each go down the routes on their own. This is the form for every
+// processor, classifying 16-byte blocks (or bytes, without SSE2); see
+// storePlainPair below.
+inline bool storePlainPairByBlocks(PaddedText lineText, DataPair& currentPair) {
   using namespace plain_decimal;
   const std::size_t size = lineText.size();
   if (size > 2 * blockLength) return false;
@@ -105,6 +108,16 @@ inline bool storePlainPair(PaddedText lineText, DataPair& currentPair) {
   currentPair.x = x;
   currentPair.y = y;
   return true;
+}
+
+// The double route for both numbers of a line, as storePlainPairByBlocks
+// takes it, by the wide form (data/plain_pair_wide.hpp) where the processor
+// has it.
+inline bool storePlainPair(PaddedText lineText, DataPair& currentPair) {
+  if (widePairsAvailable()) {
+    return storePlainPairWide(lineText.data(), lineText.size(), currentPair.x, currentPair.y);
+  }
+  return storePlainPairByBlocks(lineText, currentPair);
 }
 
 // The first pass's reading of a line: storePlainPair where it can, else the

@@ -89,6 +89,17 @@ void checkExtraction(ErrorState& errors, Text line, DataPair& currentPair) {
   PAIRPLOT_FUZZ_CHECK(paddedOutcome == outcome);
   PAIRPLOT_FUZZ_CHECK(std::memcmp(&paddedPair, &currentPair, sizeof paddedPair) == 0);
   PAIRPLOT_FUZZ_CHECK(paddedErrors.pendingError == errors.pendingError);
+  // Where the processor has it, the wide form of the double route takes the
+  // lines the block form takes, with the same bits.
+  if (widePairsAvailable()) {
+    const PaddedText padded = trimBlanks(PaddedText::inPaddedStorage(line));
+    DataPair blocks{1.5f, -2.5f};
+    DataPair wide = blocks;
+    const bool byBlocks = storePlainPairByBlocks(padded, blocks);
+    PAIRPLOT_FUZZ_CHECK(storePlainPairWide(padded.data(), padded.size(), wide.x, wide.y) ==
+                        byBlocks);
+    PAIRPLOT_FUZZ_CHECK(std::memcmp(&blocks, &wide, sizeof blocks) == 0);
+  }
   std::size_t separator = Text::npos;
   for (std::size_t i = 0; i < lineText.size() && separator == Text::npos; ++i) {
     if (inSet(lineText[i], " ,\t")) separator = i;

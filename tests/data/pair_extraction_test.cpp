@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,63 @@ TEST(ExtractPair, PaddedLinesGiveWhatPlainLinesGive) {
     }
   }
   EXPECT_EQ(lines, 11 * 7 * 11 * 5);
+}
+
+// The wide form of the double route must take exactly the lines the block
+// form takes and store the same bits: lines of up to 34 bytes drawn from the
+// bytes the route looks at, most of them plain decimal pairs, with numbers
+// of every length near the 15 digits and points, signs, exponent letters and
+// separators anywhere, and padding that looks like more of the line.
+TEST(StorePlainPair, TheWideFormTakesWhatTheBlockFormTakes) {
+  if (!widePairsAvailable()) GTEST_SKIP() << "this processor has no AVX2 and BMI2";
+  std::mt19937_64 random(31);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const std::string alphabet = "0123456789.-+ ,\teEdDx&H\r";
+  const auto anyByte = [&] {
+    return alphabet[static_cast<std::size_t>(pick(0, static_cast<int>(alphabet.size()) - 1))];
+  };
+  const auto number = [&] {
+    std::string text = pick(0, 3) == 0 ? std::string(1, "-+."[pick(0, 2)]) : "";
+    const int digits = pick(0, 17);
+    const int point = pick(0, 2) == 0 ? -1 : pick(0, digits);
+    for (int i = 0; i < digits; ++i) {
+      if (i == point) text += '.';
+      text += static_cast<char>('0' + pick(0, 9));
+    }
+    if (pick(0, 9) == 0) text += anyByte();
+    return text;
+  };
+  int taken = 0;
+  int lines = 0;
+  for (int n = 0; n < 400000; ++n) {
+    std::string line;
+    if (pick(0, 4) == 0) {
+      for (int i = pick(0, 34); i > 0; --i) line += anyByte();
+    } else {
+      line = number() + std::string(1, " ,\t"[pick(0, 2)]) +
+             (pick(0, 5) == 0 ? std::string(1, " ,x"[pick(0, 2)]) : "") + number();
+    }
+    std::string storage = line;
+    for (int i = 0; i < 40; ++i) storage += anyByte();
+    const PaddedText text = PaddedText::inPaddedStorage(Text(storage.data(), line.size()));
+    DataPair blocks{7, 9};
+    float x = 7;
+    float y = 9;
+    const bool byBlocks = storePlainPairByBlocks(text, blocks);
+    const bool wide = storePlainPairWide(text.data(), text.size(), x, y);
+    ASSERT_EQ(wide, byBlocks) << '"' << line << '"';
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(blocks.x))
+        << '"' << line << '"';
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(y), std::bit_cast<std::uint32_t>(blocks.y))
+        << '"' << line << '"';
+    taken += byBlocks ? 1 : 0;
+    ++lines;
+  }
+  // Both kinds of line were many.
+  EXPECT_GT(taken, lines / 5);
+  EXPECT_LT(taken, lines * 4 / 5);
 }
 
 TEST(ExtractPair, StoresXEvenWhenYOverflows) {

@@ -1,0 +1,40 @@
+#pragma once
+// The double route for both numbers of a data line (storePlainPair,
+// data/pair_extraction.hpp) on processors with AVX2 and BMI2, which every
+// x86-64 processor of the last ten years has: the same classification of
+// the line, split and conversion, but with the whole line classified by one
+// comparison a class, the point passed over by one shuffle and the digits
+// combined by three multiply-adds. It takes and refuses exactly the lines the
+// block route takes and refuses, and stores the same bits.
+#include <cstddef>
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(PAIRPLOT_PORTABLE_BLOCKS)
+#define PAIRPLOT_WIDE_PAIRS 1
+#else
+#define PAIRPLOT_WIDE_PAIRS 0
+#endif
+
+namespace pairplot {
+
+#if PAIRPLOT_WIDE_PAIRS
+
+// Whether this processor can run the wide route; the answer is read from
+// the processor once, before main, and is then a load and a test.
+inline bool widePairsAvailable() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
+         __builtin_cpu_supports("bmi");
+}
+
+// What storePlainPair does for the line of `size` bytes at `line`, which must
+// be followed by 32 readable bytes: x and y stored and true, or nothing
+// stored and false. Only where widePairsAvailable().
+bool storePlainPairWide(const char* line, std::size_t size, float& x, float& y);
+
+#else
+
+inline bool widePairsAvailable() { return false; }
+inline bool storePlainPairWide(const char*, std::size_t, float&, float&) { return false; }
+
+#endif
+
+}  // namespace pairplot
