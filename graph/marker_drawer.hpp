@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/errors.hpp"
+#include "graph/full_tiles.hpp"
 #include "graph/graphics_surface.hpp"
 #include "platform/extended_real.hpp"
 #include "platform/vga.hpp"
@@ -16,9 +17,14 @@ namespace pairplot {
 
 class MarkerDrawer {
  public:
+  // After this many lines and circles drawn in colour 15 the drawer counts
+  // again which tiles of the picture are full (graph/full_tiles.hpp).
+  static constexpr int defaultRecountInterval = 4096;
+
   // Circles of the world radius `radius` on `surface`, whose window, view
   // port and draw colour must stay as they are while the drawer is used.
-  MarkerDrawer(GraphicsSurface& surface, ExtendedReal radius);
+  MarkerDrawer(GraphicsSurface& surface, ExtendedReal radius,
+               int recountInterval = defaultRecountInterval);
 
   // What drawCircle(surface, x, y, radius) does, for a point of singles.
   void circleAt(float x, float y, const SourceSite& site = SourceSite::current());
@@ -54,6 +60,9 @@ class MarkerDrawer {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
   }
   void drawLineAndCircle(GraphPen start, GraphPen end);
+  // Whether the line and circle from `start` to `end` would only set
+  // pixels that are set already: in colour 15, all inside full tiles.
+  bool changesNothing(GraphPen start, GraphPen end) const;
   void circleAtPixel(int cx, int cy);
 
   GraphicsSurface* surface_;
@@ -73,6 +82,11 @@ class MarkerDrawer {
   // Where the last line and circle ended, once there has been one.
   bool drewLine_ = false;
   GraphPen lastEnd_{};
+  // The full tiles as last counted, in colour 15 only (a recount interval
+  // of 0 otherwise), and the lines and circles drawn since.
+  FullTiles fullTiles_;
+  int recountInterval_;
+  int drawnSinceCount_ = 0;
 };
 
 }  // namespace pairplot

@@ -63,6 +63,12 @@ class Vga {
 
   void clear() { std::fill_n(cells_.get(), cellCount, 0u); }
 
+  // Whether the 8 pixels of byte column `column` (0..79) of row y all have
+  // colour 15: then writing colour 15 into any of them changes nothing.
+  bool columnAllWhite(int y, int column) const {
+    return cells_[static_cast<std::size_t>(y * bytesPerRow + column)] == planeSpread(15);
+  }
+
   // x in 0..639, y in 0..479, colour 0..15 (higher bits ignored).
   void setPixel(int x, int y, unsigned colour) {
     writeMasked(cells_[cellIndex(x, y)], pixelMask(x), planeSpread(colour));

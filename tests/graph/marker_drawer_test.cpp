@@ -195,6 +195,55 @@ TEST(MarkerDrawer, SameAsDrawCircleAndLineToStepByStep) {
   }
 }
 
+// Once parts of the picture are full, the drawer passes over the lines and
+// circles that lie inside them. Points crowd into a box at the bottom-right
+// corner, so that it fills up, with now and then one elsewhere or off the
+// screen, whose line leaves the box; the drawer counts the full tiles every
+// few lines, and its picture, pen and pending errors stay the primitives'.
+TEST(MarkerDrawer, PassesOverLinesInFullTilesAndDrawsTheSamePicture) {
+  for (const float radiusPixels : {2.0f, 7.0f, 40000.0f}) {
+    SurfaceRig reference;
+    SurfaceRig drawn;
+    for (SurfaceRig* rig : {&reference, &drawn}) {
+      rig->graphics();
+      setWindow(rig->surface, Window::unitScale);
+    }
+    const ExtendedReal worldRadius = extendedFromSingle(radiusPixels);
+    MarkerDrawer marker(drawn.surface, worldRadius, 4);
+    std::mt19937 random(5);
+    const auto pick = [&](int low, int high) {
+      return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int step = 0; step < 20000; ++step) {
+      const int kind = pick(0, 99);
+      const float x = kind < 97   ? static_cast<float>(pick(560, 645))
+                      : kind < 99 ? static_cast<float>(pick(0, 639))
+                                  : static_cast<float>(pick(-3000, 3000));
+      const float y = static_cast<float>(kind < 97 ? pick(-6, 60) : pick(0, 479));
+      reference.errors.pendingError = 0;
+      drawn.errors.pendingError = 0;
+      if (step == 0) {
+        drawCircle(reference.surface, real(x), real(y), worldRadius);
+        marker.circleAt(x, y);
+      } else {
+        lineTo(reference.surface, real(x), real(y));
+        drawCircle(reference.surface, real(x), real(y), worldRadius);
+        marker.lineAndCircleTo(x, y);
+      }
+      ASSERT_EQ(drawn.errors.pendingError, reference.errors.pendingError) << "step " << step;
+      if (step % 500 == 0 || step == 19999) {
+        ASSERT_TRUE(samePicture(reference, drawn)) << radiusPixels << " pixels, step " << step;
+        ASSERT_EQ(drawn.surface.pen().pixelX, reference.surface.pen().pixelX);
+        ASSERT_EQ(drawn.surface.pen().pixelY, reference.surface.pen().pixelY);
+      }
+    }
+    // The box did fill up, so lines were passed over.
+    FullTiles tiles;
+    tiles.recount(drawn.pc->pc.video.vga());
+    EXPECT_TRUE(tiles.cover(576, 424, 631, 471)) << radiusPixels << " pixels";
+  }
+}
+
 TEST(MarkerDrawer, PixelRadiusIsWorkedOutOnceAsTheCircleWouldRoundIt) {
   // yScale 479 / 958 = 0.5: a world radius of 5 is 2.5 pixels.
   const struct {
