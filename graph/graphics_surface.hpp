@@ -107,7 +107,10 @@ class GraphicsSurface {
                                    static_cast<double>(window_.yScale);
         std::int16_t pixelX = 0;
         std::int16_t pixelY = 0;
-        if (surePixel(mappedX, pixelX) & surePixel(mappedY, pixelY)) [[likely]] {
+        // Both mapped, whatever the first gives: no branch between them.
+        const bool sureX = surePixel(mappedX, pixelX);
+        const bool sureY = surePixel(mappedY, pixelY);
+        if (sureX && sureY) [[likely]] {
           pen_ = GraphPen{pixelX, pixelY};
           return PixelPoint{pixelX, pixelY, view_.contains(pixelX, pixelY)};
         }
