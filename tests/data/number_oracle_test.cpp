@@ -173,12 +173,17 @@ TEST(ConvertAndStore, PlainDecimalsNextToMidpointsRoundAsTheExtendedRouteDoes) {
         exact.insert(exact.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
       }
       if (static_cast<int>(exact.size()) <= places) {
-        exact.insert(0, static_cast<std::size_t>(places) + 1 - exact.size(), '0');
+        std::string zeros(static_cast<std::size_t>(places) + 1 - exact.size(), '0');
+        zeros += exact;
+        exact = zeros;
       }
-      const auto plain = [&](std::string text) {
-        // The point `places` digits from the end, then no more than 15 digits.
-        text.insert(text.size() - static_cast<std::size_t>(places), ".");
-        return text;
+      const auto plain = [&](const std::string& text) {
+        // The point `places` digits from the end.
+        const std::size_t before = text.size() - static_cast<std::size_t>(places);
+        std::string withPoint = text.substr(0, before);
+        withPoint += '.';
+        withPoint += text.substr(before);
+        return withPoint;
       };
       std::vector<std::string> texts;
       if (exact.size() <= 15) {
