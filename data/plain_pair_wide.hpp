@@ -1,7 +1,7 @@
 #pragma once
 // The double route for both numbers of a data line (storePlainPair,
-// data/pair_extraction.hpp) on processors with AVX2 and BMI2, which every
-// x86-64 processor of the last ten years has: the same classification of
+// data/pair_extraction.hpp) on processors with AVX2 and BMI2, which most
+// x86-64 processors of the last ten years have: the same classification of
 // the line, split and conversion, but with the whole line classified by one
 // comparison a class, the point passed over by one shuffle and the digits
 // combined by three multiply-adds. It takes and refuses exactly the lines the
