@@ -49,8 +49,8 @@ inline constexpr std::array<double, 17> reciprocalPowers = [] {
 // of those low bits. Nearer ones (about one value in 2^26) are left to the
 // next route. The magnitude, between 10^-15 and 10^15, keeps q a normal
 // single.
-inline bool storeDoubleQuotient(std::uint64_t sixteenDigits, int divisorPower, bool negative,
-                                float& destination) {
+inline bool storeDoubleProduct(std::uint64_t sixteenDigits, int divisorPower, bool negative,
+                               float& destination) {
   // Doubles must be rounded as doubles, not kept in extended registers.
   if constexpr (FLT_EVAL_METHOD != 0) return false;
   const double value =
@@ -104,7 +104,7 @@ inline LineClasses classesOfShortLine(const char* p, std::size_t size) {
   const std::uint64_t sixteenDigits =
       valueAsSixteenDigits(p + from, integerDigits, integerDigits + fractionDigits);
   return sixteenDigits != 0 &&
-         storeDoubleQuotient(sixteenDigits, 16 - integerDigits, negative, destination);
+         storeDoubleProduct(sixteenDigits, 16 - integerDigits, negative, destination);
 }
 
 // Stores the single of a plain decimal text (an optional sign, then up to 15

@@ -100,8 +100,8 @@ PAIRPLOT_WIDE_TARGET inline bool storeNumberAt(const char* line, const WideClass
   const auto halves = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
   const std::uint64_t sixteenDigits = (halves & 0xFFFFFFFFu) * 100000000u + (halves >> 32);
   return sixteenDigits != 0 &&
-         plain_decimal::storeDoubleQuotient(sixteenDigits, 16 - static_cast<int>(integerDigits),
-                                            negative != 0, destination);
+         plain_decimal::storeDoubleProduct(sixteenDigits, 16 - static_cast<int>(integerDigits),
+                                           negative != 0, destination);
 }
 
 }  // namespace
