@@ -17,6 +17,12 @@ namespace pairplot {
 
 inline constexpr int blockLength = 16;
 
+// Loaded from `count` bytes before the middle (0 <= count <= 16): a block
+// whose first `count` bytes are all ones and the rest zero.
+alignas(16) inline constexpr char firstBytesSet[32] = {
+    '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF',
+    '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF'};
+
 // The bits of the first `count` bytes of a block (all of them from 16 on).
 inline std::uint32_t firstBytesMask(std::size_t count) {
   return count >= blockLength ? 0xFFFFu : (std::uint32_t{1} << count) - 1;
@@ -132,9 +138,6 @@ inline std::uint32_t valueOfDigits(const char* p, int n) {
 // beyond `count` are cleared, and each half is combined as a word.
 inline std::uint64_t valueAsSixteenDigits(const char* p, int integerDigits, int count) {
 #if defined(__SSE2__) && !defined(PAIRPLOT_PORTABLE_BLOCKS)
-  // Loaded from `count` bytes before the middle: the first `count` bytes set.
-  alignas(16) static constexpr char firstBytesSet[32] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                                         -1, -1, -1, -1, -1, -1, -1, -1};
   const auto firstBytes = [](int n) { return byte_blocks_detail::load(firstBytesSet + 16 - n); };
   const __m128i bytes = byte_blocks_detail::load(p);
   const __m128i beforePoint = firstBytes(integerDigits);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "data/byte_blocks.hpp"
 #include "data/plain_decimal.hpp"
 
 // Every function here is compiled for AVX2 and BMI2, and runs only where
@@ -29,10 +30,6 @@ constexpr std::array<std::array<std::int8_t, 16>, 16> passOverPoint = [] {
   }
   return shuffles;
 }();
-
-// Loaded from `count` bytes before the middle: the first `count` bytes set.
-alignas(16) constexpr std::array<std::int8_t, 32> firstBytesSet = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                                                   -1, -1, -1, -1, -1, -1, -1, -1};
 
 // The line's bytes, a bit a byte, for the classes the split and the plain
 // decimal form look at; bytes past the line's end are in none. Kept in 64
@@ -90,9 +87,9 @@ PAIRPLOT_WIDE_TARGET inline bool storeNumberAt(const char* line, const WideClass
   const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + from));
   const __m128i joined = _mm_shuffle_epi8(
       text, _mm_loadu_si128(reinterpret_cast<const __m128i*>(passOverPoint[integerDigits].data())));
-  const __m128i values = _mm_and_si128(
-      _mm_sub_epi8(joined, _mm_set1_epi8('0')),
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstBytesSet.data() + 16 - count)));
+  const __m128i values =
+      _mm_and_si128(_mm_sub_epi8(joined, _mm_set1_epi8('0')),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstBytesSet + 16 - count)));
   const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi16(0x010A));    // 10, 1
   const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));    // 100, 1
   const __m128i packed = _mm_packus_epi32(fours, fours);                      // each < 10^4

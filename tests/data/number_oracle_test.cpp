@@ -109,6 +109,25 @@ void expectSameByTheShortRoute(const std::string& text, const ErrorState& apart,
   });
 }
 
+// The decimal digits of a positive integer.
+std::string decimalDigits(unsigned __int128 value) {
+  std::string digits;
+  for (; value != 0; value /= 10) {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+  }
+  return digits;
+}
+
+// The text, and its negation, by convertAndStore against the extended route
+// apart.
+void expectTheExtendedRoutesBits(const std::string& text) {
+  ErrorState errors;
+  float stored = 0.0f;
+  storeSingle(errors, convertNumber(text), stored);
+  expectSameByTheShortRoute(text, errors, stored);
+  expectSameByTheShortRoute("-" + text, errors, -stored);
+}
+
 // Midpoints between two singles, q x 2^e for an odd q of 25 bits, written
 // out exactly or cut to 18 digits just below: the values nearest to where a
 // single rounds one way or the other.
@@ -126,16 +145,9 @@ TEST(ConvertAndStore, MidpointsBetweenSinglesRoundAsTheExtendedRouteDoes) {
       } else {
         unsigned __int128 scaled = q;
         for (int n = 0; n < -e; ++n) scaled *= 5;
-        std::string digits;
-        for (; scaled != 0; scaled /= 10)
-          digits.insert(digits.begin(), char('0' + int(scaled % 10)));
-        text = digits + "E-" + std::to_string(-e);
+        text = decimalDigits(scaled) + "E-" + std::to_string(-e);
       }
-      ErrorState errors;
-      float stored = 0.0f;
-      storeSingle(errors, convertNumber(text), stored);
-      expectSameByTheShortRoute(text, errors, stored);
-      expectSameByTheShortRoute("-" + text, errors, -stored);
+      expectTheExtendedRoutesBits(text);
       ++checked;
     }
   }
@@ -168,10 +180,7 @@ TEST(ConvertAndStore, PlainDecimalsNextToMidpointsRoundAsTheExtendedRouteDoes) {
         for (int n = 0; n < -e; ++n) digits *= 5;
         places = -e;
       }
-      std::string exact;
-      for (unsigned __int128 rest = digits; rest != 0; rest /= 10) {
-        exact.insert(exact.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
-      }
+      std::string exact = decimalDigits(digits);
       if (static_cast<int>(exact.size()) <= places) {
         std::string zeros(static_cast<std::size_t>(places) + 1 - exact.size(), '0');
         zeros += exact;
@@ -206,11 +215,7 @@ TEST(ConvertAndStore, PlainDecimalsNextToMidpointsRoundAsTheExtendedRouteDoes) {
         texts.push_back(plain(above));
       }
       for (const std::string& text : texts) {
-        ErrorState errors;
-        float stored = 0.0f;
-        storeSingle(errors, convertNumber(text), stored);
-        expectSameByTheShortRoute(text, errors, stored);
-        expectSameByTheShortRoute("-" + text, errors, -stored);
+        expectTheExtendedRoutesBits(text);
         ++checked;
       }
     }
