@@ -11,6 +11,7 @@
 
 #include "app/host_options.hpp"
 #include "app/presenter_choice.hpp"
+#include "app/process_start.hpp"
 #include "app/run_notes.hpp"
 #include "app/settings.hpp"
 #include "driver/run_sequence.hpp"
@@ -71,8 +72,7 @@ void printRunNotes(const Program& program, const PassFacts& passes, const HostDo
   if (const auto hint = fileHint(run, files.lastOpen())) warn(*hint);
 }
 
-int runPairplot(const std::vector<std::string>& arguments) {
-  ProgramSegment segment = ProgramSegment::fromArguments(arguments);
+int runPairplot(ProgramSegment segment) {
   const std::string name = typedName(segment);
   if (const HostOption option = hostOptionOf(name);
       option != HostOption::none && !fileExists(name)) {
@@ -113,6 +113,5 @@ int runPairplot(const std::vector<std::string>& arguments) {
 }  // namespace pairplot
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return pairplot::runPairplot(arguments);
+  return pairplot::runPairplot(pairplot::programSegmentOf(argc, argv));
 }
