@@ -36,3 +36,7 @@ get_filename_component(pairplot_wine_prefix
 set(CMAKE_CROSSCOMPILING_EMULATOR
   env WINEPREFIX=${pairplot_wine_prefix} WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
   ${pairplot_wine})
+
+# Wine takes a few seconds for its first start, and longer when many
+# programs start at once.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_TIMEOUT 120)
