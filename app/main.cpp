@@ -16,6 +16,7 @@
 #include "driver/run_sequence.hpp"
 #include "host/console_echo.hpp"
 #include "host/files/host_files.hpp"
+#include "host/files/standard_input.hpp"
 #include "host/picture/atomic_file.hpp"
 #include "host/picture/screen_dump.hpp"
 #include "host/picture/snapshot.hpp"
@@ -66,7 +67,11 @@ void printRunNotes(const Program& program, const PassFacts& passes, const HostDo
   run.errorNumber = program.errors().errorNumber;
   run.extents = program.extents();
   run.passes = &passes;
-  if (run.outcome == RunOutcome::usageForEmptyTail) return;
+  run.fileExists = [](std::string_view word) { return fileExists(std::string(word)); };
+  if (run.outcome == RunOutcome::usageForEmptyTail) {
+    if (const auto line = unnamedInputLine(standardInputKind())) warn(*line);
+    return;
+  }
   for (const std::string& line : troubleLines(run)) warn(line);
   if (const auto hint = fileHint(run, files.lastOpen())) warn(*hint);
 }
@@ -91,6 +96,9 @@ int runPairplot(const std::vector<std::string>& arguments) {
   // The name the program opens is the tail upper-cased: a host name spelled
   // exactly as typed is the one the user meant.
   files.setTypedName(name);
+  // "-" is standard input, as to every tool that reads files, unless a file
+  // of that name exists; upper-casing leaves it as it is.
+  if (name == "-" && !fileExists(name)) files.readStandardInputAs(name);
   Pc pc(presenter->displayStart(), presenter->keys(), files, std::move(environment),
         std::move(segment));
   presenter->attach(pc.video);
