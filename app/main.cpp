@@ -53,8 +53,8 @@ bool fileExists(const std::string& name) {
 }
 
 // Standard output carries this one line and nothing else, ever.
-int printVersion() {
-  const std::string line = versionLine();
+int printVersion(PairRoute route) {
+  const std::string line = versionLine(route);
   const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
   return std::fflush(stdout) == 0 && written ? 0 : 1;
 }
@@ -77,11 +77,13 @@ void printRunNotes(const Program& program, const PassFacts& passes, const HostDo
 }
 
 int runPairplot(const std::vector<std::string>& arguments) {
+  // Asked here once: the routes that can use what it has are chosen from it.
+  const ProcessorFeatures processor = ProcessorFeatures::ofThisProcessor();
   ProgramSegment segment = ProgramSegment::fromArguments(arguments);
   const std::string name = typedName(segment);
   if (const HostOption option = hostOptionOf(name);
       option != HostOption::none && !fileExists(name)) {
-    if (option == HostOption::version) return printVersion();
+    if (option == HostOption::version) return printVersion(pairRouteFor(processor));
     // The usage screen, exactly as a "?" asks for it.
     segment = ProgramSegment::fromArguments({"?"});
   }
@@ -100,7 +102,7 @@ int runPairplot(const std::vector<std::string>& arguments) {
   // of that name exists; upper-casing leaves it as it is.
   if (name == "-" && !fileExists(name)) files.readStandardInputAs(name);
   Pc pc(presenter->displayStart(), presenter->keys(), files, std::move(environment),
-        std::move(segment));
+        std::move(segment), processor);
   presenter->attach(pc.video);
   std::optional<SnapshotWriter> snapshot;
   if (settings.snapshotPath) pc.video.addObserver(snapshot.emplace(*settings.snapshotPath));

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -294,6 +296,24 @@ TEST(RunNotes, SayHowToPlotStandardInputGivenNoName) {
   }
 }
 
+// The route --version should name, from what the kernel says of the
+// processor rather than from the program's own question.
+std::string expectedLineRoute() {
+#if defined(__x86_64__) && !defined(PAIRPLOT_PORTABLE_BLOCKS)
+  std::istringstream cpuinfo(readWholeFile("/proc/cpuinfo"));
+  std::string line;
+  while (std::getline(cpuinfo, line) && line.rfind("flags", 0) != 0) {
+  }
+  std::istringstream flags(line);
+  std::set<std::string> has;
+  for (std::string flag; flags >> flag;) has.insert(flag);
+  const bool wide = has.contains("avx2") && has.contains("bmi1") && has.contains("bmi2");
+  return wide ? "AVX2 lines" : "SSE2 lines";
+#else
+  return "portable lines";
+#endif
+}
+
 TEST(HostOptions, HelpShowsTheUsageScreenAndVersionAnswersOnStandardOutput) {
   const std::string directory = temporaryDirectory();
   for (const char* help : {"--help", "-h"}) {
@@ -306,10 +326,12 @@ TEST(HostOptions, HelpShowsTheUsageScreenAndVersionAnswersOnStandardOutput) {
   const WholeRun version = runPairplot({.arguments = {"--version"}, .workingDirectory = directory});
   EXPECT_EQ(version.exitStatus, 0);
 #if defined(PAIRPLOT_SOFT_EXTENDED)
-  EXPECT_EQ(version.standardOutput, "pairplot 1.0 (software extended real)\n");
+  const std::string arithmetic = "software extended real";
 #else
-  EXPECT_EQ(version.standardOutput, "pairplot 1.0 (x87 extended real)\n");
+  const std::string arithmetic = "x87 extended real";
 #endif
+  EXPECT_EQ(version.standardOutput,
+            "pairplot 1.0 (" + arithmetic + ", " + expectedLineRoute() + ")\n");
   EXPECT_EQ(version.standardError, "");
   EXPECT_TRUE(version.screen.empty()) << "the run never started";
   // A file of that name is what the tail names: the program opens it.
