@@ -19,6 +19,7 @@
 #include "driver/run_sequence.hpp"
 #include "host/console_echo.hpp"
 #include "host/files/host_files.hpp"
+#include "host/files/standard_input.hpp"
 #include "host/picture/output_file.hpp"
 #include "host/picture/screen_dump.hpp"
 #include "host/picture/snapshot.hpp"
@@ -57,8 +58,8 @@ bool fileExists(const std::string& name) {
 // Standard output carries this one line and nothing else, ever. Output
 // that cannot be written (a full disk, a closed descriptor) is a failure, as
 // the GNU tools report it.
-int printVersion() {
-  const std::string line = versionLine();
+int printVersion(PairRoute route) {
+  const std::string line = versionLine(route);
   const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
   if (std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0) return 0;
   warn(std::string("pairplot: write error: ") + std::strerror(errno != 0 ? errno : EIO));
@@ -73,17 +74,23 @@ void printRunNotes(const Program& program, const PassFacts& passes, const HostDo
   run.errorNumber = program.errors().errorNumber;
   run.extents = program.extents();
   run.passes = &passes;
-  if (run.outcome == RunOutcome::usageForEmptyTail) return;
+  run.fileExists = [](std::string_view word) { return fileExists(std::string(word)); };
+  if (run.outcome == RunOutcome::usageForEmptyTail) {
+    if (const auto line = unnamedInputLine(standardInputKind())) warn(*line);
+    return;
+  }
   for (const std::string& line : troubleLines(run)) warn(line);
   if (const auto hint = fileHint(run, files.lastOpen())) warn(*hint);
 }
 
 int runPairplot(const std::vector<std::string>& arguments) {
+  // Asked here once: the routes that can use what it has are chosen from it.
+  const ProcessorFeatures processor = ProcessorFeatures::ofThisProcessor();
   ProgramSegment segment = ProgramSegment::fromArguments(arguments);
   const std::string name = typedName(segment);
   HostOption option = hostOptionOf(name);
   if (option != HostOption::none && fileExists(name)) option = HostOption::none;
-  if (option == HostOption::version) return printVersion();
+  if (option == HostOption::version) return printVersion(pairRouteFor(processor));
   // The usage screen, exactly as a "?" asks for it.
   if (option == HostOption::help) segment = ProgramSegment::fromArguments({"?"});
 
@@ -98,8 +105,11 @@ int runPairplot(const std::vector<std::string>& arguments) {
   // The name the program opens is the tail upper-cased: a host name spelled
   // exactly as typed is the one the user meant.
   files.setTypedName(name);
+  // "-" is standard input, as to every tool that reads files, unless a file
+  // of that name exists; upper-casing leaves it as it is.
+  if (name == "-" && !fileExists(name)) files.readStandardInputAs(name);
   Pc pc(presenter->displayStart(), presenter->keys(), files, std::move(environment),
-        std::move(segment));
+        std::move(segment), processor);
   presenter->attach(pc.video);
   std::optional<SnapshotWriter> snapshot;
   if (settings.snapshotPath) pc.video.addObserver(snapshot.emplace(*settings.snapshotPath));

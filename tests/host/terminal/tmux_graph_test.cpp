@@ -5,9 +5,9 @@
 #include <signal.h>
 #include <string.h>
 
-#include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/support/emulation.hpp"
+#include "tests/support/process.hpp"
 #include "tests/support/whole_run.hpp"
 
 namespace pairplot {
