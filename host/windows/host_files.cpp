@@ -15,6 +15,7 @@
 
 #include "host/files/host_files.hpp"
 #include "host/files/pipe_spool.hpp"
+#include "host/files/standard_input.hpp"
 #include "host/windows/file_handles.hpp"
 #include "host/windows/wide_text.hpp"
 
@@ -112,10 +113,13 @@ HostDosFiles::OpenFile* HostDosFiles::findInMap(DosHandle handle) {
 
 DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
   lastOpen_ = OpenFacts{};
-  const HostPath resolved = resolveHostPath(name, typedName_);
+  const bool standardInput = !standardInputName_.empty() && name == standardInputName_;
+  const HostPath resolved = standardInput ? HostPath{std::string(standardInputPath), 0}
+                                          : resolveHostPath(name, typedName_);
   lastOpen_.hostError = resolved.hostError;
   if (resolved.error != 0) return DosStatus::failure(resolved.error);
   lastOpen_.hostPath = resolved.path;
+  lastOpen_.stream = standardInput;
   const std::optional<DosHandle> free = freeHandle();
   if (!free) return DosStatus::failure(dos_error::tooManyOpenFiles);
 
@@ -136,8 +140,34 @@ DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
   return DosStatus::success();
 }
 
+namespace {
+
+// Standard input is opened by its handle: a copy of it, so that closing the
+// data file leaves the process's own handle as it was.
+HANDLE openStandardInput() {
+  const HANDLE own = ::GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE copy = INVALID_HANDLE_VALUE;
+  const HANDLE process = ::GetCurrentProcess();
+  if (own == nullptr || own == INVALID_HANDLE_VALUE ||
+      !::DuplicateHandle(process, own, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    ::SetLastError(ERROR_INVALID_HANDLE);
+    return INVALID_HANDLE_VALUE;
+  }
+  return copy;
+}
+
+HANDLE openForReading(const std::string& path) {
+  if (path == standardInputPath) return openStandardInput();
+  const std::wstring wide = wideText(path, consoleCodePage());
+  return ::CreateFileW(wide.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
 int HostDosFiles::openHostPath(const std::string& path, bool& characterDevice) {
   if (const auto spool = spools_.find(path); spool != spools_.end()) {
+    lastOpen_.stream = true;
     HANDLE copy = INVALID_HANDLE_VALUE;
     const HANDLE process = ::GetCurrentProcess();
     if (!::DuplicateHandle(process, handleOf(spool->second), process, &copy, 0, FALSE,
@@ -149,13 +179,11 @@ int HostDosFiles::openHostPath(const std::string& path, bool& characterDevice) {
     if (fd < 0) lastOpen_.hostError = EMFILE;
     return fd;
   }
-  const std::wstring wide = wideText(path, consoleCodePage());
-  const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = openForReading(path);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     lastOpen_.hostError = errnoForWindowsError(error);
-    if (error == ERROR_ACCESS_DENIED && isDirectory(wide)) {
+    if (error == ERROR_ACCESS_DENIED && isDirectory(wideText(path, consoleCodePage()))) {
       lastOpen_.directory = true;  // DOS answers "access denied" for a directory
       lastOpen_.hostError = EISDIR;
     }
@@ -175,6 +203,7 @@ int HostDosFiles::openHostPath(const std::string& path, bool& characterDevice) {
     return openHostPath(path, characterDevice);
   }
   characterDevice = type != FILE_TYPE_DISK;
+  if (characterDevice) lastOpen_.stream = true;
   return fd;
 }
 

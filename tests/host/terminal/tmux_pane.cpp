@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "tests/host/terminal/host_tools.hpp"
+#include "tests/support/process.hpp"
 #include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY
@@ -74,6 +74,7 @@ std::string TmuxPane::writeScript(const PairplotInPane& run) const {
       << "cat prelude\n"
       // Ctrl-C reaches pairplot as it would at a prompt; the script goes on.
       << "trap : INT\n"
+      << run.shellBefore << "\n"
       << "env " << environment << "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' "
       << quoted(PAIRPLOT_BINARY) << arguments << " " << run.redirection << "\n"
       << "echo $? > status\n"

@@ -97,9 +97,9 @@ int runToEnd(const std::vector<std::string>& words, const std::wstring& environm
   std::wstring line = commandLine(words);
   std::wstring block = environment;
   PROCESS_INFORMATION process{};
-  const BOOL started = ::CreateProcessW(
-      nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
-      block.data(), wideText(directory, CP_ACP).c_str(), &start, &process);
+  const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(),
+                                        wideText(directory, CP_ACP).c_str(), &start, &process);
   for (HANDLE handle : {start.hStdInput, start.hStdOutput, start.hStdError}) ::CloseHandle(handle);
   if (!started) throw std::runtime_error("cannot start " + words.front());
   ::WaitForSingleObject(process.hProcess, INFINITE);

@@ -2,7 +2,7 @@
 // a temporary file beside it that then replaces it; a device (NUL, CON, a
 // printer port) or a pipe is written in place, so that no device name is
 // ever replaced by a file.
-#include "host/picture/atomic_file.hpp"
+#include "host/picture/output_file.hpp"
 
 #include <windows.h>
 
@@ -51,7 +51,7 @@ std::string writeInPlace(HANDLE device, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::string writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+std::string writeOutputFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   const std::wstring wide = wideText(path, CP_ACP);
   if (wide.empty()) return std::strerror(ENOENT);
   if (const HANDLE device = openIfNotDisk(wide); device != INVALID_HANDLE_VALUE) {
