@@ -111,6 +111,119 @@ function coverage(results) {
 const required = ['complete', 'error in data', 'format', 'not-found', 'usage', 'error-report',
   'error 15', 'error 54', 'error 244'];
 
+// The graph reduced to width x height as the rule for small spaces has it:
+// each shown pixel the highest colour index of the pixels under it.
+function reducedLetters(letters, width, height) {
+  const shown = new Array(width * height).fill('0');
+  for (let y = 0; y < 480; y++) {
+    for (let x = 0; x < 640; x++) {
+      const at = Math.floor((y * height) / 480) * width + Math.floor((x * width) / 640);
+      if (letters[y * 640 + x] > shown[at]) shown[at] = letters[y * 640 + x];
+    }
+  }
+  return shown.join('');
+}
+
+async function until(condition, what, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const value = await condition();
+    if (value) return value;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('waited in vain for ' + what);
+}
+
+// The whole way by keyboard: Tab to the file input, Enter opens the file
+// chooser, any key ends the graph, Enter on Save PNG (focused then) saves
+// the picture, which must be the snapshot's pixel for pixel.
+async function checkKeyboardAndSave(browser, sine) {
+  const label = 'keyboard and Save PNG';
+  const { page } = await openPage(browser, pagePath);
+  const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  for (let tab = 0; tab < 6; tab++) {
+    if (await page.evaluate(() => document.activeElement?.id === 'choose')) break;
+    await page.keyboard.press('Tab');
+  }
+  if (!(await page.evaluate(() => document.activeElement?.id === 'choose'))) {
+    fail(label, 'Tab does not reach the button that chooses a file');
+    return;
+  }
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Enter')]);
+  await chooser.accept([sine.file]);
+  await page.waitForFunction(() => document.body.dataset.state === 'graph', { polling: 'mutation' });
+  if (!(await page.evaluate(() => document.activeElement?.id === 'graph'))) fail(label, 'the graph is not focused');
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => document.body.dataset.state === 'done', { polling: 'mutation' });
+  if (!(await page.evaluate(() => document.activeElement?.id === 'save'))) fail(label, 'Save PNG is not focused after the graph');
+  await page.keyboard.press('Enter');
+  const saved = await until(() => fs.readdirSync(downloads).find((n) => n.endsWith('.png')), 'the saved PNG');
+  const picture = decodePng(fs.readFileSync(path.join(downloads, saved)));
+  const want = pixelLetters(runLinux(sine.directory, sine.name).snapshot.rgba);
+  if (saved !== 'sine.png') fail(label, `saved as ${saved}`);
+  if (picture.width !== 640 || picture.height !== 480 || pixelLetters(picture.rgba) !== want) {
+    fail(label, 'the saved PNG is not the snapshot');
+  }
+  await page.close();
+}
+
+// A long file: the page answers while it is read, Cancel ends the run at
+// once (no result comes after), and the next file is drawn as ever.
+async function checkCancel(browser, sine) {
+  const label = 'Cancel';
+  const { page } = await openPage(browser, pagePath);
+  const long = path.join(work, 'long.dat');
+  const lines = [];
+  for (let i = 0; i < 3000000; i++) lines.push(`${i},${(i * 7919) % 1000}`);
+  fs.writeFileSync(long, lines.join('\r\n'));
+  const input = await page.$('#pick');
+  await input.uploadFile(long);
+  await page.waitForFunction(() => document.body.dataset.state === 'running', { polling: 'mutation' });
+  const answered = Date.now();
+  const visible = await page.evaluate(() => !document.getElementById('cancel').hidden);
+  if (!visible) fail(label, 'no Cancel button while the file is read');
+  await page.click('#cancel');
+  const state = await page.evaluate(() => document.body.dataset.state);
+  if (state !== 'cancelled') fail(label, `state ${state} after Cancel`);
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  const after = await page.evaluate(() => [document.body.dataset.state, Number(document.body.dataset.runs || 0)]);
+  if (after[0] !== 'cancelled' || after[1] !== 0) fail(label, `after Cancel: state ${after[0]}, ${after[1]} runs ended`);
+  if (Date.now() - answered > 10000) fail(label, 'the page did not answer while the file was read');
+  if ((await handFile(page, sine.file)) !== 'graph') fail(label, 'no graph for the file after a Cancel');
+  await page.close();
+}
+
+// A window smaller than the graph: the canvas is the largest fit of the
+// same shape, and no lit pixel vanishes.
+async function checkSmallWindow(browser, sine) {
+  const label = 'small window';
+  const { page } = await openPage(browser, pagePath, { width: 520, height: 460 });
+  if ((await handFile(page, sine.file)) !== 'graph') {
+    fail(label, 'no graph');
+    return;
+  }
+  const shown = await canvasPixels(page);
+  const space = await page.evaluate(() => {
+    const top = document.getElementById('display').getBoundingClientRect().top;
+    return { width: document.documentElement.clientWidth - 32, height: window.innerHeight - top - 40 };
+  });
+  const units = Math.min(Math.floor(space.width / 4), Math.floor(space.height / 3));
+  const want = pixelLetters(runLinux(sine.directory, sine.name).snapshot.rgba);
+  if (shown.width !== 4 * units || shown.height !== 3 * units) {
+    fail(label, `canvas ${shown.width} x ${shown.height} in a space of ${space.width} x ${space.height}`);
+  } else if (shown.letters !== reducedLetters(want, shown.width, shown.height)) {
+    fail(label, 'the reduced picture is not the snapshot reduced');
+  }
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('graph').getBoundingClientRect();
+    return { bottom: r.bottom, right: r.right, width: r.width };
+  });
+  if (box.bottom > 460 || box.right > 520 || box.width !== shown.width) fail(label, `the graph is not all in view: ${JSON.stringify(box)}`);
+  await page.close();
+}
+
 async function main() {
   const browser = await launchBrowser();
   try {
@@ -133,13 +246,22 @@ async function main() {
     const resources = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
     if (resources.some((url) => !url.startsWith('blob:'))) fail('network', `resources ${resources.join(', ')}`);
     for (const error of errors) fail('page', `script error: ${error}`);
+    const sine = { name: 'sine.dat', ...placeCase('sine', { name: 'sine.dat', bytes: fs.readFileSync(path.join(root, 'examples/sine.dat')) }) };
+    for (const [label, check] of [['keyboard and Save PNG', checkKeyboardAndSave], ['Cancel', checkCancel],
+      ['small window', checkSmallWindow]]) {
+      try {
+        await check(browser, sine);
+      } catch (error) {
+        fail(label, error.stack);
+      }
+    }
     console.log(`page: ${cases.length} files, outcomes reached: ${[...seen].sort().join(', ')}; ` +
       `${requests.length} requests, all the page's own (its file, its worker)`);
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
-  const total = 1;
+  const total = 4;
   console.log(failures.length === 0 ? `${total} passed, 0 failed` : `0 passed, ${total} failed`);
   process.exit(failures.length === 0 ? 0 : 1);
 }

@@ -43,9 +43,12 @@
   function startWorker() {
     const source = element('engine').textContent;
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-    page.worker = new Worker(url);
+    const worker = new Worker(url);
+    page.worker = worker;
     page.ready = false;
-    page.worker.onmessage = (event) => {
+    worker.onmessage = (event) => {
+      // A worker given up by a Cancel may have said something on its way out.
+      if (worker !== page.worker) return;
       const message = event.data;
       if (message.kind === 'ready') {
         URL.revokeObjectURL(url);
@@ -56,8 +59,9 @@
         pictureArrived(message);
       }
     };
-    page.worker.onerror = (event) => {
+    worker.onerror = (event) => {
       event.preventDefault();
+      if (worker !== page.worker) return;
       failed('The page could not run the program: ' + (event.message || 'an error in its worker'));
     };
   }
@@ -103,6 +107,10 @@
       return;
     }
     page.result = result;
+    // The controls take the height they keep while the graph is shown, so
+    // that the space measured for it is the space it gets.
+    cancel.hidden = true;
+    progress.textContent = '';
     if (result.hasPicture) requestPicture('show');
     else showScreen();
   }
@@ -208,7 +216,7 @@
     progress.textContent = 'Cancelled: ' + page.name + ' was not read to its end.';
     setState('cancelled');
     startWorker();
-    pick.focus();
+    element('choose').focus();
   }
 
   function savePicture(pixels) {
@@ -231,6 +239,7 @@
     pick.value = '';
     handFile(file);
   });
+  element('choose').addEventListener('click', () => pick.click());
   cancel.addEventListener('click', cancelRun);
   save.addEventListener('click', () => {
     if (page.result && page.result.hasPicture) requestPicture('save');
