@@ -72,12 +72,12 @@ TEST(WholeRunFrame, SettingsInMessagesAreShownEscaped) {
   const std::string title = "\x1b]0;x\x07";
   const std::string folder = testing::temporaryDirectory();
   testing::writeFile(folder + "/d.dat", "0 0\r\n1 2\r\n");
-  const auto run = runPairplot(WholeRunOptions{
-      .arguments = {"d.dat"},
-      .environment = {{"PAIRPLOT_DISPLAY", "none" + title},
-                      {"PAIRPLOT_THREADS", "4" + title},
-                      {"PAIRPLOT_SNAPSHOT", folder + "/no/such/" + title + ".png"}},
-      .workingDirectory = folder});
+  const auto run = runPairplot(
+      WholeRunOptions{.arguments = {"d.dat"},
+                      .environment = {{"PAIRPLOT_DISPLAY", "none" + title},
+                                      {"PAIRPLOT_THREADS", "4" + title},
+                                      {"PAIRPLOT_SNAPSHOT", folder + "/no/such/" + title + ".png"}},
+                      .workingDirectory = folder});
   EXPECT_EQ(run.exitStatus, 3);
   EXPECT_EQ(run.standardError.find_first_of("\x1b\x07"), std::string::npos) << run.standardError;
   const std::string shown = "\\x1b]0;x\\x07";
