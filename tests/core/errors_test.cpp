@@ -59,17 +59,26 @@ TEST(Errors, PendingErrorReplacesNumberButNotPosition) {
   EXPECT_EQ(state.pendingError, 0);
 }
 
+// The site of this one call in the source, taken anew at each call.
+SourceSite siteOfOnePlace() { return SourceSite::current(); }
+
 TEST(Errors, CodePositionsAreStableNonZeroAndDistinct) {
   std::set<std::uint32_t> positions;
   const SourceSite a = SourceSite::current();
   const SourceSite b = SourceSite::current();
-  const SourceSite c = SourceSite::current();
-  for (const SourceSite* site : {&a, &b, &c}) {
+  // Two sites on one line, told apart by their columns.
+  const SourceSite c = SourceSite::current(), d = SourceSite::current();
+  for (const SourceSite* site : {&a, &b, &c, &d}) {
     EXPECT_NE(codePositionOf(*site), 0u);
-    EXPECT_EQ(codePositionOf(*site), codePositionOf(*site));
     positions.insert(codePositionOf(*site));
   }
-  EXPECT_EQ(positions.size(), 3u);
+  EXPECT_EQ(positions.size(), 4u);
+  // The same place gives the same number every time it is reached: the
+  // number comes from the place, not from the call or the object.
+  const SourceSite first = siteOfOnePlace();
+  const SourceSite again = siteOfOnePlace();
+  EXPECT_EQ(codePositionOf(first), codePositionOf(again));
+  EXPECT_NE(codePositionOf(first), codePositionOf(a));
 }
 
 }  // namespace
