@@ -52,7 +52,7 @@ struct TemporaryRoot {
 std::string temporaryDirectory() {
   static TemporaryRoot root;
   static int counter = 0;
-  const std::string path = root.path + "/" + std::to_string(++counter);
+  std::string path = root.path + "/" + std::to_string(++counter);
   std::filesystem::create_directories(path);
   return path;
 }
