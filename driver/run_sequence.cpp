@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "data/chunked_scan.hpp"
 #include "driver/command_line.hpp"
-#include "graph/chunked_plot.hpp"
+#include "driver/threaded_passes.hpp"
 #include "graph/plot_rendering.hpp"
 
 namespace pairplot {
@@ -35,14 +34,9 @@ Program::Program(Pc& pc, PassObserver& passObserver, const PassThreads& threads)
       console_(pc.video),
       file_(pc.files, pc.keyboard, errors_),
       surface_(pc.video, console_, errors_, pc.environment),
-      scan_(file_, console_, errors_) {
-  if (!threads.parallel()) return;
-  // While the threads read, the display may look after itself, as it does
-  // between the blocks of a file read in turn.
-  chunkedScan_ = std::make_unique<ChunkedScan>(threads, [&pc] { pc.video.announceBusy(); });
-  chunkedPlot_ = std::make_unique<ChunkedPlot>(*chunkedScan_);
-  scan_.scanAheadWith(chunkedScan_.get());
-}
+      route_(pairRouteFor(pc.processor)),
+      scan_(file_, console_, errors_, route_),
+      threadSettings_(threads) {}
 
 Program::~Program() = default;
 
@@ -76,6 +70,14 @@ void Program::startRun() {
   scanFacts_ = LineFacts{};
   plotFacts_ = LineFacts{};
   passRunning_.reset();
+  threads_.reset();
+  passReport_ = PassReport{};
+}
+
+void Program::endThreads() {
+  if (!threads_) return;
+  passReport_ = threads_->report();
+  threads_.reset();
 }
 
 void Program::passEnded(DataPass pass) {
@@ -105,13 +107,29 @@ void Program::runSequence() {
   file_.openDataFile(tail);
   disarmTrap();
   passRunning_ = DataPass::extentScan;
-  scan_.scanExtents(extents_, currentPair_, scanFacts_);
+  scan_.startScan(extents_);
+  if (threadSettings_.parallel()) {
+    // While the threads read, the display may look after itself, as it does
+    // between the blocks of a file read in turn.
+    threads_ = std::make_unique<ThreadedPasses>(threadSettings_, route_,
+                                                [this] { pc_->video.announceBusy(); });
+    threads_->scanAhead(file_, errors_, extents_, currentPair_, scan_, scanFacts_);
+  }
+  scan_.scanRest(extents_, currentPair_, scanFacts_);
   passEnded(DataPass::extentScan);
   file_.closeAllFiles();
   surface_.setDisplayMode(12);
   armTrap(TrapHandler::badFormatHandler);
   passRunning_ = DataPass::plotting;
-  renderPlot(surface_, file_, tail, extents_, currentPair_, plotFacts_, chunkedPlot_.get());
+  const ExtendedReal markerRadius = startPlot(surface_, file_, tail, extents_);
+  bool firstPoint = true;
+  if (threads_) {
+    threads_->drawAhead(surface_, file_, extents_, markerRadius, currentPair_, firstPoint,
+                        plotFacts_);
+  }
+  endThreads();
+  plotRest(surface_, file_, markerRadius, currentPair_, firstPoint, plotFacts_, route_);
+  endPlot(surface_, file_);
   passEnded(DataPass::plotting);
 }
 
@@ -175,6 +193,7 @@ void Program::reportError() {
 }
 
 void Program::finishRun() {
+  endThreads();
   try {
     file_.closeAllFiles();
   } catch (const RaisedError&) {
