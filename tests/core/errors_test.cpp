@@ -66,19 +66,26 @@ TEST(Errors, CodePositionsAreStableNonZeroAndDistinct) {
   std::set<std::uint32_t> positions;
   const SourceSite a = SourceSite::current();
   const SourceSite b = SourceSite::current();
-  // Two sites on one line, told apart by their columns.
-  const SourceSite c = SourceSite::current(), d = SourceSite::current();
-  for (const SourceSite* site : {&a, &b, &c, &d}) {
+  const SourceSite c = SourceSite::current();
+  for (const SourceSite* site : {&a, &b, &c}) {
     EXPECT_NE(codePositionOf(*site), 0u);
     positions.insert(codePositionOf(*site));
   }
-  EXPECT_EQ(positions.size(), 4u);
+  EXPECT_EQ(positions.size(), 3u);
   // The same place gives the same number every time it is reached: the
   // number comes from the place, not from the call or the object.
-  const SourceSite first = siteOfOnePlace();
-  const SourceSite again = siteOfOnePlace();
-  EXPECT_EQ(codePositionOf(first), codePositionOf(again));
-  EXPECT_NE(codePositionOf(first), codePositionOf(a));
+  EXPECT_EQ(codePositionOf(siteOfOnePlace()), codePositionOf(siteOfOnePlace()));
+  EXPECT_NE(codePositionOf(siteOfOnePlace()), codePositionOf(a));
+}
+
+// Only the file's name and the line count: a tree built elsewhere gives the
+// same numbers, another file or line another.
+TEST(Errors, CodePositionsDoNotDependOnWhereTheTreeWasBuilt) {
+  const std::uint32_t here = codePositionOf(SourceSite::current("/home/a/src/data/file.cpp", 40));
+  EXPECT_EQ(codePositionOf(SourceSite::current("/build/elsewhere/file.cpp", 40)), here);
+  EXPECT_EQ(codePositionOf(SourceSite::current("file.cpp", 40)), here);
+  EXPECT_NE(codePositionOf(SourceSite::current("/home/a/src/data/file.cpp", 41)), here);
+  EXPECT_NE(codePositionOf(SourceSite::current("/home/a/src/data/other.cpp", 40)), here);
 }
 
 }  // namespace
