@@ -33,6 +33,7 @@ class WindowPresenter : public Presenter {
   KeySource& keys() override { return keys_; }
   void attach(VideoBios& video) override;
   void finish(VideoBios& video) override;
+  bool windowFailed() const override { return openFailed_; }
 
  private:
   // Follows the display mode: the window is open while the graphics mode is.
@@ -61,6 +62,7 @@ class WindowPresenter : public Presenter {
   void closeWindow();
 
   std::unique_ptr<GraphicsView> view_;
+  bool openFailed_ = false;
   std::FILE* echoStream_;
   Clock clock_;
   ConsoleEcho echo_;
