@@ -178,7 +178,7 @@ TEST(TerminalQuery, MultiplexerIsSentNoStringQueryItWouldKeep) {
     const std::size_t wrapper = batch.find("\x1bPtmux;");
     for (std::size_t at = batch.find('\x1b'); at != std::string::npos;
          at = batch.find('\x1b', at + 1)) {
-      const char next = at + 1 < batch.size() ? batch[at + 1] : 0;
+      const char next = at + 1 < batch.size() ? batch[at + 1] : '\0';
       if (next == '_' || next == 'P' || next == ']') {
         EXPECT_TRUE(at == wrapper ||
                     (wrapper != std::string::npos && at > wrapper && batch[at - 1] == '\x1b'))

@@ -84,7 +84,7 @@ std::string TmuxPane::writeScript(const PairplotInPane& run) const {
       << "saved=$(stty -g); stty -icanon -echo min 0 time 3; cat > left-as-input; stty \"$saved\"\n"
       << "touch done\n"
       << "exec sleep 3600\n";
-  const std::string path = file("run.sh");
+  std::string path = file("run.sh");
   writeFile(path, script.str());
   return path;
 }
