@@ -74,8 +74,9 @@ std::string TmuxPane::writeScript(const PairplotInPane& run) const {
       << "cat prelude\n"
       // Ctrl-C reaches pairplot as it would at a prompt; the script goes on.
       << "trap : INT\n"
-      << "env " << environment << "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' "
-      << quoted(PAIRPLOT_BINARY) << arguments << " " << run.redirection << "\n"
+      << "env " << (run.cleanEnvironment ? "-i PATH=/usr/bin:/bin " : "") << environment
+      << "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' " << quoted(PAIRPLOT_BINARY) << arguments << " "
+      << run.redirection << "\n"
       << "echo $? > status\n"
       << "stty -a > settings-after\n"
       // Anything left unread on the terminal (a late reply) would reach the

@@ -26,6 +26,9 @@ struct PairplotInPane {
   std::vector<std::string> arguments{};
   std::map<std::string, std::string> environment{};  // for pairplot only
   std::string redirection{};                         // shell redirections for pairplot
+  // pairplot gets only the environment above (env -i), as after ssh from a
+  // pane or sudo -i: TMUX and TMUX_PANE are gone, TERM is what it is set to.
+  bool cleanEnvironment = false;
 };
 
 class TmuxPane {
