@@ -12,12 +12,10 @@ HostOption hostOptionOf(std::string_view tail) {
   return HostOption::none;
 }
 
-std::string versionLine() {
-#if defined(PAIRPLOT_SOFT_EXTENDED)
-  return "pairplot 1.0 (software extended real)\n";
-#else
-  return "pairplot 1.0 (x87 extended real)\n";
-#endif
+std::string versionLine(PairRoute route) {
+  const std::string arithmetic =
+      extendedRealIsSoftware ? "software extended real" : "x87 extended real";
+  return "pairplot 1.0 (" + arithmetic + ", " + pairRouteName(route) + ")\n";
 }
 
 }  // namespace pairplot

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/pair_extraction.hpp"
+
 namespace pairplot {
 
 enum class HostOption { none, help, version };
@@ -13,8 +15,9 @@ enum class HostOption { none, help, version };
 // a file of that name exists is the caller's to check.
 HostOption hostOptionOf(std::string_view tail);
 
-// The one line --version writes to standard output: the version and how
-// this build does its extended-real arithmetic.
-std::string versionLine();
+// The one line --version writes to standard output: the version, how this
+// build does its extended-real arithmetic and which route reads the lines
+// on this processor, as in "pairplot 1.0 (x87 extended real, AVX2 lines)".
+std::string versionLine(PairRoute route);
 
 }  // namespace pairplot

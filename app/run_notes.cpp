@@ -98,7 +98,25 @@ bool namesAWildcard(std::string_view name) {
   return name.find_first_not_of("?/- ") != std::string_view::npos;
 }
 
+// A name not found that holds blanks where its words, taken apart, each
+// name a file: several names given, as to a tool that takes a list.
+bool wordsNameFiles(const RunFacts& run) {
+  if (run.outcome != RunOutcome::notFound || !run.fileExists) return false;
+  std::size_t words = 0;
+  for (std::size_t at = run.fileName.find_first_not_of(' '); at != std::string_view::npos;) {
+    const std::size_t end = std::min(run.fileName.find(' ', at), run.fileName.size());
+    if (!run.fileExists(run.fileName.substr(at, end - at))) return false;
+    ++words;
+    at = run.fileName.find_first_not_of(' ', end);
+  }
+  return words > 1;
+}
+
 std::optional<std::string> hintOfTheName(const RunFacts& run) {
+  if (wordsNameFiles(run)) {
+    return "pairplot: the whole command line is one file name, \"" + shownName(run.fileName) +
+           "\"; pairplot draws one file: run it once for each";
+  }
   if (!namesAWildcard(run.fileName)) return std::nullopt;
   if (run.outcome == RunOutcome::usageAsked) {
     return prefix(run) +
@@ -122,6 +140,20 @@ std::optional<std::string> hintOfTheOpen(const RunFacts& run,
   return prefix(run) + "cannot be opened: " + std::strerror(opened.hostError);
 }
 
+std::string lineFeedHint(const RunFacts& run, const HostDosFiles::OpenFacts& opened) {
+  const std::string start = prefix(run) +
+                            "its lines end with LF alone, so they read as one long line (lines "
+                            "end with CR or CR LF): ";
+  if (opened.stream) {
+    return start +
+           "convert them on the way, ... | unix2dos | pairplot - (package dos2unix) or "
+           "... | sed 's/$/\\r/' | pairplot -";
+  }
+  const std::string file = shellWord(shownName(run.fileName));
+  return start + "convert it with unix2dos " + file + " (package dos2unix) or sed -i 's/$/\\r/' " +
+         file;
+}
+
 std::optional<std::string> hintOfTheBytes(const RunFacts& run,
                                           const HostDosFiles::OpenFacts& opened) {
   if (!opened.signs) return std::nullopt;
@@ -136,11 +168,36 @@ std::optional<std::string> hintOfTheBytes(const RunFacts& run,
            "starts with a UTF-8 byte-order mark, which is read as part of the first number; "
            "save it without one";
   }
-  if (signs.lineFeedsOnly) {
-    return prefix(run) +
-           "its lines end with LF alone, so they read as one long line; lines end with CR "
-           "(or CR LF): convert it with unix2dos " +
-           shellWord(shownName(run.fileName));
+  if (signs.lineFeedsOnly) return lineFeedHint(run, opened);
+  return std::nullopt;
+}
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The drawing stopped at the first line, a word and a separator with no
+// number after it: a heading such as "x,y" or "Time Value".
+bool stoppedAtAHeading(const RunFacts& run) {
+  const LineFacts* plot = run.passes->plot ? &*run.passes->plot : nullptr;
+  if (run.outcome != RunOutcome::badFormat || plot == nullptr) return false;
+  if (plot->lineNumber != 1 || plot->fault != LineFault::noNumberAfterSeparator) return false;
+  const Text line = plot->faultText.text();
+  const std::size_t start = line.find_first_not_of(" \t");
+  return start != Text::npos && isAsciiLetter(line[start]);
+}
+
+std::optional<std::string> hintOfTheLines(const RunFacts& run,
+                                          const HostDosFiles::OpenFacts& opened) {
+  if (run.passes == nullptr) return std::nullopt;
+  if (stoppedAtAHeading(run)) {
+    const std::string command =
+        opened.stream ? "... | tail -n +2 | pairplot -"
+                      : "tail -n +2 " + shellWord(shownName(run.fileName)) + " | pairplot -";
+    return prefix(run) + "line 1 is a heading, not a pair; leave it out: " + command;
+  }
+  const LineFacts* scan = run.passes->scan ? &*run.passes->scan : nullptr;
+  if (run.outcome == RunOutcome::complete && scan != nullptr && scan->reachedEnd &&
+      scan->lineNumber == 0) {
+    return prefix(run) + "holds no data; the graph is empty";
   }
   return std::nullopt;
 }
@@ -163,7 +220,15 @@ std::vector<std::string> troubleLines(const RunFacts& run) {
 std::optional<std::string> fileHint(const RunFacts& run, const HostDosFiles::OpenFacts& opened) {
   if (auto hint = hintOfTheName(run)) return hint;
   if (auto hint = hintOfTheOpen(run, opened)) return hint;
-  return hintOfTheBytes(run, opened);
+  if (auto hint = hintOfTheBytes(run, opened)) return hint;
+  return hintOfTheLines(run, opened);
+}
+
+std::optional<std::string> unnamedInputLine(StandardInputKind standardInput) {
+  if (standardInput != StandardInputKind::pipe && standardInput != StandardInputKind::file) {
+    return std::nullopt;
+  }
+  return "pairplot: standard input is not a terminal: to plot it, name it: pairplot -";
 }
 
 }  // namespace pairplot

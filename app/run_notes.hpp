@@ -4,6 +4,7 @@
 // say), and at most one hint when the file shows a sign that it cannot be
 // read as its user meant. Each starts "pairplot: " and names the file as the
 // user typed it. A run without trouble and a file without signs get none.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "data/line_facts.hpp"
 #include "driver/run_sequence.hpp"
 #include "host/files/host_files.hpp"
+#include "host/files/standard_input.hpp"
 
 namespace pairplot {
 
@@ -32,6 +34,9 @@ struct RunFacts {
   std::uint8_t errorNumber = 0;
   Extents extents{};
   const PassFacts* passes = nullptr;
+  // Whether a name opens a file, as the program would open it; without it,
+  // no hint depends on the files around.
+  std::function<bool(std::string_view)> fileExists;
 };
 
 // How many lines held no pair, and the line that stopped the run or the
@@ -39,9 +44,15 @@ struct RunFacts {
 std::vector<std::string> troubleLines(const RunFacts& run);
 
 // The one hint for the file named, if it shows a sign: a name with * or ?,
-// a pipe that could not be kept, a directory, a file that cannot be opened
-// (with the host's reason), UTF-16 text, a UTF-8 byte-order mark, line ends
-// of a line feed alone.
+// a name of several words each naming a file, a pipe that could not be
+// kept, a directory, a file that cannot be opened (with the host's reason),
+// UTF-16 text, a UTF-8 byte-order mark, line ends of a line feed alone, a
+// heading on the first line, no line at all. Where the data came as a
+// stream, the commands it offers are pipelines.
 std::optional<std::string> fileHint(const RunFacts& run, const HostDosFiles::OpenFacts& opened);
+
+// After the usage screen for want of a name: the line that says how to plot
+// what standard input holds, when it is a pipe or a file.
+std::optional<std::string> unnamedInputLine(StandardInputKind standardInput);
 
 }  // namespace pairplot

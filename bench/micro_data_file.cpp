@@ -164,7 +164,8 @@ void scanExtentsFromMemory(benchmark::State& state) {
   pairplot::ErrorState errors;
   pairplot::Console console(pc.video);
   pairplot::DataFileAccess file(dos, pc.keyboard, errors);
-  pairplot::ExtentScan scan(file, console, errors);
+  pairplot::ExtentScan scan(file, console, errors,
+                            pairplot::pairRouteFor(pairplot::ProcessorFeatures::ofThisProcessor()));
   for (auto _ : state) {
     pairplot::Extents extents{};
     pairplot::DataPair pair{};

@@ -5,8 +5,8 @@
 namespace pairplot {
 
 std::uint32_t codePositionOf(const SourceSite& site) {
-  // FNV-1a over the file's base name, then the line and column: independent
-  // of where the source tree was built.
+  // FNV-1a over the file's base name, then the line: independent of where
+  // the source tree was built.
   std::string_view file(site.file_name());
   if (const auto slash = file.find_last_of('/'); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
@@ -17,9 +17,7 @@ std::uint32_t codePositionOf(const SourceSite& site) {
     hash *= 16777619u;
   };
   for (const char c : file) mix(static_cast<unsigned char>(c));
-  for (const std::uint32_t part : {site.line(), site.column()}) {
-    for (int shift = 0; shift < 32; shift += 8) mix((part >> shift) & 0xFFu);
-  }
+  for (int shift = 0; shift < 32; shift += 8) mix((site.line() >> shift) & 0xFFu);
   return hash == 0 ? 1 : hash;
 }
 

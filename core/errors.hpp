@@ -3,41 +3,31 @@
 // never returns; the run sequence turns it into a trap's screen or the
 // standard error report.
 #include <cstdint>
-#include <source_location>
 
 namespace pairplot {
 
-#ifdef __cpp_lib_source_location
-using SourceSite = std::source_location;
-#else
-// Clang before 15 cannot build the standard library's source_location (it
-// lacks the builtin that needs); its older builtins give the same facts, and
-// as default arguments they too are taken at the caller's site.
+// A place in the program: the file and line of a call, taken at the
+// caller's site when used as a default argument. The compilers' builtins
+// give it alike with GCC, clang and emscripten's libc++ (which has no
+// std::source_location); the column is left out, because the compilers
+// count it differently (GCC at the call's parenthesis, clang at its start)
+// and the code positions must agree on every host.
 class SourceSite {
  public:
   static constexpr SourceSite current(const char* file = __builtin_FILE(),
-                                      const char* function = __builtin_FUNCTION(),
-                                      std::uint_least32_t line = __builtin_LINE(),
-                                      std::uint_least32_t column = __builtin_COLUMN()) noexcept {
+                                      std::uint_least32_t line = __builtin_LINE()) noexcept {
     SourceSite site;
     site.file_ = file;
-    site.function_ = function;
     site.line_ = line;
-    site.column_ = column;
     return site;
   }
   constexpr const char* file_name() const noexcept { return file_; }
-  constexpr const char* function_name() const noexcept { return function_; }
   constexpr std::uint_least32_t line() const noexcept { return line_; }
-  constexpr std::uint_least32_t column() const noexcept { return column_; }
 
  private:
   const char* file_ = "";
-  const char* function_ = "";
   std::uint_least32_t line_ = 0;
-  std::uint_least32_t column_ = 0;
 };
-#endif
 
 enum class TrapHandler { none, notFoundHandler, badFormatHandler };
 
@@ -67,8 +57,9 @@ struct RaisedError {
 };
 
 // The code position of a call site: a stable non-zero number derived from its
-// file name, line and column, so the same place gives the same number in
-// every run and different places give different numbers.
+// file name and line, so the same place gives the same number in every run
+// and on every host, and different places give different numbers (no line
+// of the program makes two calls that can fail).
 std::uint32_t codePositionOf(const SourceSite& site);
 
 // `site` is the place in the program whose call failed.

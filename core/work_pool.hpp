@@ -3,17 +3,15 @@
 // passes over a large file. The thread that hands out the work waits for it
 // without spinning, and does what the caller asks at intervals meanwhile
 // (the display's chance to look after itself, as while a file is read).
+//
+// The threads themselves live in a room chosen by the build: real threads
+// (work_pool_threads.cpp), or, on a host whose programs get one thread (a
+// page in a browser), the tasks in turn on the calling thread
+// (work_pool_one_thread.cpp).
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <cstdint>
-#include <exception>
 #include <functional>
-#include <mutex>
-#include <stop_token>
-#include <thread>
-#include <utility>
-#include <vector>
+#include <memory>
 
 namespace pairplot {
 
@@ -28,7 +26,7 @@ class WorkPool {
   WorkPool& operator=(const WorkPool&) = delete;
   ~WorkPool();
 
-  unsigned threads() const { return static_cast<unsigned>(workers_.size()); }
+  unsigned threads() const;
 
   // Runs task(i, worker) for every i below `tasks`, handed out in increasing
   // order to whichever thread is free; `worker` (below threads()) names the
@@ -39,21 +37,8 @@ class WorkPool {
   void run(std::size_t tasks, const Task& task, const std::function<void()>& whileWaiting);
 
  private:
-  void serve(const std::stop_token& stop, unsigned worker);
-
-  std::mutex mutex_;
-  std::condition_variable_any work_;
-  std::condition_variable done_;
-  // The job now running, guarded by mutex_: its number, its tasks, the next
-  // task to hand out, and how many threads are still at it.
-  std::uint64_t job_ = 0;
-  const Task* task_ = nullptr;
-  std::size_t taskCount_ = 0;
-  std::size_t nextTask_ = 0;
-  unsigned busyWorkers_ = 0;
-  std::exception_ptr failure_;
-  // Last: the threads start once everything above exists.
-  std::vector<std::jthread> workers_;
+  struct Crew;
+  std::unique_ptr<Crew> crew_;
 };
 
 }  // namespace pairplot

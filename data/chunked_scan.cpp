@@ -9,39 +9,41 @@ namespace pairplot {
 
 namespace {
 
+// What the first pass's loop tells a part: whether a line before the
+// part's first stored x (or y) widened with the pair carried in, and whether
+// a line stops the plotting pass.
+struct PartWatch {
+  bool carriedX = false;
+  bool carriedY = false;
+  bool unplottableLine = false;
+  void lineWithoutPair(PairOutcome outcome) {
+    if (outcome == PairOutcome::noNumberStart) unplottableLine = true;
+  }
+  void widening(const DataPair& pair) {
+    carriedX |= std::isnan(pair.x);
+    carriedY |= std::isnan(pair.y);
+  }
+};
+
 // A part's lines scanned as the plain scan reads them, from a pair that no
 // line of the part has stored yet: NaN, which no number text gives and
 // which every comparison of the widening passes over. A line that still
 // holds it widens, in the plain scan, with the pair carried in.
-void scanPartLines(DataFileAccess& file, ErrorState& errors, ScanPart& part) {
+void scanPartLines(DataFileAccess& file, ErrorState& errors, ScanPart& part, PairRoute route) {
   constexpr float notStored = std::numeric_limits<float>::quiet_NaN();
   DataPair pair{notStored, notStored};
   Extents extents = initialExtents;
-  bool carriedX = false;
-  bool carriedY = false;
-  LineFacts& facts = part.facts;
-  std::uint64_t pairLines = 0;
-  while (!file.atEndOfFile()) {
-    ++facts.lineNumber;
-    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
-    const PairOutcome outcome = extractPair(errors, lineText, pair);
-    if (outcome == PairOutcome::pairFound) {
-      ++pairLines;
-    } else {
-      facts.noteLineWithoutPair(facts.lineNumber, lineText.text());
-      if (outcome == PairOutcome::noNumberStart) part.unplottableLine = true;
-    }
-    carriedX |= std::isnan(pair.x);
-    carriedY |= std::isnan(pair.y);
-    widenExtents(extents, pair);
-  }
+  PartWatch watch;
+  withPairRoute(route, [&](auto chosen) {
+    scanLines<decltype(chosen)::value>(file, errors, pair, extents, part.facts, watch);
+  });
   part.extents = extents;
-  part.carriedX = carriedX;
-  part.carriedY = carriedY;
+  part.carriedX = watch.carriedX;
+  part.carriedY = watch.carriedY;
+  part.unplottableLine = watch.unplottableLine;
   if (!std::isnan(pair.x)) part.lastX = pair.x;
   if (!std::isnan(pair.y)) part.lastY = pair.y;
-  facts.reachedEnd = true;
-  part.pairLines = pairLines;
+  part.pairLines = part.facts.lineNumber - part.facts.linesWithoutPair;
 }
 
 // The extents' tests for one axis, as widenExtents makes them.
@@ -65,8 +67,9 @@ struct ChunkedScan::Worker {
   PartReader reader;
 };
 
-ChunkedScan::ChunkedScan(const PassThreads& settings, std::function<void()> whileWaiting)
-    : settings_(settings), whileWaiting_(std::move(whileWaiting)) {}
+ChunkedScan::ChunkedScan(const PassThreads& settings, PairRoute route,
+                         std::function<void()> whileWaiting)
+    : settings_(settings), route_(route), whileWaiting_(std::move(whileWaiting)) {}
 
 ChunkedScan::~ChunkedScan() = default;
 
@@ -115,7 +118,7 @@ void ChunkedScan::scanPart(std::size_t index, unsigned workerIndex) {
   ScanPart& part = parts_[index];
   try {
     reader.open(*reads_, plan_, index);
-    scanPartLines(reader.file(), reader.errors(), part);
+    scanPartLines(reader.file(), reader.errors(), part, route_);
     const PartReader::Stop stop = reader.stop();
     // A part other than the last must end where the next one starts.
     if (stop.settled &&

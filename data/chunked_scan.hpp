@@ -56,7 +56,7 @@ struct ScanPart {
 class ChunkedScan {
  public:
   // `whileWaiting` runs on the calling thread while the parts are read.
-  ChunkedScan(const PassThreads& settings, std::function<void()> whileWaiting);
+  ChunkedScan(const PassThreads& settings, PairRoute route, std::function<void()> whileWaiting);
   ChunkedScan(const ChunkedScan&) = delete;
   ChunkedScan& operator=(const ChunkedScan&) = delete;
   ~ChunkedScan();
@@ -76,6 +76,7 @@ class ChunkedScan {
   // the rest.
   std::size_t joinedParts() const { return joined_; }
   const PassThreads& settings() const { return settings_; }
+  PairRoute route() const { return route_; }
   // The threads the first pass ran on, each with a reader of parts of its
   // own; a reader is for its thread only.
   WorkPool& pool();
@@ -91,6 +92,7 @@ class ChunkedScan {
                           ExtentScan& scan, LineFacts& facts);
 
   PassThreads settings_;
+  PairRoute route_;
   std::function<void()> whileWaiting_;
   std::unique_ptr<WorkPool> pool_;
   std::vector<std::unique_ptr<Worker>> workers_;

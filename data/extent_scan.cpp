@@ -1,33 +1,28 @@
 #include "data/extent_scan.hpp"
 
-#include "data/chunked_scan.hpp"
-
 namespace pairplot {
 
-void widenExtents(Extents& extents, const DataPair& pair) {
-  // Four independent tests: one pair can move both bounds of an axis.
-  if (extents.xMax < pair.x) extents.xMax = pair.x;
-  if (extents.xMin > pair.x) extents.xMin = pair.x;
-  if (extents.yMax < pair.y) extents.yMax = pair.y;
-  if (extents.yMin > pair.y) extents.yMin = pair.y;
-}
+namespace {
 
-void ExtentScan::scanExtents(Extents& extents, DataPair& currentPair, LineFacts& facts) {
+// The lines read in turn: the first bad line prints "Error in data".
+struct ReportBadLines {
+  ExtentScan* scan;
+  void lineWithoutPair(PairOutcome /*outcome*/) const { scan->reportDataError(); }
+  static void widening(const DataPair& /*pair*/) {}
+};
+
+}  // namespace
+
+void ExtentScan::startScan(Extents& extents) {
   dataErrorShown_ = false;
   extents = initialExtents;
-  if (ahead_ != nullptr) ahead_->scanAhead(*file_, *errors_, extents, currentPair, *this, facts);
-  while (!file_->atEndOfFile()) {
-    ++facts.lineNumber;
-    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file_->readLine()));
-    const PairOutcome outcome = extractPair(*errors_, lineText, currentPair);
-    if (outcome != PairOutcome::pairFound) {
-      reportDataError();
-      facts.noteLineWithoutPair(facts.lineNumber, lineText.text());
-    }
-    // A bad line widens the extents with the pair the last good line left.
-    widenExtents(extents, currentPair);
-  }
-  facts.reachedEnd = true;
+}
+
+void ExtentScan::scanRest(Extents& extents, DataPair& currentPair, LineFacts& facts) {
+  ReportBadLines watch{this};
+  withPairRoute(route_, [&](auto route) {
+    scanLines<decltype(route)::value>(*file_, *errors_, currentPair, extents, facts, watch);
+  });
 }
 
 void ExtentScan::reportDataError() {

@@ -62,9 +62,20 @@ PairOutcome extractPair(ErrorState& errors, Text lineText, DataPair& currentPair
   return PairOutcome::pairFound;
 }
 
-// What the first pass runs on every line.
-PairOutcome extractPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair) {
-  if (storePlainPair(lineText, currentPair)) return PairOutcome::pairFound;
+PairRoute pairRouteFor(const ProcessorFeatures& processor) {
+  return PAIRPLOT_WIDE_PAIRS && processor.avx2WithBmi ? PairRoute::wide : PairRoute::blocks;
+}
+
+const char* pairRouteName(PairRoute route) {
+  if (route == PairRoute::wide) return "AVX2 lines";
+#if defined(__SSE2__) && !defined(PAIRPLOT_PORTABLE_BLOCKS)
+  return "SSE2 lines";
+#else
+  return "portable lines";
+#endif
+}
+
+PairOutcome extractSplitPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair) {
   const std::size_t separatorPos = findSeparator(lineText);
   if (separatorPos == 0) return PairOutcome::noSeparator;
   const std::size_t numberPos = findNumberStart(lineText, separatorPos);
@@ -73,6 +84,23 @@ PairOutcome extractPair(ErrorState& errors, PaddedText lineText, DataPair& curre
   convertAndStore(errors, lineText.first(separatorPos - 1), currentPair.x);
   convertAndStore(errors, lineText.from(numberPos - 1), currentPair.y);
   return PairOutcome::pairFound;
+}
+
+bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair,
+                   LineFacts& facts) {
+  const std::size_t separatorPos = findSeparator(lineText);
+  if (separatorPos == 0) return false;
+  convertAndStore(errors, lineText.first(separatorPos - 1), currentPair.x);
+  const std::size_t numberPos = findNumberStart(lineText, separatorPos);
+  // No test of numberPos: a line with nothing after its separator that can
+  // start a number gives tailFrom the position 0, which fails with error 5
+  // and ends in the format screen.
+  if (numberPos == 0) {
+    facts.noteFault(LineFault::noNumberAfterSeparator, lineText.text());
+    tailFrom(errors, lineText.text(), numberPos);
+  }
+  convertAndStore(errors, lineText.from(numberPos - 1), currentPair.y);
+  return true;
 }
 
 }  // namespace pairplot

@@ -5,13 +5,16 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/errors.hpp"
 #include "core/text.hpp"
 #include "data/byte_blocks.hpp"
+#include "data/line_facts.hpp"
 #include "data/padded_text.hpp"
 #include "data/plain_decimal.hpp"
 #include "data/plain_pair_wide.hpp"
+#include "platform/processor_features.hpp"
 
 namespace pairplot {
 
@@ -38,8 +41,7 @@ std::size_t findNumberStart(ErrorState& errors, Text lineText, std::size_t separ
 PairOutcome extractPair(ErrorState& errors, Text lineText, DataPair& currentPair);
 
 // The tail of a text from its 1-based position on; a position of 0 raises
-// error 5. The second pass relies on that error (readGraphPair,
-// graph/plot_rendering.cpp).
+// error 5. The second pass relies on that error (readGraphPair).
 Text tailFrom(ErrorState& errors, Text text, std::size_t position,
               const SourceSite& site = SourceSite::current());
 
@@ -110,19 +112,69 @@ inline bool storePlainPairByBlocks(PaddedText lineText, DataPair& currentPair) {
   return true;
 }
 
+// Which form of the double route the passes take for both numbers of a
+// line: the block form, for every processor, or the wide form, where the
+// processor has what it needs. Chosen once for the run.
+enum class PairRoute : std::uint8_t { blocks, wide };
+
+PairRoute pairRouteFor(const ProcessorFeatures& processor);
+// How --version names the route: "AVX2 lines", "SSE2 lines" or "portable
+// lines" (the blocks classified without vector instructions).
+const char* pairRouteName(PairRoute route);
+
 // The double route for both numbers of a line, as storePlainPairByBlocks
-// takes it, by the wide form (data/plain_pair_wide.hpp) where the processor
-// has it.
+// takes it, by the form `route` names.
+template <PairRoute route>
 inline bool storePlainPair(PaddedText lineText, DataPair& currentPair) {
-  if (widePairsAvailable()) {
+  if constexpr (route == PairRoute::wide) {
     return storePlainPairWide(lineText.data(), lineText.size(), currentPair.x, currentPair.y);
+  } else {
+    return storePlainPairByBlocks(lineText, currentPair);
   }
-  return storePlainPairByBlocks(lineText, currentPair);
 }
 
+// Calls body with std::integral_constant<PairRoute, R>{} for the route R
+// asked for, so that a pass's loop is compiled once for each route and the
+// route is chosen once a pass, not tested on each line.
+template <typename Body>
+decltype(auto) withPairRoute(PairRoute route, Body&& body) {
+  if constexpr (PAIRPLOT_WIDE_PAIRS) {
+    if (route == PairRoute::wide) {
+      return body(std::integral_constant<PairRoute, PairRoute::wide>{});
+    }
+  }
+  return body(std::integral_constant<PairRoute, PairRoute::blocks>{});
+}
+
+// A line storePlainPair did not take, split and its numbers converted each
+// by convertAndStore, as the first pass reads it. A line without a
+// separator, or without a number start after it, stores nothing and says
+// which.
+PairOutcome extractSplitPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair);
+
 // The first pass's reading of a line: storePlainPair where it can, else the
-// split and each number by convertAndStore. A line without a separator, or
-// without a number start after it, stores nothing and says which.
-PairOutcome extractPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair);
+// split.
+template <PairRoute route>
+inline PairOutcome extractPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair) {
+  if (storePlainPair<route>(lineText, currentPair)) return PairOutcome::pairFound;
+  return extractSplitPair(errors, lineText, currentPair);
+}
+inline PairOutcome extractPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair,
+                               PairRoute route) {
+  return withPairRoute(route, [&](auto chosen) {
+    return extractPair<decltype(chosen)::value>(errors, lineText, currentPair);
+  });
+}
+
+// The plotting pass's reading of a line that storePlainPair did not take:
+// the steps of extractSplitPair with one deliberate difference, the order.
+// Here x is converted and stored before the number start is looked for, so
+// a line with a separator but nothing after it that can start a number
+// keeps its x and raises error 5, where the first pass stores nothing and
+// reports the line. False for a line without a separator, which the first
+// pass has already reported and which is passed over; the fault of the line
+// that raises goes to `facts` first.
+bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair,
+                   LineFacts& facts);
 
 }  // namespace pairplot

@@ -11,7 +11,7 @@
 #include "data/plain_decimal.hpp"
 
 // Every function here is compiled for AVX2 and BMI2, and runs only where
-// widePairsAvailable() says the processor has them.
+// the processor has them (PairRoute::wide).
 #define PAIRPLOT_WIDE_TARGET __attribute__((target("avx2,bmi,bmi2")))
 
 namespace pairplot {

@@ -18,21 +18,14 @@ namespace pairplot {
 
 #if PAIRPLOT_WIDE_PAIRS
 
-// Whether this processor can run the wide route; the answer is read from
-// the processor once, before main, and is then a load and a test.
-inline bool widePairsAvailable() {
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
-         __builtin_cpu_supports("bmi");
-}
-
 // What storePlainPair does for the line of `size` bytes at `line`, which must
 // be followed by 32 readable bytes: x and y stored and true, or nothing
-// stored and false. Only where widePairsAvailable().
+// stored and false. Only on a processor with AVX2, BMI1 and BMI2
+// (ProcessorFeatures::avx2WithBmi).
 bool storePlainPairWide(const char* line, std::size_t size, float& x, float& y);
 
 #else
 
-inline bool widePairsAvailable() { return false; }
 inline bool storePlainPairWide(const char*, std::size_t, float&, float&) { return false; }
 
 #endif

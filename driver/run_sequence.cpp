@@ -35,13 +35,13 @@ Program::Program(Pc& pc, PassObserver& passObserver, const PassThreads& threads)
       console_(pc.video),
       file_(pc.files, pc.keyboard, errors_),
       surface_(pc.video, console_, errors_, pc.environment),
-      scan_(file_, console_, errors_) {
+      route_(pairRouteFor(pc.processor)),
+      scan_(file_, console_, errors_, route_) {
   if (!threads.parallel()) return;
   // While the threads read, the display may look after itself, as it does
   // between the blocks of a file read in turn.
-  chunkedScan_ = std::make_unique<ChunkedScan>(threads, [&pc] { pc.video.announceBusy(); });
+  chunkedScan_ = std::make_unique<ChunkedScan>(threads, route_, [&pc] { pc.video.announceBusy(); });
   chunkedPlot_ = std::make_unique<ChunkedPlot>(*chunkedScan_);
-  scan_.scanAheadWith(chunkedScan_.get());
 }
 
 Program::~Program() = default;
@@ -105,13 +105,24 @@ void Program::runSequence() {
   file_.openDataFile(tail);
   disarmTrap();
   passRunning_ = DataPass::extentScan;
-  scan_.scanExtents(extents_, currentPair_, scanFacts_);
+  scan_.startScan(extents_);
+  if (chunkedScan_) {
+    chunkedScan_->scanAhead(file_, errors_, extents_, currentPair_, scan_, scanFacts_);
+  }
+  scan_.scanRest(extents_, currentPair_, scanFacts_);
   passEnded(DataPass::extentScan);
   file_.closeAllFiles();
   surface_.setDisplayMode(12);
   armTrap(TrapHandler::badFormatHandler);
   passRunning_ = DataPass::plotting;
-  renderPlot(surface_, file_, tail, extents_, currentPair_, plotFacts_, chunkedPlot_.get());
+  const ExtendedReal markerRadius = startPlot(surface_, file_, tail, extents_);
+  bool firstPoint = true;
+  if (chunkedPlot_) {
+    chunkedPlot_->drawAhead(surface_, file_, extents_, markerRadius, currentPair_, firstPoint,
+                            plotFacts_);
+  }
+  plotRest(surface_, file_, markerRadius, currentPair_, firstPoint, plotFacts_, route_);
+  endPlot(surface_, file_);
   passEnded(DataPass::plotting);
 }
 

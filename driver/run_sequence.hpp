@@ -94,6 +94,8 @@ class Program {
   DataPair currentPair_{};
   Extents extents_{};
   GraphicsSurface surface_;
+  // The form of the pair route the processor allows, chosen once.
+  PairRoute route_;
   ExtentScan scan_;
   std::unique_ptr<ChunkedScan> chunkedScan_;
   std::unique_ptr<ChunkedPlot> chunkedPlot_;

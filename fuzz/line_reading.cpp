@@ -74,6 +74,7 @@ Reading modelReading(std::string_view content, bool device) {
 bool inSet(char c, Text set) { return set.find(c) != Text::npos; }
 
 void checkExtraction(ErrorState& errors, Text line, DataPair& currentPair) {
+  static const PairRoute route = pairRouteFor(ProcessorFeatures::ofThisProcessor());
   const Text lineText = trimBlanks(line);
   PAIRPLOT_FUZZ_CHECK(lineText.empty() || (lineText.front() != ' ' && lineText.back() != ' '));
   PAIRPLOT_FUZZ_CHECK(line.find(lineText) != Text::npos);
@@ -84,14 +85,14 @@ void checkExtraction(ErrorState& errors, Text line, DataPair& currentPair) {
   ErrorState paddedErrors = errors;
   DataPair paddedPair = currentPair;
   const PairOutcome paddedOutcome =
-      extractPair(paddedErrors, trimBlanks(PaddedText::inPaddedStorage(line)), paddedPair);
+      extractPair(paddedErrors, trimBlanks(PaddedText::inPaddedStorage(line)), paddedPair, route);
   const PairOutcome outcome = extractPair(errors, lineText, currentPair);
   PAIRPLOT_FUZZ_CHECK(paddedOutcome == outcome);
   PAIRPLOT_FUZZ_CHECK(std::memcmp(&paddedPair, &currentPair, sizeof paddedPair) == 0);
   PAIRPLOT_FUZZ_CHECK(paddedErrors.pendingError == errors.pendingError);
   // Where the processor has it, the wide form of the double route takes the
   // lines the block form takes, with the same bits.
-  if (widePairsAvailable()) {
+  if (route == PairRoute::wide) {
     const PaddedText padded = trimBlanks(PaddedText::inPaddedStorage(line));
     DataPair blocks{1.5f, -2.5f};
     DataPair wide = blocks;

@@ -12,40 +12,6 @@ namespace pairplot {
 
 namespace {
 
-// The drawing loop of the plotting pass, over one part. The flag and the
-// count of lines are kept in locals, which stay in registers across the
-// loop's calls; a fault noted in `faults` ends the part unsettled anyway.
-// A function of its own, so that the drawing it inlines is not weighed
-// against the rest of drawPart.
-[[gnu::noinline]] void drawPartLines(DataFileAccess& file, GraphicsSurface& surface,
-                                     MarkerDrawer& marker, DataPair& currentPair, bool& firstPoint,
-                                     LineFacts& facts) {
-  ErrorState& errors = surface.errors();
-  LineFacts faults;
-  bool first = firstPoint;
-  std::uint64_t lines = 0;
-  while (!file.atEndOfFile()) {
-    ++lines;
-    const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
-    if (!storePlainPair(lineText, currentPair) &&
-        !readGraphPair(errors, lineText, currentPair, faults)) {
-      continue;
-    }
-    const float x = currentPair.x;
-    const float y = currentPair.y;
-    if (first) {
-      first = false;
-      marker.circleAt(x, y);
-      surface.plotPoint(extendedFromSingle(x), extendedFromSingle(y), surface.drawColour());
-    } else {
-      marker.lineAndCircleTo(x, y);
-    }
-  }
-  firstPoint = first;
-  facts.lineNumber = lines;
-  facts.reachedEnd = true;
-}
-
 bool samePair(const DataPair& a, const DataPair& b) {
   return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
          std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
@@ -171,7 +137,7 @@ void ChunkedPlot::drawPart(std::size_t index, unsigned workerIndex, ExtendedReal
     reader.errors().pendingError = 0;
     MarkerDrawer marker(surface, markerRadius);
     LineFacts partFacts;
-    drawPartLines(reader.file(), surface, marker, at.pair, at.firstPoint, partFacts);
+    plotLines(reader.file(), surface, marker, at.pair, at.firstPoint, partFacts, scan_->route());
     const PartReader::Stop stop = reader.stop();
     drawn = Drawn{stop.settled, stop.endMark,  stop.offset,
                   at,           surface.pen(), reader.errors().pendingError,

@@ -1,9 +1,7 @@
 #include "graph/plot_rendering.hpp"
 
 #include "data/number_text.hpp"
-#include "graph/chunked_plot.hpp"
 #include "graph/lines.hpp"
-#include "graph/marker_drawer.hpp"
 
 namespace pairplot {
 
@@ -18,60 +16,43 @@ ExtendedReal measurePixelHeight(GraphicsSurface& surface, const Extents& extents
   return surface.penCoordinate(extendedFromInteger(3)) - probeStartY;
 }
 
-}  // namespace
-
-// The pair of a line that storePlainPair did not take, as this pass reads
-// it: the steps of extractPair for padded text (data/pair_extraction.cpp)
-// with one deliberate difference, the order. Here x is converted and stored
-// before the number start is looked for, so a line with a separator but
-// nothing after it that can start a number keeps its x and raises error 5,
-// where the first pass stores nothing and reports the line. False for a line
-// without a separator, which the first pass has already reported and which
-// is passed over.
-bool readGraphPair(ErrorState& errors, PaddedText lineText, DataPair& currentPair,
-                   LineFacts& facts) {
-  const std::size_t separatorPos = findSeparator(lineText);
-  if (separatorPos == 0) return false;
-  convertAndStore(errors, lineText.first(separatorPos - 1), currentPair.x);
-  const std::size_t numberPos = findNumberStart(lineText, separatorPos);
-  // No test of numberPos: a line with nothing after its separator that can
-  // start a number gives tailFrom the position 0, which fails with error 5
-  // and ends in the format screen.
-  if (numberPos == 0) {
-    facts.noteFault(LineFault::noNumberAfterSeparator, lineText.text());
-    tailFrom(errors, lineText.text(), numberPos);
+// The loop's flag and count of lines, kept in locals that stay in registers
+// across the loop's calls, and written back however the loop ends: an
+// error's unwinding too, so that the run learns the line it stopped at.
+struct LoopTally {
+  LineFacts& facts;
+  bool& firstPoint;
+  std::uint64_t lines;
+  bool first;
+  LoopTally(LineFacts& f, bool& point)
+      : facts(f), firstPoint(point), lines(f.lineNumber), first(point) {}
+  LoopTally(const LoopTally&) = delete;
+  LoopTally& operator=(const LoopTally&) = delete;
+  ~LoopTally() {
+    facts.lineNumber = lines;
+    firstPoint = first;
   }
-  convertAndStore(errors, lineText.from(numberPos - 1), currentPair.y);
-  return true;
-}
+};
 
-void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
-                const Extents& extents, DataPair& currentPair, LineFacts& facts,
-                ChunkedPlot* ahead) {
+// A function of its own, not inlined, so that the drawing it inlines is not
+// weighed against the rest of its callers.
+template <PairRoute route>
+[[gnu::noinline]] void plotLinesBy(DataFileAccess& file, GraphicsSurface& surface,
+                                   MarkerDrawer& marker, DataPair& currentPair, bool& firstPoint,
+                                   LineFacts& facts) {
   ErrorState& errors = surface.errors();
-  surface.setWorldWindow(extendedFromSingle(extents.xMin), extendedFromSingle(extents.yMin),
-                         extendedFromSingle(extents.xMax), extendedFromSingle(extents.yMax));
-  const ExtendedReal pixelHeight = measurePixelHeight(surface, extents);
-  // Twice the height of a pixel row: a marker of radius 2 pixels whatever the data.
-  const ExtendedReal markerRadius = extendedFromInteger(2) * pixelHeight;
-  MarkerDrawer marker(surface, markerRadius);
-
-  file.openDataFile(fileName);
-  bool firstPoint = true;
-  if (ahead != nullptr) {
-    ahead->drawAhead(surface, file, extents, markerRadius, currentPair, firstPoint, facts);
-  }
+  LoopTally tally(facts, firstPoint);
   while (!file.atEndOfFile()) {
-    ++facts.lineNumber;
+    ++tally.lines;
     const PaddedText lineText = trimBlanks(PaddedText::inPaddedStorage(file.readLine()));
-    if (!storePlainPair(lineText, currentPair) &&
+    if (!storePlainPair<route>(lineText, currentPair) &&
         !readGraphPair(errors, lineText, currentPair, facts)) {
       continue;
     }
     const float x = currentPair.x;
     const float y = currentPair.y;
-    if (firstPoint) {
-      firstPoint = false;
+    if (tally.first) {
+      tally.first = false;
       marker.circleAt(x, y);
       surface.plotPoint(extendedFromSingle(x), extendedFromSingle(y), surface.drawColour());
     } else {
@@ -79,10 +60,46 @@ void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
     }
   }
   facts.reachedEnd = true;
+}
+
+}  // namespace
+
+void plotLines(DataFileAccess& file, GraphicsSurface& surface, MarkerDrawer& marker,
+               DataPair& currentPair, bool& firstPoint, LineFacts& facts, PairRoute route) {
+  withPairRoute(route, [&](auto chosen) {
+    plotLinesBy<decltype(chosen)::value>(file, surface, marker, currentPair, firstPoint, facts);
+  });
+}
+
+ExtendedReal startPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
+                       const Extents& extents) {
+  surface.setWorldWindow(extendedFromSingle(extents.xMin), extendedFromSingle(extents.yMin),
+                         extendedFromSingle(extents.xMax), extendedFromSingle(extents.yMax));
+  const ExtendedReal pixelHeight = measurePixelHeight(surface, extents);
+  file.openDataFile(fileName);
+  // Twice the height of a pixel row: a marker of radius 2 pixels whatever the data.
+  return extendedFromInteger(2) * pixelHeight;
+}
+
+void plotRest(GraphicsSurface& surface, DataFileAccess& file, ExtendedReal markerRadius,
+              DataPair& currentPair, bool& firstPoint, LineFacts& facts, PairRoute route) {
+  MarkerDrawer marker(surface, markerRadius);
+  plotLines(file, surface, marker, currentPair, firstPoint, facts, route);
+}
+
+void endPlot(GraphicsSurface& surface, DataFileAccess& file) {
   file.closeAllFiles();
   // Any key ends the wait; which one does not matter.
   [[maybe_unused]] const Text key = file.readKey();
   surface.clearScreen();
+}
+
+void renderPlot(GraphicsSurface& surface, DataFileAccess& file, Text fileName,
+                const Extents& extents, DataPair& currentPair, LineFacts& facts, PairRoute route) {
+  const ExtendedReal markerRadius = startPlot(surface, file, fileName, extents);
+  bool firstPoint = true;
+  plotRest(surface, file, markerRadius, currentPair, firstPoint, facts, route);
+  endPlot(surface, file);
 }
 
 }  // namespace pairplot

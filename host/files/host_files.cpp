@@ -13,6 +13,7 @@
 #include <span>
 
 #include "host/files/pipe_spool.hpp"
+#include "host/files/standard_input.hpp"
 
 namespace pairplot {
 
@@ -94,6 +95,10 @@ ssize_t readWaiting(int fd, std::span<std::uint8_t> buffer) {
     pollfd wait{fd, POLLIN, 0};
     ::poll(&wait, 1, -1);
   }
+}
+
+bool namesADescriptor(std::string_view path) {
+  return path.starts_with("/dev/fd/") || path.starts_with("/dev/std") || path.starts_with("/proc/");
 }
 
 }  // namespace
@@ -203,10 +208,16 @@ HostDosFiles::OpenFile* HostDosFiles::findInMap(DosHandle handle) {
 
 DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
   lastOpen_ = OpenFacts{};
-  const HostPath resolved = resolveHostPath(name, typedName_);
+  const bool standardInput = !standardInputName_.empty() && name == standardInputName_;
+  const HostPath resolved = standardInput ? HostPath{std::string(standardInputPath), 0}
+                                          : resolveHostPath(name, typedName_);
   lastOpen_.hostError = resolved.hostError;
   if (resolved.error != 0) return DosStatus::failure(resolved.error);
   lastOpen_.hostPath = resolved.path;
+  // Standard input, and the open descriptors that the host's own names
+  // reach (/dev/stdin, /dev/fd/N, /proc/self/fd/N), are streams, whatever
+  // they turn out to be.
+  lastOpen_.stream = standardInput || namesADescriptor(resolved.path);
   const std::optional<DosHandle> free = freeHandle();
   if (!free) return DosStatus::failure(dos_error::tooManyOpenFiles);
 
@@ -229,6 +240,7 @@ DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
 
 int HostDosFiles::openHostPath(const std::string& path, bool& characterDevice) {
   if (const auto spool = spools_.find(path); spool != spools_.end()) {
+    lastOpen_.stream = true;
     const int fd = ::fcntl(spool->second, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) lastOpen_.hostError = errno;
     return fd;
@@ -273,6 +285,7 @@ int HostDosFiles::openHostPath(const std::string& path, bool& characterDevice) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   characterDevice = S_ISCHR(info.st_mode) || S_ISSOCK(info.st_mode);
+  if (characterDevice) lastOpen_.stream = true;
   return fd;
 }
 

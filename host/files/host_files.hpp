@@ -68,6 +68,11 @@ class HostDosFiles : public DosFiles {
   // The name as the user typed it, before DOS upper-cased it.
   void setTypedName(std::string typedName) { typedName_ = std::move(typedName); }
 
+  // Opens of the DOS name `dosName` read the process's standard input, as
+  // its host path /dev/stdin does: a pipe kept in a spool, a file read in
+  // place, a terminal as a device.
+  void readStandardInputAs(std::string dosName) { standardInputName_ = std::move(dosName); }
+
   // What the host said about the last name opened: for telling the user why
   // a file could not be read as meant, after the run.
   struct OpenFacts {
@@ -75,6 +80,10 @@ class HostDosFiles : public DosFiles {
     int hostError = 0;     // why it could not be opened (errno), 0 when it was
     bool directory = false;
     std::string spoolFailure;  // why a pipe's data could not be kept, if it could not
+    // The bytes came as a stream (standard input, a pipe, a FIFO, a device):
+    // they can be changed on their way in, but no file of that name can be
+    // changed in place.
+    bool stream = false;
     // Signs of how the file is written, from the first block read of it.
     std::optional<FileSigns> signs;
   };
@@ -123,6 +132,7 @@ class HostDosFiles : public DosFiles {
   std::function<void()> onBlockRead_;
   std::string spoolDirectory_;
   std::string typedName_;
+  std::string standardInputName_;
   // The spools of the pipes read so far, by host path; closed at the end.
   std::map<std::string, int> spools_;
   OpenFacts lastOpen_;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,8 +97,9 @@ TEST(RunNotes, SayWhereTheTroubleIsAndWhatTheFileShows) {
        1,
        {"pairplot: f.dat: Error 15 arose at line 1, longer than 2030 bytes: "
         "\"1,1\\x0a2,1\\x0a3,1\\x0a4,1\\x0a5,1\\x0a6,1\\x0a7,1\\x0a8,1\\x0a9,1\\x0a10,1\"...",
-        "pairplot: f.dat: its lines end with LF alone, so they read as one long line; lines "
-        "end with CR (or CR LF): convert it with unix2dos f.dat"}},
+        "pairplot: f.dat: its lines end with LF alone, so they read as one long line (lines end "
+        "with CR or CR LF): convert it with unix2dos f.dat (package dos2unix) or sed -i "
+        "'s/$/\\r/' f.dat"}},
       {"a UTF-8 byte-order mark",
        "\xEF\xBB\xBF"
        "1 2\r\n3 4\r\n",
@@ -126,6 +129,8 @@ TEST(RunNotes, SayWhereTheTroubleIsAndWhatTheFileShows) {
 TEST(RunNotes, NameWhyANameOpensNoFile) {
   const std::string directory = temporaryDirectory();
   std::filesystem::create_directories(directory + "/sub");
+  writeFile(directory + "/a.dat", "1 2\r\n3 4\r\n");
+  writeFile(directory + "/b.dat", "1 2\r\n3 4\r\n");
   const struct {
     std::vector<std::string> arguments;
     int exitStatus;
@@ -143,6 +148,17 @@ TEST(RunNotes, NameWhyANameOpensNoFile) {
         "was opened; name one file, without wildcards"}},
       {{"/?"}, 0, {}},
       {{}, 2, {}},
+      // Several names where one is taken: the shell's words, each a file.
+      {{"a.dat", "b.dat"},
+       2,
+       {"pairplot: the whole command line is one file name, \"a.dat b.dat\"; pairplot draws "
+        "one file: run it once for each"}},
+      {{"a.dat", "", "b.dat"},
+       2,
+       {"pairplot: the whole command line is one file name, \"a.dat  b.dat\"; pairplot draws "
+        "one file: run it once for each"}},
+      {{"a.dat", "missing.dat"}, 2, {}},
+      {{"--verbose", "a.dat"}, 2, {}},
   };
   for (const auto& row : rows) {
     WholeRunOptions options;
@@ -161,6 +177,143 @@ std::vector<std::string> firstRows(const WholeRun& run, std::size_t count) {
       run.screen.begin() + static_cast<std::ptrdiff_t>(std::min(count, run.screen.size())));
 }
 
+// A run through bash, with `script` given the binary as $0, in `directory`.
+WholeRun runScript(const std::string& directory, const std::string& script) {
+  WholeRunOptions options;
+  options.workingDirectory = directory;
+  options.launcher = {"/bin/bash", "-c", script};
+  options.environment["TMPDIR"] = temporaryDirectory();
+  return runPairplot(options);
+}
+
+// The commands a hint offers work where the data came from: a file can be
+// converted in place, a stream (standard input, a pipe, a process
+// substitution) only on its way in.
+TEST(RunNotes, OfferCommandsThatWorkWhereTheDataCameFrom) {
+  const std::string directory = temporaryDirectory();
+  writeFile(directory + "/lf.dat", "1 2\n3 4\n");
+  writeFile(directory + "/head.csv", "x,y\r\n1,2\r\n3,4\r\n");
+  writeFile(directory + "/five.csv", "5,\r\n1,2\r\n3,4\r\n");
+  writeFile(directory + "/empty.dat", "");
+  const std::string lineFeeds =
+      "its lines end with LF alone, so they read as one long line (lines end with CR or CR LF): ";
+  const std::string inPlace =
+      "convert it with unix2dos lf.dat (package dos2unix) or sed -i "
+      "'s/$/\\r/' lf.dat";
+  const std::string onTheWay =
+      "convert them on the way, ... | unix2dos | pairplot - (package "
+      "dos2unix) or ... | sed 's/$/\\r/' | pairplot -";
+  const std::string noArea = "the data span no area: every x is 1 and every y is 2";
+  const std::string heading = "line 1 holds no pair (\"Error in data\"): \"x,y\"";
+  const std::string stopped = "line 1: a separator with no number after it: \"x,y\"";
+  const struct {
+    const char* what;
+    const char* script;
+    std::string name;  // as the lines show it
+    int exitStatus;
+    std::vector<std::string> notes;  // after "pairplot: NAME: "
+  } rows[] = {
+      {"an LF file", "\"$0\" lf.dat", "lf.dat", 1, {noArea, lineFeeds + inPlace}},
+      {"an LF pipe as -", "cat lf.dat | \"$0\" -", "-", 1, {noArea, lineFeeds + onTheWay}},
+      {"an LF pipe as /dev/stdin",
+       "cat lf.dat | \"$0\" /dev/stdin",
+       "/dev/stdin",
+       1,
+       {noArea, lineFeeds + onTheWay}},
+      {"an LF file redirected", "\"$0\" - < lf.dat", "-", 1, {noArea, lineFeeds + onTheWay}},
+      {"an LF FIFO",
+       "mkfifo p && { cat lf.dat > p & } && \"$0\" p",
+       "p",
+       1,
+       {noArea, lineFeeds + onTheWay}},
+      {"an LF process substitution",
+       "\"$0\" <(cat lf.dat)",
+       "/dev/fd/63",
+       1,
+       {noArea, lineFeeds + onTheWay}},
+      {"a heading in a file",
+       "\"$0\" head.csv",
+       "head.csv",
+       1,
+       {heading, stopped,
+        "line 1 is a heading, not a pair; leave it out: tail -n +2 head.csv | "
+        "pairplot -"}},
+      {"a heading in a pipe",
+       "cat head.csv | \"$0\" -",
+       "-",
+       1,
+       {heading, stopped,
+        "line 1 is a heading, not a pair; leave it out: ... | tail -n +2 | "
+        "pairplot -"}},
+      // A number before the separator is no heading.
+      {"a first line 5,",
+       "\"$0\" five.csv",
+       "five.csv",
+       1,
+       {"line 1 holds no pair (\"Error in data\"): \"5,\"",
+        "line 1: a separator with no number after it: \"5,\""}},
+      {"an empty pipe", ": | \"$0\" -", "-", 0, {"holds no data; the graph is empty"}},
+      {"a producer that failed",
+       "false | \"$0\" /dev/stdin",
+       "/dev/stdin",
+       0,
+       {"holds no data; the graph is empty"}},
+      {"the null device",
+       "\"$0\" /dev/null",
+       "/dev/null",
+       0,
+       {"holds no data; the graph is empty"}},
+      {"an empty file", "\"$0\" empty.dat", "empty.dat", 0, {"holds no data; the graph is empty"}},
+  };
+  for (const auto& row : rows) {
+    const WholeRun run = runScript(directory, row.script);
+    EXPECT_EQ(run.exitStatus, row.exitStatus) << row.what;
+    std::vector<std::string> expected;
+    for (const std::string& note : row.notes)
+      expected.push_back("pairplot: " + row.name + ": " + note);
+    EXPECT_EQ(notesOf(run), expected) << row.what << "\n" << run.standardError;
+  }
+}
+
+// With no name, standard input that holds data (a pipe, a file) is named
+// as the way to plot it; a terminal or /dev/null is not.
+TEST(RunNotes, SayHowToPlotStandardInputGivenNoName) {
+  const std::string directory = temporaryDirectory();
+  writeFile(directory + "/f.dat", "1 2\r\n3 4\r\n");
+  const std::string line =
+      "pairplot: standard input is not a terminal: to plot it, name it: "
+      "pairplot -";
+  const std::vector<std::pair<const char*, std::vector<std::string>>> rows{
+      {"exec \"$0\" < f.dat", {line}},
+      {"cat f.dat | \"$0\"", {line}},
+      {"exec \"$0\" < /dev/null", {}},
+  };
+  for (const auto& [script, notes] : rows) {
+    const WholeRun run = runScript(directory, script);
+    EXPECT_EQ(run.exitStatus, 2) << script;
+    EXPECT_EQ(firstRows(run, 7), usageScreenLines) << script;
+    EXPECT_EQ(notesOf(run), notes) << script;
+  }
+}
+
+// The route --version should name, from what the kernel says of the
+// processor rather than from the program's own question.
+std::string expectedLineRoute() {
+#if defined(__x86_64__) && !defined(PAIRPLOT_PORTABLE_BLOCKS)
+  std::istringstream cpuinfo(readWholeFile("/proc/cpuinfo"));
+  std::string line;
+  while (std::getline(cpuinfo, line) && line.rfind("flags", 0) != 0) {
+  }
+  std::istringstream flags(line);
+  std::set<std::string> has;
+  for (std::string flag; flags >> flag;) has.insert(flag);
+  const bool wide = has.contains("avx2") && has.contains("bmi1") && has.contains("bmi2");
+  return wide ? "AVX2 lines" : "SSE2 lines";
+#else
+  return "portable lines";
+#endif
+}
+
 TEST(HostOptions, HelpShowsTheUsageScreenAndVersionAnswersOnStandardOutput) {
   const std::string directory = temporaryDirectory();
   for (const char* help : {"--help", "-h"}) {
@@ -173,10 +326,12 @@ TEST(HostOptions, HelpShowsTheUsageScreenAndVersionAnswersOnStandardOutput) {
   const WholeRun version = runPairplot({.arguments = {"--version"}, .workingDirectory = directory});
   EXPECT_EQ(version.exitStatus, 0);
 #if defined(PAIRPLOT_SOFT_EXTENDED)
-  EXPECT_EQ(version.standardOutput, "pairplot 1.0 (software extended real)\n");
+  const std::string arithmetic = "software extended real";
 #else
-  EXPECT_EQ(version.standardOutput, "pairplot 1.0 (x87 extended real)\n");
+  const std::string arithmetic = "x87 extended real";
 #endif
+  EXPECT_EQ(version.standardOutput,
+            "pairplot 1.0 (" + arithmetic + ", " + expectedLineRoute() + ")\n");
   EXPECT_EQ(version.standardError, "");
   EXPECT_TRUE(version.screen.empty()) << "the run never started";
   // A file of that name is what the tail names: the program opens it.

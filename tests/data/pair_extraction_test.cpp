@@ -11,6 +11,9 @@
 namespace pairplot {
 namespace {
 
+// The route the program takes on this machine.
+PairRoute thisProcessorsRoute() { return pairRouteFor(ProcessorFeatures::ofThisProcessor()); }
+
 const char* nameOf(PairOutcome outcome) {
   switch (outcome) {
     case PairOutcome::pairFound:
@@ -61,7 +64,8 @@ TEST(ExtractPair, GivesTheOutcomeAndPairOfEveryLine) {
       DataPair pair{7, 9};
       std::string storage;
       const PairOutcome outcome =
-          padded ? extractPair(errors, trimBlanks(PaddedText::copiedInto(storage, row.line)), pair)
+          padded ? extractPair(errors, trimBlanks(PaddedText::copiedInto(storage, row.line)), pair,
+                               thisProcessorsRoute())
                  : extractPair(errors, trimBlanks(row.line), pair);
       const std::string name = '"' + row.line + (padded ? "\" padded" : "\"");
       EXPECT_STREQ(nameOf(outcome), nameOf(row.outcome)) << name;
@@ -118,7 +122,8 @@ TEST(ExtractPair, PaddedLinesGiveWhatPlainLinesGive) {
             const PaddedText text = PaddedText::inPaddedStorage(Text(storage.data(), line.size()));
             ErrorState paddedErrors;
             DataPair padded{7, 9};
-            const PairOutcome paddedOutcome = extractPair(paddedErrors, trimBlanks(text), padded);
+            const PairOutcome paddedOutcome =
+                extractPair(paddedErrors, trimBlanks(text), padded, thisProcessorsRoute());
             EXPECT_STREQ(nameOf(paddedOutcome), nameOf(plainOutcome)) << '"' << line << '"';
             EXPECT_EQ(std::bit_cast<std::uint32_t>(padded.x), std::bit_cast<std::uint32_t>(plain.x))
                 << '"' << line << '"';
@@ -140,7 +145,8 @@ TEST(ExtractPair, PaddedLinesGiveWhatPlainLinesGive) {
 // of every length near the 15 digits and points, signs, exponent letters and
 // separators anywhere, and padding that looks like more of the line.
 TEST(StorePlainPair, TheWideFormTakesWhatTheBlockFormTakes) {
-  if (!widePairsAvailable()) GTEST_SKIP() << "this processor has no AVX2 and BMI2";
+  if (thisProcessorsRoute() != PairRoute::wide)
+    GTEST_SKIP() << "this processor has no AVX2 and BMI2";
   std::mt19937_64 random(31);
   const auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);

@@ -186,6 +186,8 @@ TEST(WholeRunData, PipesAreDrawnAsTheFileTheyCarry) {
   ASSERT_FALSE(picture.empty());
   const std::vector<std::pair<const char*, std::string>> pipes{
       {"a pipe as standard input", "cat f.dat | \"$0\" /dev/stdin"},
+      {"a pipe as -", "cat f.dat | \"$0\" -"},
+      {"a file redirected as -", "exec \"$0\" - < f.dat"},
       {"a process substitution", "\"$0\" <(cat f.dat)"},
       {"a FIFO fed by a writer",
        "mkfifo p && { cat f.dat > p & } && \"$0\" p; s=$?; rm p; exit $s"},
@@ -196,6 +198,23 @@ TEST(WholeRunData, PipesAreDrawnAsTheFileTheyCarry) {
     EXPECT_TRUE(snapshotOf(run) == picture) << what;
     EXPECT_TRUE(std::filesystem::is_empty(spools)) << what;
   }
+}
+
+// "-" is standard input unless a file of that name exists, which is then
+// the file named, as with any other name.
+TEST(WholeRunData, AFileNamedDashIsDrawnRatherThanStandardInput) {
+  const std::string directory = temporaryDirectory();
+  const std::string spools = temporaryDirectory();
+  writeFile(directory + "/f.dat", "0 0\r\n1 1\r\n");
+  writeFile(directory + "/g.dat", "0 0\r\n1 1\r\n0 1\r\n");
+  const std::string piped = snapshotOf(runScript(directory, spools, "cat f.dat | \"$0\" -"));
+  ASSERT_FALSE(piped.empty());
+  EXPECT_TRUE(piped == snapshotOf(runScript(directory, spools, "exec \"$0\" f.dat")));
+  writeFile(directory + "/-", readWholeFile(directory + "/g.dat"));
+  const WholeRun dash = runScript(directory, spools, "cat f.dat | \"$0\" -");
+  EXPECT_EQ(dash.exitStatus, 0);
+  EXPECT_TRUE(snapshotOf(dash) == snapshotOf(runScript(directory, spools, "exec \"$0\" g.dat")));
+  EXPECT_FALSE(snapshotOf(dash) == piped);
 }
 
 // Where the pipe cannot be kept (here a limit on the size of files a

@@ -110,7 +110,8 @@ TEST(WholeRun, EmptyFileDrawsNothingAndEndsNormally) {
   ASSERT_TRUE(run.snapshotWritten);
   EXPECT_TRUE(snapshotPixels(run).empty());
   EXPECT_TRUE(screenIsEmpty(run));
-  EXPECT_EQ(run.standardError, "");
+  // The screens say nothing; the one line after the run says why.
+  EXPECT_EQ(run.standardError, "pairplot: data.dat: holds no data; the graph is empty\n");
 }
 
 TEST(WholeRun, DataWithoutAreaGivesTheFormatScreenAfterTheSwitch) {

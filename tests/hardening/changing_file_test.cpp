@@ -70,7 +70,8 @@ ChangingRun runChanging(const std::string& first, const std::optional<std::strin
   files.add("DATA.DAT", first);
   files.secondContent = second;
   files.goneAtSecondOpen = gone;
-  Pc pc(noneDisplayStart(), keys, files, Environment(), ProgramSegment{"data.dat"});
+  Pc pc(noneDisplayStart(), keys, files, Environment(), ProgramSegment{"data.dat"},
+        ProcessorFeatures::ofThisProcessor());
   PictureAtKeyWait observer;
   pc.video.addObserver(observer);
   const int status = Program(pc).run();

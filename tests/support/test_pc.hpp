@@ -14,7 +14,7 @@ struct TestPc {
   explicit TestPc(std::string commandTail = "", DisplayStart start = noneDisplayStart(),
                   std::map<std::string, std::string, std::less<>> environment = {})
       : pc(start, keys, files, Environment(std::move(environment)),
-           ProgramSegment{std::move(commandTail)}) {}
+           ProgramSegment{std::move(commandTail)}, ProcessorFeatures::ofThisProcessor()) {}
 
   // The characters of one row (1-based), trailing blanks removed.
   std::string row(int row) const {

@@ -79,7 +79,8 @@ RunRecord runWithThreads(const std::string& content, const PassThreads& threads,
     files.file("DATA.DAT").sharedReadStatus = DosStatus::deviceError(critical_error::readFault);
     files.file("DATA.DAT").sharedReadFailsAt = *troubles.sharedReadsFailFrom;
   }
-  Pc pc(noneDisplayStart(), keys, files, Environment{}, ProgramSegment{"data.dat"});
+  Pc pc(noneDisplayStart(), keys, files, Environment{}, ProgramSegment{"data.dat"},
+        ProcessorFeatures::ofThisProcessor());
   PictureAtKeyWait picture(record);
   pc.video.addObserver(picture);
   PassRecorder passes;

@@ -194,7 +194,8 @@ TEST(ThreadedPasses, AKeyTypedWhileTheThreadsDrawEndsTheWait) {
   for (int i = 0; i < 2000; ++i)
     content += std::to_string(i) + " " + std::to_string(i % 37) + "\r\n";
   files.add("DATA.DAT", content);
-  Pc pc(noneDisplayStart(), keys, files, Environment{}, ProgramSegment{"data.dat"});
+  Pc pc(noneDisplayStart(), keys, files, Environment{}, ProgramSegment{"data.dat"},
+        ProcessorFeatures::ofThisProcessor());
   Typist typist(pc.keyboard);
   pc.video.addObserver(typist);
   Program program(pc, threadsCutting(3, content.size() / 5));

@@ -11,11 +11,11 @@
 
 #include "host/picture/fitted_picture.hpp"
 #include "host/picture/png_writer.hpp"
-#include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
-#include "tests/host/terminal/x_display.hpp"
 #include "tests/support/emulation.hpp"
+#include "tests/support/process.hpp"
 #include "tests/support/whole_run.hpp"
+#include "tests/support/xvfb.hpp"
 
 #ifndef PAIRPLOT_BINARY
 #error "PAIRPLOT_BINARY must name the pairplot executable"
@@ -24,7 +24,7 @@
 namespace pairplot {
 namespace {
 
-using testing::XDisplay;
+using testing::Xvfb;
 
 // A damped wave of 61 pairs: long lines in every direction and circles.
 std::string waveData() {
@@ -40,11 +40,10 @@ class EmulatorRun : public ::testing::Test {
  protected:
   void SetUp() override {
     PAIRPLOT_SKIP_UNDER_EMULATION("terminal emulators under Xvfb");
-    const std::string missing = XDisplay::missingPrograms();
+    const std::string missing = Xvfb::missingPrograms();
     if (!missing.empty()) GTEST_SKIP() << "missing " << missing << " (scripts/setup installs them)";
-    std::string whyNot;
-    display_ = std::make_unique<XDisplay>(whyNot);
-    if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+    display_ = std::make_unique<Xvfb>();
+    if (display_->display().empty()) GTEST_SKIP() << display_->failure();
     directory_ = testing::temporaryDirectory();
     testing::writeFile(directory_ + "/wave.dat", waveData());
   }
@@ -77,7 +76,7 @@ class EmulatorRun : public ::testing::Test {
                      std::map<std::string, std::string> environment = {}) {
     if (!testing::onPath(argv[0])) GTEST_SKIP() << argv[0] << " is not installed";
     argv.insert(argv.end(), command.begin(), command.end());
-    environment.insert({{"DISPLAY", display_->name()},
+    environment.insert({{"DISPLAY", display_->display()},
                         {"TMUX", ""},
                         {"TMUX_PANE", ""},
                         {"LANG", "C.UTF-8"},
@@ -118,7 +117,7 @@ class EmulatorRun : public ::testing::Test {
   // Waits for at least the lines expected, or for the file to stay the same
   // for a second.
   std::vector<std::string> printXtermHistory(std::size_t expectedLines) {
-    display_->typeKey("alt+p");
+    display_->typeKeyUnderPointer("alt+p");
     std::string text;
     std::string before;
     int unchanged = 0;
@@ -164,20 +163,20 @@ class EmulatorRun : public ::testing::Test {
     ASSERT_FALSE(expected.empty());
     std::optional<testing::Offset> found;
     const bool shown = testing::waitUntil([&] {
-      found = testing::findPicture(display_->screenshot(), expected, 40, 40);
+      found = testing::findScreen(display_->screenshot(), expected, 40, 40);
       return found.has_value();
     });
     ASSERT_TRUE(shown) << "the snapshot's picture is not on the screen";
   }
 
   void expectKeyEndsTheRun() {
-    display_->typeKey("a");
+    display_->typeKeyUnderPointer("a");
     ASSERT_TRUE(testing::waitUntil([&] { return testing::fileExists(file("done")); }))
         << "a key did not end the run";
     EXPECT_EQ(testing::readWholeFile(file("status")), "0\n");
   }
 
-  std::unique_ptr<XDisplay> display_;
+  std::unique_ptr<Xvfb> display_;
   std::string directory_;
   pid_t terminal_ = -1;
 };
@@ -224,7 +223,7 @@ TEST_F(EmulatorRun, XtermTooSmallForThePictureShowsItFitted) {
   }
   const IndexedPicture fitted = fittedPicture(vga, {480, 360});
   std::optional<testing::Offset> found;
-  testing::Screenshot shot;
+  testing::RgbImage shot;
   ASSERT_TRUE(testing::waitUntil([&] {
     shot = display_->screenshot();
     found = testing::findPicture(shot, fitted.indices, 480, 360, 40, 40);

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <regex>
 
-#include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/scripted_terminal.hpp"
+#include "tests/support/process.hpp"
 #include "tests/support/screens.hpp"
 #include "tests/support/whole_run.hpp"
 

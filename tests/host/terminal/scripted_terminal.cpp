@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-#include "tests/host/terminal/host_tools.hpp"
+#include "tests/support/process.hpp"
 
 namespace pairplot::testing {
 

@@ -7,9 +7,9 @@
 
 #include "host/picture/png_writer.hpp"
 #include "host/terminal/terminal_views.hpp"
-#include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/support/emulation.hpp"
+#include "tests/support/process.hpp"
 #include "tests/support/whole_run.hpp"
 
 namespace pairplot {

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "tests/host/terminal/host_tools.hpp"
+#include "tests/support/process.hpp"
 #include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY

@@ -3,9 +3,9 @@
 // after every way out.
 #include <gtest/gtest.h>
 
-#include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/support/emulation.hpp"
+#include "tests/support/process.hpp"
 #include "tests/support/screens.hpp"
 #include "tests/support/whole_run.hpp"
 

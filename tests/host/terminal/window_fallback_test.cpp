@@ -4,34 +4,33 @@
 #include <gtest/gtest.h>
 
 #include "host/picture/png_writer.hpp"
-#include "tests/host/terminal/host_tools.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
-#include "tests/host/terminal/x_display.hpp"
 #include "tests/support/emulation.hpp"
+#include "tests/support/process.hpp"
 #include "tests/support/whole_run.hpp"
+#include "tests/support/xvfb.hpp"
 
 namespace pairplot {
 namespace {
 
 using testing::TmuxPane;
-using testing::XDisplay;
+using testing::Xvfb;
 
 class WindowFallback : public ::testing::Test {
  protected:
   void SetUp() override {
     PAIRPLOT_SKIP_UNDER_EMULATION("the window on Xvfb and tmux");
-    const std::string missing = XDisplay::missingPrograms();
+    const std::string missing = Xvfb::missingPrograms();
     if (!missing.empty()) GTEST_SKIP() << "missing " << missing << " (scripts/setup installs them)";
     if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
-    std::string whyNot;
-    display_ = std::make_unique<XDisplay>(whyNot);
-    if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+    display_ = std::make_unique<Xvfb>();
+    if (display_->display().empty()) GTEST_SKIP() << display_->failure();
     pane_ = std::make_unique<TmuxPane>(80, 25);
     testing::writeFile(pane_->directory() + "/graph.dat", "0,0\r\n1,3\r\n2,1\r\n3,4\r\n4,2\r\n");
     snapshot_ = pane_->directory() + "/snapshot.png";
     pane_->start({"$ pairplot graph.dat\r\n",
                   {"graph.dat"},
-                  {{"DISPLAY", display_->name()},
+                  {{"DISPLAY", display_->display()},
                    {"PAIRPLOT_SNAPSHOT", snapshot_},
                    {"LSAN_OPTIONS", PAIRPLOT_WINDOW_LEAK_OPTIONS}}});
   }
@@ -47,7 +46,7 @@ class WindowFallback : public ::testing::Test {
         decodePngIndices({bytes.begin(), bytes.end()}, width, height);
     ASSERT_EQ(width * height, 640 * 480);
     EXPECT_TRUE(testing::waitUntil([&] {
-      return testing::findPicture(display_->screenshot(), expected, 0, 64, 2).has_value();
+      return testing::findScreen(display_->screenshot(), expected, 0, 64, 2).has_value();
     })) << "the picture is not in a window";
     EXPECT_FALSE(pane_->state().alternateScreen);
     EXPECT_EQ(pane_->screen()[0], "$ pairplot graph.dat");
@@ -67,7 +66,7 @@ class WindowFallback : public ::testing::Test {
     EXPECT_EQ(state.scrollBottom, state.height - 1);
   }
 
-  std::unique_ptr<XDisplay> display_;
+  std::unique_ptr<Xvfb> display_;
   std::unique_ptr<TmuxPane> pane_;
   std::string snapshot_;
 };
@@ -80,7 +79,7 @@ TEST_F(WindowFallback, KeyOnTheTerminalEndsTheRun) {
 
 TEST_F(WindowFallback, KeyInTheWindowEndsTheRun) {
   expectGraphInTheWindow();
-  display_->typeKey("b");
+  display_->typeKeyUnderPointer("b");
   expectRunEndedCleanly();
 }
 

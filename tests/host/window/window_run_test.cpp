@@ -11,9 +11,9 @@
 
 #include "host/picture/png_writer.hpp"
 #include "host/window/window_view.hpp"
-#include "tests/host/window/x_session.hpp"
 #include "tests/support/emulation.hpp"
 #include "tests/support/whole_run.hpp"
+#include "tests/support/xvfb.hpp"
 
 #ifndef PAIRPLOT_BINARY
 #error "PAIRPLOT_BINARY must name the pairplot executable"
@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 using testing::BackgroundProgram;
 using testing::readWholeFile;
 using testing::RgbImage;
-using testing::XvfbServer;
+using testing::Xvfb;
 
 // Forty pairs along a wave: lines in every direction and circles at the edges.
 std::string waveFile() {
@@ -64,8 +64,8 @@ class WindowRun : public ::testing::Test {
 
   std::unique_ptr<BackgroundProgram> start(const std::string& display) const {
     return std::make_unique<BackgroundProgram>(
-        std::vector<std::string>{PAIRPLOT_BINARY, "wave.dat"}, windowEnvironment(display),
-        directory_);
+        std::vector<std::string>{PAIRPLOT_BINARY, "wave.dat"},
+        testing::minimalEnvironment(windowEnvironment(display)), directory_);
   }
 
   std::string directory_;
@@ -73,11 +73,10 @@ class WindowRun : public ::testing::Test {
 
 TEST(WindowRunBuild, ProgramDoesNotLinkSdl) {
   // SDL2 is opened at run time only: the program must start without it.
-  const testing::CommandResult dynamic =
-      testing::runCommand({"readelf", "-d", PAIRPLOT_BINARY}, {});
-  ASSERT_EQ(dynamic.exitStatus, 0);
-  EXPECT_NE(dynamic.standardOutput.find("(NEEDED)"), std::string::npos);
-  EXPECT_EQ(dynamic.standardOutput.find("SDL"), std::string::npos) << dynamic.standardOutput;
+  const testing::CommandResult dynamic = testing::runCommand({"readelf", "-d", PAIRPLOT_BINARY});
+  ASSERT_EQ(dynamic.status, 0);
+  EXPECT_NE(dynamic.output.find("(NEEDED)"), std::string::npos);
+  EXPECT_EQ(dynamic.output.find("SDL"), std::string::npos) << dynamic.output;
 }
 
 TEST_F(WindowRun, WithoutADisplayServerOneLineThenAsTheInMemoryDisplay) {
@@ -102,7 +101,9 @@ TEST_F(WindowRun, WithoutADisplayServerOneLineThenAsTheInMemoryDisplay) {
     environment["LSAN_OPTIONS"] = PAIRPLOT_LEAK_OPTIONS;
     const testing::WholeRun window = testing::runPairplot(
         {.arguments = {"wave.dat"}, .environment = environment, .workingDirectory = directory_});
-    EXPECT_EQ(window.exitStatus, none.exitStatus) << row.name;
+    // The window asked for is an output missing: a complete run ends with 3.
+    EXPECT_EQ(none.exitStatus, 0);
+    EXPECT_EQ(window.exitStatus, 3) << row.name;
     // One line, then exactly what the in-memory display writes.
     const std::size_t lineEnd = window.standardError.find('\n');
     ASSERT_NE(lineEnd, std::string::npos) << row.name;
@@ -161,7 +162,7 @@ class WindowRunOnXvfb : public WindowRun {
     return text;
   }
 
-  XvfbServer server_{1280, 1024};
+  Xvfb server_;
   std::unique_ptr<BackgroundProgram> program_;
   unsigned long window_ = 0;
 };
@@ -179,7 +180,7 @@ TEST_F(WindowRunOnXvfb, WindowShowsTheSnapshotScaledEveryPixelAndAKeyEndsTheRun)
   RgbImage shot;
   const auto deadline = std::chrono::steady_clock::now() + 15s;
   do {
-    shot = server_.screenshot(window_).value_or(RgbImage{});
+    shot = server_.screenshot(window_);
   } while (shot != expected && std::chrono::steady_clock::now() < deadline);
   EXPECT_EQ(testing::differingPixels(shot, expected), 0u)
       << "screenshot " << shot.width << "x" << shot.height;
@@ -192,7 +193,7 @@ TEST_F(WindowRunOnXvfb, WindowShowsTheSnapshotScaledEveryPixelAndAKeyEndsTheRun)
 TEST_F(WindowRunOnXvfb, ClosingTheWindowEndsTheRun) {
   waitForTheKeyWait();
   EXPECT_FALSE(program_->waitForExit(200ms).has_value());
-  ASSERT_TRUE(server_.requestClose(window_));
+  ASSERT_EQ(server_.run({PAIRPLOT_CLOSE_REQUEST, std::to_string(window_)}).status, 0);
   expectEndedAsTheInMemoryDisplay();
 }
 
@@ -200,13 +201,14 @@ TEST_F(WindowRunOnXvfb, ClosingTheWindowEndsTheRun) {
 // shows the graph in a window when a display server is reachable, and says
 // nothing about a graph that could not be shown.
 TEST_F(WindowRun, AutoWithADumbTerminalShowsTheGraphInAWindow) {
-  XvfbServer server{1280, 1024};
+  Xvfb server;
   if (server.display().empty()) GTEST_SKIP() << "no X server for the test: " << server.failure();
   std::map<std::string, std::string> environment = windowEnvironment(server.display());
   environment["PAIRPLOT_DISPLAY"] = "auto";
   environment["TERM"] = "dumb";
   environment.erase("PAIRPLOT_SNAPSHOT");
-  BackgroundProgram program({PAIRPLOT_BINARY, "wave.dat"}, environment, directory_);
+  BackgroundProgram program({PAIRPLOT_BINARY, "wave.dat"}, testing::minimalEnvironment(environment),
+                            directory_);
   ASSERT_TRUE(program.started());
   const auto window = server.waitForWindow(windowTitle, 30s);
   ASSERT_TRUE(window.has_value()) << program.standardError();

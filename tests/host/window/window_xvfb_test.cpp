@@ -8,15 +8,15 @@
 
 #include "host/picture/fitted_picture.hpp"
 #include "host/window/window_view.hpp"
-#include "tests/host/window/x_session.hpp"
 #include "tests/support/emulation.hpp"
+#include "tests/support/xvfb.hpp"
 
 namespace pairplot {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::RgbImage;
-using testing::XvfbServer;
+using testing::Xvfb;
 
 class NoKeys : public KeySource {
  public:
@@ -71,7 +71,7 @@ class WindowOnXvfb : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + 15s;
     do {
       view_->pumpEvents(keyboard_, 50);
-      shot = server_.screenshot(window_).value_or(RgbImage{});
+      shot = server_.screenshot(window_);
     } while (shot != expected && std::chrono::steady_clock::now() < deadline);
     return shot;
   }
@@ -86,7 +86,7 @@ class WindowOnXvfb : public ::testing::Test {
     return codes;
   }
 
-  XvfbServer server_{1280, 1024};
+  Xvfb server_;
   std::unique_ptr<GraphicsView> view_;
   unsigned long window_ = 0;
   NoKeys noKeys_;
@@ -107,9 +107,7 @@ TEST_F(WindowOnXvfb, PictureAtTheLargestWholeScaleEveryPixel) {
 TEST_F(WindowOnXvfb, ResizedWindowIsRedrawnWholeScaledAndCentred) {
   const Vga vga = testPicture();
   view_->draw(vga);
-  ASSERT_EQ(testing::runCommand({"xdotool", "windowsize", std::to_string(window_), "700", "500"},
-                                {{"DISPLAY", server_.display()}})
-                .exitStatus,
+  ASSERT_EQ(server_.run({"xdotool", "windowsize", std::to_string(window_), "700", "500"}).status,
             0);
   // Scale 1, centred: 30 columns of black left and right, 10 rows above and below.
   RgbImage expected{700, 500, std::vector<std::uint8_t>(700 * 500 * 3, 0)};
@@ -130,10 +128,10 @@ TEST_F(WindowOnXvfb, WindowSmallerThanThePictureShowsItWholeReduced) {
   view_->draw(vga);
   for (const auto& [width, height, left] : {std::tuple{400, 300, 0}, std::tuple{700, 300, 150}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-    ASSERT_EQ(testing::runCommand({"xdotool", "windowsize", std::to_string(window_),
-                                   std::to_string(width), std::to_string(height)},
-                                  {{"DISPLAY", server_.display()}})
-                  .exitStatus,
+    ASSERT_EQ(server_
+                  .run({"xdotool", "windowsize", std::to_string(window_), std::to_string(width),
+                        std::to_string(height)})
+                  .status,
               0);
     const IndexedPicture reduced = fittedPicture(vga, {400, 300});
     const RgbImage picture = testing::scaledPalettePicture(reduced.indices, 400, 300, 1);
@@ -162,7 +160,7 @@ TEST_F(WindowOnXvfb, KeysTypedIntoTheWindow) {
 }
 
 TEST_F(WindowOnXvfb, ClosingTheWindowIsAKeyAndTheWindowGoes) {
-  ASSERT_TRUE(server_.requestClose(window_));
+  ASSERT_EQ(server_.run({PAIRPLOT_CLOSE_REQUEST, std::to_string(window_)}).status, 0);
   EXPECT_EQ(takeKeys(1), std::vector<std::uint8_t>{windowClosedKey});
   EXPECT_FALSE(server_.windowExists(window_));
   // From then on a key is always waiting: a second wait ends at once.
