@@ -104,6 +104,13 @@ class EmulatorRun : public ::testing::Test {
     startEmulator(argv, command);
   }
 
+  // kitty draws with OpenGL; Xvfb has only the software renderer.
+  void startKitty(const std::vector<std::string>& command) {
+    startEmulator({"kitty", "--config", "NONE", "-o", "initial_window_width=900", "-o",
+                   "initial_window_height=700"},
+                  command, {{"LIBGL_ALWAYS_SOFTWARE", "1"}});
+  }
+
   // xterm's options for printing its whole history and screen to a file on
   // Alt+P (printXtermHistory).
   std::vector<std::string> printingOptions() const {
@@ -253,11 +260,38 @@ TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {
   EXPECT_EQ(tmux.paneTitle(), "user title");
 }
 
+// With tmux's focus-events on, tmux tells the program when its window is
+// left and shown again. tmux paints the other window over a sixel picture,
+// and, shown again, the pane blank until the picture is drawn again after
+// tmux's redraw. (A kitty picture, kept by kitty apart from the text, is
+// deleted when the window is left; tmux 3.3 hands on nothing from a pane not
+// shown, so that only works with a tmux that does.)
+TEST_F(EmulatorRun, XtermThroughTmuxThePictureComesBackWithItsWindow) {
+  if (!testing::TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
+  testing::TmuxPane tmux(120, 45, true);
+  tmux.configure("set -g focus-events on");
+  std::vector<std::string> command = tmux.tmuxCommand();
+  command.insert(command.end(), {"new-session", "sh " + writeScript()});
+  startXterm(command);
+  if (IsSkipped()) return;
+  expectSnapshotOnScreen();
+  const std::vector<std::uint8_t> snapshot = waitForSnapshot();
+  std::vector<std::string> other = tmux.tmuxCommand();
+  other.insert(other.end(), {"new-window", "echo the other window; sleep 3600"});
+  testing::runCommand(other);
+  EXPECT_TRUE(testing::waitUntil([&] {
+    return !testing::findScreen(display_->screenshot(), snapshot, 40, 40) &&
+           tmux.screenText().find("the other window") != std::string::npos;
+  })) << "the picture stays over the other window";
+  std::vector<std::string> back = tmux.tmuxCommand();
+  back.insert(back.end(), {"select-window", "-t", ":0"});
+  testing::runCommand(back);
+  expectSnapshotOnScreen();
+  expectKeyEndsTheRun();
+}
+
 TEST_F(EmulatorRun, KittyGraphicsPictureIsTheSnapshotPixelForPixel) {
-  // kitty draws with OpenGL; Xvfb has only the software renderer.
-  startEmulator({"kitty", "--config", "NONE", "-o", "initial_window_width=900", "-o",
-                 "initial_window_height=700"},
-                {"sh", writeScript()}, {{"LIBGL_ALWAYS_SOFTWARE", "1"}});
+  startKitty({"sh", writeScript()});
   if (IsSkipped()) return;
   expectSnapshotOnScreen();
   expectKeyEndsTheRun();

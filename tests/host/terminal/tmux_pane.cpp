@@ -55,6 +55,10 @@ TmuxPane::TmuxPane(int columns, int rows, bool passthrough)
   writeFile(config_, config);
 }
 
+void TmuxPane::configure(const std::string& line) const {
+  writeFile(config_, readWholeFile(config_) + line + "\n");
+}
+
 TmuxPane::~TmuxPane() { runCommand({"tmux", "-S", socket_, "kill-server"}, serverEnvironment); }
 
 std::vector<std::string> TmuxPane::tmuxCommand() const {

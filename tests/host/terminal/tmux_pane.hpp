@@ -40,6 +40,9 @@ class TmuxPane {
   TmuxPane& operator=(const TmuxPane&) = delete;
 
   static bool usable();
+  // One more line of the server's configuration ("set -g focus-events on"),
+  // before the pane starts.
+  void configure(const std::string& line) const;
   const std::string& directory() const { return directory_; }
   // The tmux command line for this server (for running tmux inside xterm).
   std::vector<std::string> tmuxCommand() const;
