@@ -176,6 +176,12 @@ class EmulatorRun : public ::testing::Test {
     ASSERT_TRUE(shown) << "the snapshot's picture is not on the screen";
   }
 
+  // Types a line into the terminal under the pointer, as a user would.
+  void typeLine(const std::string& line) const {
+    display_->run({"xdotool", "mousemove", "100", "100", "sleep", "0.2", "type", "--delay", "5",
+                   line + "\n"});
+  }
+
   void expectKeyEndsTheRun() {
     display_->typeKeyUnderPointer("a");
     ASSERT_TRUE(testing::waitUntil([&] { return testing::fileExists(file("done")); }))
@@ -244,6 +250,57 @@ TEST_F(EmulatorRun, XtermTooSmallForThePictureShowsItFitted) {
     }
   }
   expectKeyEndsTheRun();
+}
+
+// Stopped with Ctrl-Z, the window made 400 x 300 pixels, continued with fg:
+// the program, told nothing of the resize while stopped, measures the
+// terminal again and shows the whole picture at the new fit.
+TEST_F(EmulatorRun, XtermCtrlZResizeAndFgShowTheWholePictureAtTheNewFit) {
+  startXterm({"bash", "--norc", "--noprofile", "-i"});
+  if (IsSkipped()) return;
+  typeLine("cd '" + directory_ + "'");
+  typeLine(std::string("PAIRPLOT_SNAPSHOT=snapshot.png '") + PAIRPLOT_BINARY + "' wave.dat");
+  expectSnapshotOnScreen();
+  const std::vector<std::uint8_t> snapshot = waitForSnapshot();
+  display_->run({"xdotool", "mousemove", "100", "100", "sleep", "0.2", "key", "ctrl+z"});
+  ASSERT_TRUE(testing::waitUntil(
+      [&] { return !testing::findScreen(display_->screenshot(), snapshot, 40, 40); }));
+  // xterm resizes its text area when asked (allowWindowOps).
+  typeLine("printf '\\033[4;300;400t'; sleep 0.5; stty size > size");
+  ASSERT_TRUE(testing::waitUntil([&] { return !testing::readWholeFile(file("size")).empty(); }));
+  int rows = 0;
+  int columns = 0;
+  std::istringstream(testing::readWholeFile(file("size"))) >> rows >> columns;
+  ASSERT_LT(columns * 6, 640) << "the window was not made smaller";
+  typeLine("fg");
+  // The fixed font's cells are 6 x 13 pixels; the last row is left free.
+  const PictureSize size = fittedSize(columns * 6, (rows - 1) * 13);
+  Vga vga;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x)
+      vga.setPixel(x, y, snapshot[static_cast<std::size_t>(y * 640 + x)]);
+  }
+  const IndexedPicture fitted = fittedPicture(vga, size);
+  std::optional<testing::Offset> found;
+  testing::RgbImage shot;
+  ASSERT_TRUE(testing::waitUntil([&] {
+    shot = display_->screenshot();
+    found = testing::findPicture(shot, fitted.indices, size.width, size.height, 40, 40);
+    return found.has_value();
+  })) << "the picture at "
+      << size.width << " x " << size.height << " is not on the screen";
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (snapshot[static_cast<std::size_t>(y * 640 + x)] == 0) continue;
+      ASSERT_FALSE(
+          testing::blackAt(shot, found->x + x * size.width / 640, found->y + y * size.height / 480))
+          << "lit pixel " << x << ", " << y << " is not shown";
+    }
+  }
+  display_->run({"xdotool", "mousemove", "100", "100", "sleep", "0.2", "key", "a"});
+  typeLine("echo $? > status; touch done");
+  ASSERT_TRUE(testing::waitUntil([&] { return testing::fileExists(file("done")); }));
+  EXPECT_EQ(testing::readWholeFile(file("status")), "0\n");
 }
 
 TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {
