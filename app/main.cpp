@@ -72,6 +72,7 @@ void printRunNotes(const Program& program, const PassFacts& passes, const HostDo
   run.fileName = name;
   run.outcome = program.outcome();
   run.errorNumber = program.errors().errorNumber;
+  run.pendingError = program.errors().pendingError;
   run.extents = program.extents();
   run.passes = &passes;
   run.fileExists = [](std::string_view word) { return fileExists(std::string(word)); };

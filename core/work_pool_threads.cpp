@@ -5,11 +5,13 @@
 #include <exception>
 #include <mutex>
 #include <stop_token>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/work_pool.hpp"
+#include "platform/check.hpp"
 
 namespace pairplot {
 
@@ -31,12 +33,19 @@ struct WorkPool::Crew {
   std::vector<std::jthread> workers;
 };
 
-WorkPool::WorkPool(unsigned threads) : crew_(std::make_unique<Crew>()) {
+WorkPool::WorkPool(unsigned threads, const BeforeStart& beforeStart)
+    : crew_(std::make_unique<Crew>()) {
   const unsigned count = std::max(threads, 1u);
   crew_->workers.reserve(count);
   for (unsigned worker = 0; worker < count; ++worker) {
-    crew_->workers.emplace_back(
-        [crew = crew_.get(), worker](const std::stop_token& stop) { crew->serve(stop, worker); });
+    try {
+      if (beforeStart) beforeStart(worker);
+      crew_->workers.emplace_back(
+          [crew = crew_.get(), worker](const std::stop_token& stop) { crew->serve(stop, worker); });
+    } catch (const std::system_error&) {
+      // The threads started serve; the caller sees how many there are.
+      return;
+    }
   }
 }
 
@@ -50,6 +59,8 @@ WorkPool::~WorkPool() {
 unsigned WorkPool::threads() const { return static_cast<unsigned>(crew_->workers.size()); }
 
 void WorkPool::run(std::size_t tasks, const Task& task, const std::function<void()>& whileWaiting) {
+  // Without a thread no task would ever run, and the wait would end at once.
+  PAIRPLOT_CHECK(threads() > 0);
   Crew& crew = *crew_;
   std::unique_lock lock(crew.mutex);
   crew.task = &task;

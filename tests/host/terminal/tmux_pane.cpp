@@ -78,6 +78,7 @@ std::string TmuxPane::writeScript(const PairplotInPane& run) const {
       << "cat prelude\n"
       // Ctrl-C reaches pairplot as it would at a prompt; the script goes on.
       << "trap : INT\n"
+      << run.shellBefore << "\n"
       << "env " << (run.cleanEnvironment ? "-i PATH=/usr/bin:/bin " : "") << environment
       << "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' " << quoted(PAIRPLOT_BINARY) << arguments << " "
       << run.redirection << "\n"
@@ -88,7 +89,7 @@ std::string TmuxPane::writeScript(const PairplotInPane& run) const {
       << "saved=$(stty -g); stty -icanon -echo min 0 time 3; cat > left-as-input; stty \"$saved\"\n"
       << "touch done\n"
       << "exec sleep 3600\n";
-  const std::string path = file("run.sh");
+  std::string path = file("run.sh");
   writeFile(path, script.str());
   return path;
 }

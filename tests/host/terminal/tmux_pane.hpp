@@ -29,6 +29,7 @@ struct PairplotInPane {
   // pairplot gets only the environment above (env -i), as after ssh from a
   // pane or sudo -i: TMUX and TMUX_PANE are gone, TERM is what it is set to.
   bool cleanEnvironment = false;
+  std::string shellBefore{};  // a shell command run just before pairplot (a trap, say)
 };
 
 class TmuxPane {
