@@ -26,10 +26,10 @@ struct PairplotInPane {
   std::vector<std::string> arguments{};
   std::map<std::string, std::string> environment{};  // for pairplot only
   std::string redirection{};                         // shell redirections for pairplot
+  std::string shellBefore{};  // a shell command run just before pairplot (a trap, say)
   // pairplot gets only the environment above (env -i), as after ssh from a
   // pane or sudo -i: TMUX and TMUX_PANE are gone, TERM is what it is set to.
   bool cleanEnvironment = false;
-  std::string shellBefore{};  // a shell command run just before pairplot (a trap, say)
 };
 
 class TmuxPane {
