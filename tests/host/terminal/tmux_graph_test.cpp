@@ -9,6 +9,7 @@
 #include "host/terminal/terminal_views.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/support/emulation.hpp"
+#include "tests/support/ending_signals.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/whole_run.hpp"
 
@@ -228,12 +229,11 @@ TEST_F(TmuxGraph, TextDrawingFitsTheLocaleAndTheConsole) {
   }
 }
 
-// Every signal whose default action ends a process (signal(7)), the
-// real-time ones included.
+// Every signal whose default action ends a process, the real-time ones
+// included (Ctrl-C, SIGINT from the keyboard, has a test of its own below).
 TEST_F(TmuxGraph, TerminatingSignalsDuringTheGraphGiveTheTerminalBack) {
-  for (const int signal :
-       {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU,
-        SIGXFSZ, SIGIO, SIGPWR, SIGSYS, SIGTRAP, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
+  for (const int signal : testing::endingSignals()) {
+    if (signal == SIGINT) continue;
     SCOPED_TRACE(strsignal(signal));
     pane_ = std::make_unique<TmuxPane>(80, 25);
     startOn(zigzag);
