@@ -73,6 +73,7 @@ void printRunNotes(const Program& program, const PassFacts& passes, const HostDo
   run.fileName = name;
   run.outcome = program.outcome();
   run.errorNumber = program.errors().errorNumber;
+  run.pendingError = program.errors().pendingError;
   run.extents = program.extents();
   run.passes = &passes;
   run.fileExists = [](std::string_view word) { return fileExists(std::string(word)); };
@@ -121,6 +122,9 @@ int runPairplot(ProgramSegment segment) {
   Program program(pc, passes, threads);
   const int status = program.run();
   presenter->finish(pc.video);
+  if (settings.display == DisplayChoice::window && presenter->windowFailed()) {
+    outputs.missingAlreadySaid();
+  }
   if (snapshot && !snapshot->failure().empty()) {
     outputs.cannotWrite("the snapshot", *settings.snapshotPath, snapshot->failure());
   }

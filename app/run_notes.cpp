@@ -1,9 +1,9 @@
 #include "app/run_notes.hpp"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
+#include "app/shortest_text.hpp"
 #include "app/shown_text.hpp"
 
 namespace pairplot {
@@ -12,12 +12,7 @@ namespace {
 
 std::string prefix(const RunFacts& run) { return "pairplot: " + shownName(run.fileName) + ": "; }
 
-// The shortest text that reads back as the same single.
-std::string shortest(float value) {
-  char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, result.ptr);
-}
+std::string shortest(float value) { return shortestText(value); }
 
 std::string quoted(const LineQuote& quote) { return quotedLine(quote.text(), quote.cut); }
 
@@ -30,6 +25,23 @@ std::string linesWithoutPair(const RunFacts& run, const LineFacts& scan) {
   }
   return prefix(run) + count + " lines hold no pair (\"Error in data\"); the first is line " +
          first + ": " + text;
+}
+
+// A number beyond the single range is not stored, which no screen says:
+// the coordinate keeps the value it had, and the pair is drawn with that.
+std::optional<std::string> unstoredNumberLine(const RunFacts& run) {
+  const LineFacts* scan = run.passes->scan ? &*run.passes->scan : nullptr;
+  if (scan != nullptr && scan->firstLineLeavingPending != 0) {
+    return prefix(run) + "line " + std::to_string(scan->firstLineLeavingPending) +
+           ": a number beyond the single-precision range (3.4e38) could not be stored: " +
+           quoted(scan->firstLineLeavingPendingText) +
+           "; its coordinate kept the value it had before that line" +
+           (run.outcome == RunOutcome::complete ? ", and the pair was drawn with it" : "");
+  }
+  if (run.outcome != RunOutcome::complete || run.pendingError == 0) return std::nullopt;
+  return prefix(run) +
+         "the data span so small a range that scaling it to the screen overflowed; the picture "
+         "is what the arithmetic left";
 }
 
 std::string faultReason(LineFault fault) {
@@ -210,6 +222,7 @@ std::vector<std::string> troubleLines(const RunFacts& run) {
   if (run.passes->scan && run.passes->scan->linesWithoutPair > 0) {
     lines.push_back(linesWithoutPair(run, *run.passes->scan));
   }
+  if (auto unstored = unstoredNumberLine(run)) lines.push_back(*unstored);
   std::optional<std::string> fault;
   if (run.outcome == RunOutcome::badFormat) fault = formatScreenLine(run);
   if (run.outcome == RunOutcome::errorReport) fault = errorReportLine(run);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/check.hpp"
 #include "platform/shared_reads.hpp"
 
 namespace pairplot {
@@ -24,8 +25,14 @@ struct ChunkPlan {
   std::vector<std::uint64_t> starts;
 
   std::size_t count() const { return starts.size(); }
-  std::uint64_t startOf(std::size_t part) const { return starts[part]; }
-  bool isLast(std::size_t part) const { return part + 1 == starts.size(); }
+  std::uint64_t startOf(std::size_t part) const {
+    PAIRPLOT_CHECK(part < starts.size());
+    return starts[part];
+  }
+  bool isLast(std::size_t part) const {
+    PAIRPLOT_CHECK(part < starts.size());
+    return part + 1 == starts.size();
+  }
   // The part's end, ChunkView::toFileEnd for the last one.
   std::uint64_t endOf(std::size_t part) const;
 };

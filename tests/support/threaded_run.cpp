@@ -48,7 +48,9 @@ std::string describe(const std::optional<LineFacts>& facts) {
   out << "line " << facts->lineNumber << (facts->reachedEnd ? " (the end)" : "") << ", "
       << facts->linesWithoutPair << " without a pair from line " << facts->firstLineWithoutPair
       << " [" << facts->firstLineWithoutPairText.text() << "], fault "
-      << static_cast<int>(facts->fault) << " [" << facts->faultText.text() << "]";
+      << static_cast<int>(facts->fault) << " [" << facts->faultText.text()
+      << "], pending after line " << facts->firstLineLeavingPending << " ["
+      << facts->firstLineLeavingPendingText.text() << "]";
   return out.str();
 }
 
@@ -63,7 +65,9 @@ bool sameFacts(const std::optional<LineFacts>& a, const std::optional<LineFacts>
          a->linesWithoutPair == b->linesWithoutPair &&
          a->firstLineWithoutPair == b->firstLineWithoutPair &&
          sameQuote(a->firstLineWithoutPairText, b->firstLineWithoutPairText) &&
-         a->fault == b->fault && sameQuote(a->faultText, b->faultText);
+         a->fault == b->fault && sameQuote(a->faultText, b->faultText) &&
+         a->firstLineLeavingPending == b->firstLineLeavingPending &&
+         sameQuote(a->firstLineLeavingPendingText, b->firstLineLeavingPendingText);
 }
 
 // What the run left besides its screen and picture.

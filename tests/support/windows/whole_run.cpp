@@ -136,7 +136,7 @@ WholeRun runPairplot(const WholeRunOptions& options) {
   for (const auto& [name, value] : options.environment) settings[name] = value;
 
   std::vector<std::string> words = options.launcher;
-  words.push_back(PAIRPLOT_BINARY);
+  words.push_back(options.program.empty() ? std::string(PAIRPLOT_BINARY) : options.program);
   words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   const std::string outPath = outputs + "\\stdout";
   const std::string errPath = outputs + "\\stderr";
