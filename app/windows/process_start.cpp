@@ -1,20 +1,15 @@
 // The command tail on Windows is the command line itself after the
-// program's name, as DOS handed it over: blanks, tabs and all, in the
-// console's code page.
+// program's name, in the console's code page.
 #include <windows.h>
 
-#include <string>
-#include <string_view>
-
 #include "app/process_start.hpp"
+#include "app/windows/command_tail.hpp"
 #include "host/windows/wide_text.hpp"
 
 namespace pairplot {
 
 namespace {
 
-// The program's name ends at the first blank or tab outside double quotes
-// (the C runtime's own rule for it).
 std::wstring_view afterProgramName(std::wstring_view line) {
   bool quoted = false;
   std::size_t i = 0;
@@ -22,13 +17,10 @@ std::wstring_view afterProgramName(std::wstring_view line) {
     if (line[i] == L'"') quoted = !quoted;
     if (!quoted && (line[i] == L' ' || line[i] == L'\t')) break;
   }
-  // The one blank that separates the name from the tail is not part of it.
   if (i < line.size() && line[i] == L' ') ++i;
   return line.substr(i);
 }
 
-// A tail that is one name in double quotes, blanks around it aside, is that
-// name: the way Windows users write a name with blanks in it.
 std::wstring_view unquoted(std::wstring_view tail) {
   const std::size_t first = tail.find_first_not_of(L' ');
   const std::size_t last = tail.find_last_not_of(L' ');
@@ -41,11 +33,14 @@ std::wstring_view unquoted(std::wstring_view tail) {
 
 }  // namespace
 
+std::wstring commandTailOf(std::wstring_view commandLine) {
+  return std::wstring(unquoted(afterProgramName(commandLine)));
+}
+
 ProgramSegment programSegmentOf(int /*argc*/, char** /*argv*/) {
   ProgramSegment segment;
   const wchar_t* line = ::GetCommandLineW();
-  if (line == nullptr) return segment;
-  segment.commandTail = narrowText(unquoted(afterProgramName(line)), consoleCodePage());
+  if (line != nullptr) segment.commandTail = narrowText(commandTailOf(line), consoleCodePage());
   return segment;
 }
 

@@ -41,7 +41,11 @@ long long readArriving(HANDLE handle, std::span<std::uint8_t> buffer) {
   const auto wanted = static_cast<DWORD>(std::min(buffer.size(), largestRead));
   if (::ReadFile(handle, buffer.data(), wanted, &read, nullptr)) return read;
   const DWORD error = ::GetLastError();
-  return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? 0 : -1;
+  // A pipe whose writer has closed it, or has let it go, is at its end.
+  return error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED ||
+                 error == ERROR_HANDLE_EOF
+             ? 0
+             : -1;
 }
 
 }  // namespace pairplot

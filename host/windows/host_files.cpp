@@ -71,6 +71,10 @@ HostPath resolveHostPath(std::string_view dosName, std::string_view /*typedName*
   if (dosName.empty()) return {"", dos_error::fileNotFound};
   const std::wstring wide = wideText(dosName, consoleCodePage());
   if (wide.empty()) return {"", dos_error::fileNotFound, ENOENT};
+  // A name in the device namespace (\\.\PIPE\..., \\.\COM1) is not
+  // looked at before it is opened: a look at a pipe would take the
+  // connection its writer offers.
+  if (wide.starts_with(L"\\\\.\\") || wide.starts_with(L"//./")) return {std::string(dosName), 0};
   // Asking for no access at all reaches files, directories and devices
   // alike without touching their contents.
   const HANDLE probe = ::CreateFileW(wide.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
