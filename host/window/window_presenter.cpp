@@ -62,6 +62,7 @@ void WindowPresenter::GraphicsScreen::modeSet(std::uint8_t mode) {
   std::fflush(p.echoStream_);
   // One failure is enough: the run goes on without a window.
   p.view_.reset();
+  p.openFailed_ = true;
 }
 
 void WindowPresenter::GraphicsScreen::busy(std::uint8_t mode, const Vga& vga) {

@@ -37,6 +37,7 @@ class WindowPresenter : public Presenter {
   KeySource& keys() override { return keys_; }
   void attach(VideoBios& video) override;
   void finish(VideoBios& video) override;
+  bool windowFailed() const override { return openFailed_; }
 
  private:
   // Follows the display mode: the window is open while the graphics mode is.
@@ -66,6 +67,7 @@ class WindowPresenter : public Presenter {
   bool sideKeysOn() const { return sideKeys_ && windowOpen_; }
 
   std::unique_ptr<GraphicsView> view_;
+  bool openFailed_ = false;
   std::unique_ptr<SideKeys> sideKeys_;
   std::FILE* echoStream_;
   Clock clock_;
