@@ -184,7 +184,7 @@ constexpr int maxDenominator = 2 * (Vga::height - 1);
 constexpr std::array<std::uint64_t, maxDenominator + 1> reciprocals = [] {
   std::array<std::uint64_t, maxDenominator + 1> table{};
   for (std::uint64_t d = 1; d <= maxDenominator; ++d) {
-    table[d] = ((std::uint64_t{1} << 32) + d - 1) / d;
+    table[static_cast<std::size_t>(d)] = ((std::uint64_t{1} << 32) + d - 1) / d;
   }
   return table;
 }();
