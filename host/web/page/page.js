@@ -38,6 +38,12 @@
     timings: [], // [name, milliseconds to the picture on the canvas] per run
   };
 
+  function sizeText(bytes) {
+    if (bytes < 1000) return bytes + ' bytes';
+    if (bytes < 1e6) return (bytes / 1e3).toFixed(1) + ' kB';
+    return (bytes / 1e6).toFixed(1) + ' MB';
+  }
+
   function setState(state) {
     document.body.dataset.state = state;
   }
@@ -100,7 +106,7 @@
     page.result = null;
     save.disabled = true;
     cancel.hidden = false;
-    progress.textContent = 'Reading ' + file.name + '…';
+    progress.textContent = 'Reading ' + file.name + ' (' + sizeText(file.size) + ')…';
     setState('running');
     if (!page.ready) {
       page.waiting = file;
