@@ -60,9 +60,10 @@ int printVersion(PairRoute route) {
 }
 
 void printRunNotes(const Program& program, const PassFacts& passes, const HostDosFiles& files,
-                   std::string_view name) {
+                   std::string_view name, LineEnds lineEnds) {
   RunFacts run;
   run.fileName = name;
+  run.lineEnds = lineEnds;
   run.outcome = program.outcome();
   run.errorNumber = program.errors().errorNumber;
   run.extents = program.extents();
@@ -103,6 +104,7 @@ int runPairplot(const std::vector<std::string>& arguments) {
   if (name == "-" && !fileExists(name)) files.readStandardInputAs(name);
   Pc pc(presenter->displayStart(), presenter->keys(), files, std::move(environment),
         std::move(segment), processor);
+  pc.lineEnds = settings.lineEnds;
   presenter->attach(pc.video);
   std::optional<SnapshotWriter> snapshot;
   if (settings.snapshotPath) pc.video.addObserver(snapshot.emplace(*settings.snapshotPath));
@@ -115,7 +117,7 @@ int runPairplot(const std::vector<std::string>& arguments) {
   const int status = program.run();
   presenter->finish(pc.video);
   writeScreenDump(settings, pc.video);
-  printRunNotes(program, passes, files, name);
+  printRunNotes(program, passes, files, name, settings.lineEnds);
   return status;
 }
 

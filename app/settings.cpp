@@ -58,6 +58,14 @@ Settings readSettings(const Environment& environment) {
                                   "window, none; showing nothing (none)");
     }
   }
+  if (const auto ends = nonEmpty(environment, "PAIRPLOT_LINE_ENDS")) {
+    if (*ends == "any") {
+      settings.lineEnds = LineEnds::any;
+    } else if (*ends != "dos") {
+      settings.warnings.push_back("pairplot: PAIRPLOT_LINE_ENDS=" + *ends +
+                                  " is not one of dos, any; lines end as on DOS (dos)");
+    }
+  }
   if (const auto threads = nonEmpty(environment, "PAIRPLOT_THREADS")) {
     settings.threads = threadCount(*threads);
     if (!settings.threads) {

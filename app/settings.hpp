@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/environment.hpp"
+#include "platform/line_ends.hpp"
 
 namespace pairplot {
 
@@ -18,6 +19,9 @@ struct Settings {
   // PAIRPLOT_THREADS: threads for the passes over a large file; unset, as
   // many as the processors the program may run on.
   std::optional<unsigned> threads;
+  // PAIRPLOT_LINE_ENDS: dos, the program's own rule (CR or CR LF), unless
+  // `any` lets a lone LF end a line too.
+  LineEnds lineEnds = LineEnds::dos;
   // One line each for the user about settings that could not be honoured.
   std::vector<std::string> warnings;
 };
