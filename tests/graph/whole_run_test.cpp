@@ -236,6 +236,15 @@ TEST(WholeRun, AnyLineEndsDrawLfCrLfAndCrFilesAlike) {
       EXPECT_TRUE(readWholeFile(run.snapshotPath) == picture) << what;
     }
   }
+  // A pipe is kept in a file of its own, read by the same rule.
+  WholeRunOptions piped;
+  piped.workingDirectory = temporaryDirectory();
+  writeFile(piped.workingDirectory + "/data.dat", withEnds("\n"));
+  piped.launcher = {"/bin/bash", "-c", "cat data.dat | \"$0\" -"};
+  piped.environment = {{"PAIRPLOT_LINE_ENDS", "any"}, {"TMPDIR", temporaryDirectory()}};
+  const WholeRun pipe = runPairplot(piped);
+  EXPECT_EQ(pipe.exitStatus, 0) << pipe.standardError;
+  EXPECT_TRUE(readWholeFile(pipe.snapshotPath) == picture) << "an LF pipe";
   const WholeRun lineFeeds = runOn(withEnds("\n"));
   EXPECT_EQ(lineFeeds.exitStatus, 1) << "error 15: one line of 3 MB";
 }
