@@ -2,7 +2,9 @@
 // 640 x 480, 16-colour screen of a stand-in PC, shown on this host as the
 // settings say.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "app/host_options.hpp"
+#include "app/output_report.hpp"
 #include "app/presenter_choice.hpp"
 #include "app/run_notes.hpp"
 #include "app/settings.hpp"
@@ -17,7 +20,7 @@
 #include "host/console_echo.hpp"
 #include "host/files/host_files.hpp"
 #include "host/files/standard_input.hpp"
-#include "host/picture/atomic_file.hpp"
+#include "host/picture/output_file.hpp"
 #include "host/picture/screen_dump.hpp"
 #include "host/picture/snapshot.hpp"
 #include "host/processors.hpp"
@@ -28,12 +31,12 @@ namespace {
 
 void warn(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
-void writeScreenDump(const Settings& settings, const VideoBios& video) {
+void writeScreenDump(const Settings& settings, const VideoBios& video, OutputReport& outputs) {
   if (!settings.screenPath) return;
   const std::string text = renderTextScreen(video);
-  const std::string failure = writeFileAtomically(
+  const std::string failure = writeOutputFile(
       *settings.screenPath, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  if (!failure.empty()) warn("pairplot: cannot write " + *settings.screenPath + ": " + failure);
+  if (!failure.empty()) outputs.cannotWrite("the screen file", *settings.screenPath, failure);
 }
 
 // The name as typed, leading blanks aside: the tail the program opens,
@@ -52,11 +55,15 @@ bool fileExists(const std::string& name) {
   return resolveHostPath(formed, name).error == 0;
 }
 
-// Standard output carries this one line and nothing else, ever.
+// Standard output carries this one line and nothing else, ever. Output
+// that cannot be written (a full disk, a closed descriptor) is a failure, as
+// the GNU tools report it.
 int printVersion(PairRoute route) {
   const std::string line = versionLine(route);
   const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
-  return std::fflush(stdout) == 0 && written ? 0 : 1;
+  if (std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0) return 0;
+  warn(std::string("pairplot: write error: ") + std::strerror(errno != 0 ? errno : EIO));
+  return 1;
 }
 
 void printRunNotes(const Program& program, const PassFacts& passes, const HostDosFiles& files,
@@ -66,6 +73,7 @@ void printRunNotes(const Program& program, const PassFacts& passes, const HostDo
   run.lineEnds = lineEnds;
   run.outcome = program.outcome();
   run.errorNumber = program.errors().errorNumber;
+  run.pendingError = program.errors().pendingError;
   run.extents = program.extents();
   run.passes = &passes;
   run.fileExists = [](std::string_view word) { return fileExists(std::string(word)); };
@@ -82,17 +90,17 @@ int runPairplot(const std::vector<std::string>& arguments) {
   const ProcessorFeatures processor = ProcessorFeatures::ofThisProcessor();
   ProgramSegment segment = ProgramSegment::fromArguments(arguments);
   const std::string name = typedName(segment);
-  if (const HostOption option = hostOptionOf(name);
-      option != HostOption::none && !fileExists(name)) {
-    if (option == HostOption::version) return printVersion(pairRouteFor(processor));
-    // The usage screen, exactly as a "?" asks for it.
-    segment = ProgramSegment::fromArguments({"?"});
-  }
+  HostOption option = hostOptionOf(name);
+  if (option != HostOption::none && fileExists(name)) option = HostOption::none;
+  if (option == HostOption::version) return printVersion(pairRouteFor(processor));
+  // The usage screen, exactly as a "?" asks for it.
+  if (option == HostOption::help) segment = ProgramSegment::fromArguments({"?"});
 
   Environment environment = Environment::fromProcess();
   Settings settings = readSettings(environment);
   std::vector<std::string> warnings = settings.warnings;
-  std::unique_ptr<Presenter> presenter = choosePresenter(settings, environment, warnings);
+  OutputReport outputs;
+  std::unique_ptr<Presenter> presenter = choosePresenter(settings, environment, warnings, outputs);
   for (const std::string& line : warnings) warn(line);
 
   HostDosFiles files(std::string(environment.get("TMPDIR").value_or("")));
@@ -116,9 +124,16 @@ int runPairplot(const std::vector<std::string>& arguments) {
   Program program(pc, passes, threads);
   const int status = program.run();
   presenter->finish(pc.video);
-  writeScreenDump(settings, pc.video);
+  if (snapshot && !snapshot->failure().empty()) {
+    outputs.cannotWrite("the snapshot", *settings.snapshotPath, snapshot->failure());
+  }
+  writeScreenDump(settings, pc.video, outputs);
+  for (const std::string& line : outputs.lines()) warn(line);
   printRunNotes(program, passes, files, name, settings.lineEnds);
-  return status;
+  // The usage screen that --help asks for is its output: where it went to
+  // standard error (no terminal) and could not be written, the run failed.
+  if (option == HostOption::help && std::ferror(stderr) != 0) return 1;
+  return outputs.exitStatus(status);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "app/shown_text.hpp"
+
 #include "host/none_presenter.hpp"
 #include "host/terminal/terminal_presenter.hpp"
 #include "host/window/window_presenter.hpp"
@@ -38,7 +40,8 @@ std::unique_ptr<Presenter> presenterWithoutTerminal(const Settings& settings,
   }
   if (settings.snapshotPath) return std::make_unique<NonePresenter>();
   return std::make_unique<NonePresenter>(
-      stderr, "pairplot: the graph could not be shown: no terminal to draw on and " + whyNot +
+      stderr, "pairplot: the graph could not be shown: no terminal to draw on and " +
+                  shownName(whyNot) +
                   "; run with PAIRPLOT_SNAPSHOT=graph.png to get it as a picture");
 }
 
@@ -55,7 +58,8 @@ bool wantsTerminal(const Environment& environment) {
 }  // namespace
 
 std::unique_ptr<Presenter> choosePresenter(const Settings& settings, const Environment& environment,
-                                           std::vector<std::string>& warnings) {
+                                           std::vector<std::string>& warnings,
+                                           OutputReport& outputs) {
   const bool automatic = settings.display == DisplayChoice::automatic;
   if (isTerminalChoice(settings.display) || (automatic && wantsTerminal(environment))) {
     TerminalOptions options;
@@ -72,7 +76,7 @@ std::unique_ptr<Presenter> choosePresenter(const Settings& settings, const Envir
       return terminal;
     }
     if (!automatic) {
-      warnings.push_back("pairplot: cannot show the display on a terminal: " + whyNot +
+      warnings.push_back("pairplot: cannot show the display on a terminal: " + shownName(whyNot) +
                          "; showing nothing (none)");
       return std::make_unique<NonePresenter>();
     }
@@ -85,7 +89,10 @@ std::unique_ptr<Presenter> choosePresenter(const Settings& settings, const Envir
       std::string warning;
       std::unique_ptr<Presenter> presenter =
           makeWindowPresenter(warning, WindowEnvironment::from(environment));
-      if (!warning.empty()) warnings.push_back(warning);
+      if (!warning.empty()) {
+        warnings.push_back(shownName(warning));
+        outputs.missingAlreadySaid();
+      }
       return presenter;
     }
     default:

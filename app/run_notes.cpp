@@ -32,6 +32,23 @@ std::string linesWithoutPair(const RunFacts& run, const LineFacts& scan) {
          first + ": " + text;
 }
 
+// A number beyond the single range is not stored, which no screen says:
+// the coordinate keeps the value it had, and the pair is drawn with that.
+std::optional<std::string> unstoredNumberLine(const RunFacts& run) {
+  const LineFacts* scan = run.passes->scan ? &*run.passes->scan : nullptr;
+  if (scan != nullptr && scan->firstLineLeavingPending != 0) {
+    return prefix(run) + "line " + std::to_string(scan->firstLineLeavingPending) +
+           ": a number beyond the single-precision range (3.4e38) could not be stored: " +
+           quoted(scan->firstLineLeavingPendingText) +
+           "; its coordinate kept the value it had before that line" +
+           (run.outcome == RunOutcome::complete ? ", and the pair was drawn with it" : "");
+  }
+  if (run.outcome != RunOutcome::complete || run.pendingError == 0) return std::nullopt;
+  return prefix(run) +
+         "the data span so small a range that scaling it to the screen overflowed; the picture "
+         "is what the arithmetic left";
+}
+
 std::string faultReason(LineFault fault) {
   switch (fault) {
     case LineFault::tooLong:
@@ -212,6 +229,7 @@ std::vector<std::string> troubleLines(const RunFacts& run) {
   if (run.passes->scan && run.passes->scan->linesWithoutPair > 0) {
     lines.push_back(linesWithoutPair(run, *run.passes->scan));
   }
+  if (auto unstored = unstoredNumberLine(run)) lines.push_back(*unstored);
   std::optional<std::string> fault;
   if (run.outcome == RunOutcome::badFormat) fault = formatScreenLine(run);
   if (run.outcome == RunOutcome::errorReport) fault = errorReportLine(run);

@@ -32,6 +32,8 @@ struct RunFacts {
   std::string_view fileName;  // as typed: the command tail
   RunOutcome outcome = RunOutcome::complete;
   std::uint8_t errorNumber = 0;
+  // An error left pending when the run ended, which the screens never show.
+  std::uint8_t pendingError = 0;
   Extents extents{};
   const PassFacts* passes = nullptr;
   LineEnds lineEnds = LineEnds::dos;  // which bytes ended the lines
@@ -40,8 +42,9 @@ struct RunFacts {
   std::function<bool(std::string_view)> fileExists;
 };
 
-// How many lines held no pair, and the line that stopped the run or the
-// reason the data span no area.
+// How many lines held no pair, the first line holding a number that could
+// not be stored (or an overflow the drawing passed over), and the line that
+// stopped the run or the reason the data span no area.
 std::vector<std::string> troubleLines(const RunFacts& run);
 
 // The one hint for the file named, if it shows a sign: a name with * or ?,

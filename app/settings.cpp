@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "app/shown_text.hpp"
+
 namespace pairplot {
 
 namespace {
@@ -53,7 +55,7 @@ Settings readSettings(const Environment& environment) {
     }
     if (!known) {
       settings.display = DisplayChoice::none;
-      settings.warnings.push_back("pairplot: PAIRPLOT_DISPLAY=" + *display +
+      settings.warnings.push_back("pairplot: PAIRPLOT_DISPLAY=" + shownName(*display) +
                                   " is not one of auto, terminal, kitty, sixel, iterm2, symbols, "
                                   "window, none; showing nothing (none)");
     }
@@ -69,7 +71,7 @@ Settings readSettings(const Environment& environment) {
   if (const auto threads = nonEmpty(environment, "PAIRPLOT_THREADS")) {
     settings.threads = threadCount(*threads);
     if (!settings.threads) {
-      settings.warnings.push_back("pairplot: PAIRPLOT_THREADS=" + *threads +
+      settings.warnings.push_back("pairplot: PAIRPLOT_THREADS=" + shownName(*threads) +
                                   " is not a count from 1 to " + std::to_string(maxPassThreads) +
                                   "; using one a processor");
     }

@@ -7,7 +7,8 @@ namespace pairplot {
 
 struct WorkPool::Crew {};
 
-WorkPool::WorkPool(unsigned /*threads*/) : crew_(std::make_unique<Crew>()) {}
+WorkPool::WorkPool(unsigned /*threads*/, const BeforeStart& /*beforeStart*/)
+    : crew_(std::make_unique<Crew>()) {}
 
 WorkPool::~WorkPool() = default;
 

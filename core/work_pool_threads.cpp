@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <stop_token>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -31,12 +32,19 @@ struct WorkPool::Crew {
   std::vector<std::jthread> workers;
 };
 
-WorkPool::WorkPool(unsigned threads) : crew_(std::make_unique<Crew>()) {
+WorkPool::WorkPool(unsigned threads, const BeforeStart& beforeStart)
+    : crew_(std::make_unique<Crew>()) {
   const unsigned count = std::max(threads, 1u);
   crew_->workers.reserve(count);
   for (unsigned worker = 0; worker < count; ++worker) {
-    crew_->workers.emplace_back(
-        [crew = crew_.get(), worker](const std::stop_token& stop) { crew->serve(stop, worker); });
+    try {
+      if (beforeStart) beforeStart(worker);
+      crew_->workers.emplace_back(
+          [crew = crew_.get(), worker](const std::stop_token& stop) { crew->serve(stop, worker); });
+    } catch (const std::system_error&) {
+      // The threads started serve; the caller sees how many there are.
+      return;
+    }
   }
 }
 

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "data/part_reader.hpp"
-
 namespace pairplot {
 
 namespace {
@@ -63,92 +61,41 @@ void joinAxis(float& low, float& high, float partLow, float partHigh) {
 
 }  // namespace
 
-struct ChunkedScan::Worker {
-  PartReader reader;
-};
-
-ChunkedScan::ChunkedScan(const PassThreads& settings, PairRoute route,
-                         std::function<void()> whileWaiting)
-    : settings_(settings), route_(route), whileWaiting_(std::move(whileWaiting)) {}
-
-ChunkedScan::~ChunkedScan() = default;
-
-WorkPool& ChunkedScan::pool() { return *pool_; }
-
-void ChunkedScan::startThreads(unsigned threads) {
-  if (pool_ && pool_->threads() == threads) return;
-  pool_.reset();
-  pool_ = std::make_unique<WorkPool>(threads);
-  workers_.clear();
-  workers_.resize(pool_->threads());
-}
-
-PartReader& ChunkedScan::partReader(unsigned worker) {
-  // Made by the thread that uses it, so that the threads set up their
-  // buffers side by side.
-  std::unique_ptr<Worker>& slot = workers_[worker];
-  if (!slot) slot = std::make_unique<Worker>();
-  return slot->reader;
-}
-
-void ChunkedScan::scanAhead(DataFileAccess& file, ErrorState& errors, Extents& extents,
-                            DataPair& currentPair, ExtentScan& scan, LineFacts& facts) {
-  plan_ = ChunkPlan{};
-  parts_.clear();
-  joined_ = 0;
-  if (!settings_.parallel()) return;
-  reads_ = file.sharedReads();
-  std::uint64_t size = 0;
-  if (reads_ == nullptr || !reads_->size(size).ok() || size < settings_.minimumFileSize) return;
-  const unsigned threads = settings_.threadsFor(size);
-  if (threads < 2) return;
-  plan_ = planChunks(*reads_, size, settings_.partLengthFor(size));
-  if (plan_.count() == 0) return;
-  parts_.assign(plan_.count(), ScanPart{});
-  startThreads(threads);
-  pool().run(
-      parts_.size(), [this](std::size_t part, unsigned worker) { scanPart(part, worker); },
-      whileWaiting_);
-  file.resumeAt(joinParts(errors, extents, currentPair, scan, facts));
-  reads_ = nullptr;
-}
-
-void ChunkedScan::scanPart(std::size_t index, unsigned workerIndex) {
-  PartReader& reader = partReader(workerIndex);
-  ScanPart& part = parts_[index];
+ScanPart scanPart(PartReader& reader, SharedReads& reads, const ChunkPlan& plan, std::size_t index,
+                  PairRoute route) {
+  ScanPart part;
   try {
-    reader.open(*reads_, plan_, index);
-    scanPartLines(reader.file(), reader.errors(), part, route_);
+    reader.open(reads, plan, index);
+    scanPartLines(reader.file(), reader.errors(), part, route);
     const PartReader::Stop stop = reader.stop();
     // A part other than the last must end where the next one starts.
-    if (stop.settled &&
-        (stop.endMark || plan_.isLast(index) || stop.offset == plan_.endOf(index))) {
+    if (stop.settled && (stop.endMark || plan.isLast(index) || stop.offset == plan.endOf(index))) {
       part.end = stop.endMark ? ScanPart::End::endMark : ScanPart::End::whole;
       part.endOffset = stop.offset;
       part.pendingError = reader.errors().pendingError;
     }
-  } catch (...) {
-    // A line too long, a failed read, memory: the plain scan meets it again.
+  } catch (const RaisedError&) {
+    // A line too long, a failed read: the lines read in turn meet it again.
     part.end = ScanPart::End::unsettled;
   }
   reader.close();
+  return part;
 }
 
-std::uint64_t ChunkedScan::joinParts(ErrorState& errors, Extents& extents, DataPair& currentPair,
-                                     ExtentScan& scan, LineFacts& facts) {
+ScanJoin joinScanParts(std::span<const ScanPart> parts, const ChunkPlan& plan, ErrorState& errors,
+                       Extents& extents, DataPair& currentPair, ExtentScan& scan,
+                       LineFacts& facts) {
   // The facts of the parts joined, as one stretch that reached its end; the
-  // plain scan goes on counting from there.
+  // lines read in turn go on counting from there.
   LineFacts joined;
   joined.reachedEnd = true;
-  const auto joinedUpTo = [&](std::uint64_t resume) {
-    facts = joined;
-    facts.reachedEnd = false;
-    return resume;
-  };
-  std::uint64_t resume = 0;
-  for (std::size_t index = 0; index < parts_.size(); ++index) {
-    const ScanPart& part = parts_[index];
-    if (part.end == ScanPart::End::unsettled) return joinedUpTo(plan_.startOf(index));
+  ScanJoin join;
+  for (std::size_t index = 0; index < parts.size(); ++index) {
+    const ScanPart& part = parts[index];
+    if (part.end == ScanPart::End::unsettled) {
+      join.resumeOffset = plan.startOf(index);
+      break;
+    }
     if (part.carriedX) widenAxis(extents.xMin, extents.xMax, currentPair.x);
     if (part.carriedY) widenAxis(extents.yMin, extents.yMax, currentPair.y);
     joinAxis(extents.xMin, extents.xMax, part.extents.xMin, part.extents.xMax);
@@ -158,11 +105,16 @@ std::uint64_t ChunkedScan::joinParts(ErrorState& errors, Extents& extents, DataP
     if (part.facts.linesWithoutPair != 0) scan.reportDataError();
     if (part.pendingError != 0) errors.recordPending(part.pendingError);
     joined.append(part.facts);
-    joined_ = index + 1;
-    resume = part.endOffset;
-    if (part.end == ScanPart::End::endMark) break;
+    join.joined = index + 1;
+    join.resumeOffset = part.endOffset;
+    if (part.end == ScanPart::End::endMark) {
+      join.endMark = true;
+      break;
+    }
   }
-  return joinedUpTo(resume);
+  facts = joined;
+  facts.reachedEnd = false;
+  return join;
 }
 
 }  // namespace pairplot

@@ -38,6 +38,10 @@ inline void scanLines(DataFileAccess& file, ErrorState& errors, DataPair& pair, 
       watch.lineWithoutPair(outcome);
       facts.noteLineWithoutPair(facts.lineNumber, lineText.text());
     }
+    // Only a number that cannot be stored leaves an error pending here.
+    if (errors.pendingError != 0 && facts.firstLineLeavingPending == 0) [[unlikely]] {
+      facts.notePendingAfter(facts.lineNumber, lineText.text());
+    }
     watch.widening(pair);
     // A bad line widens the extents with the pair the last good line left.
     widenExtents(extents, pair);

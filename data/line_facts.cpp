@@ -17,6 +17,10 @@ void LineFacts::append(const LineFacts& later) {
     firstLineWithoutPair = before + later.firstLineWithoutPair;
     firstLineWithoutPairText = later.firstLineWithoutPairText;
   }
+  if (firstLineLeavingPending == 0 && later.firstLineLeavingPending != 0) {
+    firstLineLeavingPending = before + later.firstLineLeavingPending;
+    firstLineLeavingPendingText = later.firstLineLeavingPendingText;
+  }
   linesWithoutPair += later.linesWithoutPair;
   lineNumber = before + later.lineNumber;
   reachedEnd = later.reachedEnd;

@@ -60,6 +60,12 @@ struct LineFacts {
   std::uint64_t firstLineWithoutPair = 0;
   LineQuote firstLineWithoutPairText;
 
+  // The first line after which an error was pending (a number beyond the
+  // single range that could not be stored), and its first bytes; 0 when
+  // none was. The pass reads on, and the screens never say so.
+  std::uint64_t firstLineLeavingPending = 0;
+  LineQuote firstLineLeavingPendingText;
+
   // Why the pass stopped at lineNumber, and that line's first bytes; none
   // when the pass did not stop at a line or cannot tell why.
   LineFault fault = LineFault::none;
@@ -71,6 +77,11 @@ struct LineFacts {
       firstLineWithoutPair = number;
       firstLineWithoutPairText.keep(line);
     }
+  }
+  // An error is pending after line `number` (called until one is noted).
+  void notePendingAfter(std::uint64_t number, Text line) {
+    firstLineLeavingPending = number;
+    firstLineLeavingPendingText.keep(line);
   }
   // The pass stops at its line, for a reason it knows.
   void noteFault(LineFault why, Text line) {

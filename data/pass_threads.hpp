@@ -3,6 +3,8 @@
 // large. One thread is the plain way: every line read in turn.
 #include <cstdint>
 
+#include "core/work_pool.hpp"
+
 namespace pairplot {
 
 struct PassThreads {
@@ -18,6 +20,10 @@ struct PassThreads {
   // costs its start and its picture, which a megabyte of lines (a few
   // milliseconds of work a pass) pays for. 0 gives every file all of them.
   std::uint64_t bytesPerThread = std::uint64_t{1} << 20;
+
+  // Called before each thread starts: the seam where a test makes a start
+  // fail as the system may (WorkPool::BeforeStart).
+  WorkPool::BeforeStart beforeThreadStart;
 
   static constexpr unsigned partsPerThread = 4;
   static constexpr std::uint64_t shortestPart = std::uint64_t{256} << 10;

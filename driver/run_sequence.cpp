@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "data/chunked_scan.hpp"
 #include "driver/command_line.hpp"
-#include "graph/chunked_plot.hpp"
+#include "driver/threaded_passes.hpp"
 #include "graph/plot_rendering.hpp"
 
 namespace pairplot {
@@ -36,13 +35,8 @@ Program::Program(Pc& pc, PassObserver& passObserver, const PassThreads& threads)
       file_(pc.files, pc.keyboard, errors_, pc.lineEnds),
       surface_(pc.video, console_, errors_, pc.environment),
       route_(pairRouteFor(pc.processor)),
-      scan_(file_, console_, errors_, route_) {
-  if (!threads.parallel()) return;
-  // While the threads read, the display may look after itself, as it does
-  // between the blocks of a file read in turn.
-  chunkedScan_ = std::make_unique<ChunkedScan>(threads, route_, [&pc] { pc.video.announceBusy(); });
-  chunkedPlot_ = std::make_unique<ChunkedPlot>(*chunkedScan_);
-}
+      scan_(file_, console_, errors_, route_),
+      threadSettings_(threads) {}
 
 Program::~Program() = default;
 
@@ -76,6 +70,14 @@ void Program::startRun() {
   scanFacts_ = LineFacts{};
   plotFacts_ = LineFacts{};
   passRunning_.reset();
+  threads_.reset();
+  passReport_ = PassReport{};
+}
+
+void Program::endThreads() {
+  if (!threads_) return;
+  passReport_ = threads_->report();
+  threads_.reset();
 }
 
 void Program::passEnded(DataPass pass) {
@@ -106,8 +108,12 @@ void Program::runSequence() {
   disarmTrap();
   passRunning_ = DataPass::extentScan;
   scan_.startScan(extents_);
-  if (chunkedScan_) {
-    chunkedScan_->scanAhead(file_, errors_, extents_, currentPair_, scan_, scanFacts_);
+  if (threadSettings_.parallel()) {
+    // While the threads read, the display may look after itself, as it does
+    // between the blocks of a file read in turn.
+    threads_ = std::make_unique<ThreadedPasses>(threadSettings_, route_,
+                                                [this] { pc_->video.announceBusy(); });
+    threads_->scanAhead(file_, errors_, extents_, currentPair_, scan_, scanFacts_);
   }
   scan_.scanRest(extents_, currentPair_, scanFacts_);
   passEnded(DataPass::extentScan);
@@ -117,10 +123,11 @@ void Program::runSequence() {
   passRunning_ = DataPass::plotting;
   const ExtendedReal markerRadius = startPlot(surface_, file_, tail, extents_);
   bool firstPoint = true;
-  if (chunkedPlot_) {
-    chunkedPlot_->drawAhead(surface_, file_, extents_, markerRadius, currentPair_, firstPoint,
-                            plotFacts_);
+  if (threads_) {
+    threads_->drawAhead(surface_, file_, extents_, markerRadius, currentPair_, firstPoint,
+                        plotFacts_);
   }
+  endThreads();
   plotRest(surface_, file_, markerRadius, currentPair_, firstPoint, plotFacts_, route_);
   endPlot(surface_, file_);
   passEnded(DataPass::plotting);
@@ -186,6 +193,7 @@ void Program::reportError() {
 }
 
 void Program::finishRun() {
+  endThreads();
   try {
     file_.closeAllFiles();
   } catch (const RaisedError&) {

@@ -11,13 +11,13 @@
 #include "data/line_facts.hpp"
 #include "data/pair_extraction.hpp"
 #include "data/pass_threads.hpp"
+#include "driver/pass_report.hpp"
 #include "graph/graphics_surface.hpp"
 #include "platform/pc.hpp"
 
 namespace pairplot {
 
-class ChunkedScan;
-class ChunkedPlot;
+class ThreadedPasses;
 
 // How a run ended. The DOS program left with status 0 every way, which told
 // a script that every failure was a success; each outcome has its own here.
@@ -57,8 +57,9 @@ class Program {
   const Console& console() const { return console_; }
   const Extents& extents() const { return extents_; }
   const DataPair& currentPair() const { return currentPair_; }
-  // The threads' first pass over the last run's file; null with one thread.
-  const ChunkedScan* chunkedScan() const { return chunkedScan_.get(); }
+  // What the threads did in the last run's passes; all 0 when every line
+  // was read in turn.
+  const PassReport& passReport() const { return passReport_; }
 
  private:
   void startRun();
@@ -69,8 +70,11 @@ class Program {
   [[noreturn]] void notFoundHandler();
   [[noreturn]] void badFormatHandler();
   [[noreturn]] void reportError();
-  // The end of every run: files closed, the display given back.
+  // The end of every run: the threads ended, files closed, the display
+  // given back.
   void finishRun();
+  // The threads of the pass pair end; their report stays.
+  void endThreads();
   // finishRun, then straight out of the run from wherever it stands.
   [[noreturn]] void endRun();
   void restoreDisplay();
@@ -97,8 +101,12 @@ class Program {
   // The form of the pair route the processor allows, chosen once.
   PairRoute route_;
   ExtentScan scan_;
-  std::unique_ptr<ChunkedScan> chunkedScan_;
-  std::unique_ptr<ChunkedPlot> chunkedPlot_;
+  PassThreads threadSettings_;
+  // The threads of the pass pair now running, if the run has several; made
+  // as the first pass starts and ended after the plotting pass drew ahead,
+  // or as the run ends.
+  std::unique_ptr<ThreadedPasses> threads_;
+  PassReport passReport_;
 };
 
 }  // namespace pairplot

@@ -63,6 +63,15 @@ class Vga {
 
   void clear() { std::fill_n(cells_.get(), cellCount, 0u); }
 
+  // Lays `picture` over this one, plane bit by plane bit: a pixel's colour
+  // becomes the OR of both. For pictures drawn only in colour 15, which
+  // sets all four bits, that is the union of their pixels.
+  void orIn(const Vga& picture) {
+    std::uint32_t* const to = cells_.get();
+    const std::uint32_t* const from = picture.cells_.get();
+    for (std::size_t cell = 0; cell < cellCount; ++cell) to[cell] |= from[cell];
+  }
+
   // Whether the 8 pixels of byte column `column` (0..79) of row y all have
   // colour 15: then writing colour 15 into any of them changes nothing.
   bool columnAllWhite(int y, int column) const {

@@ -1,6 +1,8 @@
 #pragma once
 // Writes the 640 x 480 picture as a PNG (a palette image in the standard 16
 // colours) at the moment the program waits for its key in the graphics mode.
+// A failure is kept for the end of the run, when the terminal is the user's
+// again, rather than written over the graph.
 #include <string>
 
 #include "platform/display_observer.hpp"
@@ -12,8 +14,12 @@ class SnapshotWriter : public DisplayObserver {
   explicit SnapshotWriter(std::string path) : path_(std::move(path)) {}
   void keyAwaited(std::uint8_t mode, const Vga& vga) override;
 
+  // The system's reason the last write failed; empty when none did.
+  const std::string& failure() const { return failure_; }
+
  private:
   std::string path_;
+  std::string failure_;
 };
 
 }  // namespace pairplot

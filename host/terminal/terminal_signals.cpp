@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/ending_signals.hpp"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
 #endif
@@ -18,9 +20,8 @@ namespace {
 // presenter that owns the terminal sets it up and clears it.
 std::atomic<TerminalSignals*> activeTerminal{nullptr};
 
-constexpr std::array<int, 4> terminatingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array<int, 5> crashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int highestSignal = 32;
+constexpr int highestSignal = signalTableSize;
 
 // The actions found before ours, given back at the end and to a crash.
 struct PreviousActions {
@@ -125,7 +126,7 @@ TerminalSignals::TerminalSignals(int fd, const termios& original) : fd_(fd), ori
   resumeSettings_[0] = original;
   resumeSettings_[1] = original;
   activeTerminal = this;
-  for (const int signal : terminatingSignals) install(signal, onTerminate);
+  forEachEndingSignal([](int signal) { install(signal, onTerminate); });
   for (const int signal : crashSignals) installForCrash(signal);
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);

@@ -1,6 +1,7 @@
 #pragma once
-// What the terminal gets when a signal interrupts the run: on Ctrl-C, SIGTERM,
-// SIGHUP and SIGQUIT, and on a crash, its settings and screen back before the
+// What the terminal gets when a signal interrupts the run: on every signal
+// that ends the process (Ctrl-C, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1, ...) and
+// on a crash, its settings and screen back before the
 // process goes; on Ctrl-Z the same before it stops, and the program's own
 // screen again when it continues; a resize is noted for the main loop.
 // Handlers may only write and set terminal attributes, so everything they

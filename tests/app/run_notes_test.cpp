@@ -100,6 +100,25 @@ TEST(RunNotes, SayWhereTheTroubleIsAndWhatTheFileShows) {
         "pairplot: f.dat: its lines end with LF alone, so they read as one long line (lines end "
         "with CR or CR LF): convert it with unix2dos f.dat (package dos2unix) or sed -i "
         "'s/$/\\r/' f.dat, or set PAIRPLOT_LINE_ENDS=any"}},
+      // A number that cannot be stored as a single leaves the coordinate as
+      // it was; the screens never say so, and the run ends well.
+      {"a number beyond the single range",
+       "1e39 1\r\n2 3\r\n4 1\r\n-5e38 2\r\n",
+       0,
+       {"pairplot: f.dat: line 1: a number beyond the single-precision range (3.4e38) could not "
+        "be stored: \"1e39 1\"; its coordinate kept the value it had before that line, and the "
+        "pair was drawn with it"}},
+      {"a number beyond the single range, then the format screen",
+       "1 1\r\n2 1e39\r\n",
+       1,
+       {"pairplot: f.dat: line 2: a number beyond the single-precision range (3.4e38) could not "
+        "be stored: \"2 1e39\"; its coordinate kept the value it had before that line",
+        "pairplot: f.dat: the data span no area: every y is 1"}},
+      {"a span too small to scale",
+       "1e-38 1e-38\r\n1.1e-38 1.1e-38\r\n",
+       0,
+       {"pairplot: f.dat: the data span so small a range that scaling it to the screen "
+        "overflowed; the picture is what the arithmetic left"}},
       {"a UTF-8 byte-order mark",
        "\xEF\xBB\xBF"
        "1 2\r\n3 4\r\n",

@@ -66,5 +66,28 @@ TEST(WholeRunFrame, UnknownDisplayFallsBackToNoneWithOneLine) {
   EXPECT_NE(run.standardError.find("Pairplotter version 1.0"), std::string::npos);
 }
 
+// A setting's value is shown as data lines are: an escape sequence in it
+// (one that would set the terminal's title) reaches nobody's terminal.
+TEST(WholeRunFrame, SettingsInMessagesAreShownEscaped) {
+  const std::string title = "\x1b]0;x\x07";
+  const std::string folder = testing::temporaryDirectory();
+  testing::writeFile(folder + "/d.dat", "0 0\r\n1 2\r\n");
+  const auto run = runPairplot(
+      WholeRunOptions{.arguments = {"d.dat"},
+                      .environment = {{"PAIRPLOT_DISPLAY", "none" + title},
+                                      {"PAIRPLOT_THREADS", "4" + title},
+                                      {"PAIRPLOT_SNAPSHOT", folder + "/no/such/" + title + ".png"}},
+                      .workingDirectory = folder});
+  EXPECT_EQ(run.exitStatus, 3);
+  EXPECT_EQ(run.standardError.find_first_of("\x1b\x07"), std::string::npos) << run.standardError;
+  const std::string shown = "\\x1b]0;x\\x07";
+  EXPECT_NE(run.standardError.find("PAIRPLOT_DISPLAY=none" + shown + " is not"), std::string::npos)
+      << run.standardError;
+  EXPECT_NE(run.standardError.find("PAIRPLOT_THREADS=4" + shown + " is not"), std::string::npos)
+      << run.standardError;
+  EXPECT_NE(run.standardError.find("/no/such/" + shown + ".png: No such file"), std::string::npos)
+      << run.standardError;
+}
+
 }  // namespace
 }  // namespace pairplot

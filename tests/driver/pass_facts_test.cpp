@@ -77,8 +77,8 @@ std::string joinedLines(const std::vector<std::string>& lines, std::size_t from,
 // scanned on its own and the facts appended in order, gives the facts of
 // the whole file; after a stretch that an error stopped nothing counts.
 TEST(LineFactsAppend, StretchesJoinedInOrderGiveTheWholeFile) {
-  const std::vector<std::string> lines{"1 2", "a",  "3 4", "", "5 6", std::string(2100, '7'),
-                                       "b",   "8 9"};
+  const std::vector<std::string> lines{
+      "1 2", "a", "3 4", "", "5 6", "1e39 1", "2 -4e38", std::string(2100, '7'), "b", "8 9"};
   const LineFacts whole = scanFacts(joinedLines(lines, 0, lines.size()));
   for (std::size_t cut1 = 0; cut1 <= lines.size(); ++cut1) {
     for (std::size_t cut2 = cut1; cut2 <= lines.size(); ++cut2) {
@@ -92,13 +92,41 @@ TEST(LineFactsAppend, StretchesJoinedInOrderGiveTheWholeFile) {
       EXPECT_EQ(joined.firstLineWithoutPair, whole.firstLineWithoutPair) << where;
       EXPECT_EQ(joined.firstLineWithoutPairText.text(), whole.firstLineWithoutPairText.text())
           << where;
+      EXPECT_EQ(joined.firstLineLeavingPending, whole.firstLineLeavingPending) << where;
+      EXPECT_EQ(joined.firstLineLeavingPendingText.text(), whole.firstLineLeavingPendingText.text())
+          << where;
       EXPECT_EQ(joined.fault, whole.fault) << where;
       EXPECT_EQ(joined.faultText.text(), whole.faultText.text()) << where;
     }
   }
-  EXPECT_EQ(whole.lineNumber, 6u);
+  EXPECT_EQ(whole.lineNumber, 8u);
   EXPECT_EQ(whole.linesWithoutPair, 2u);
   EXPECT_EQ(whole.firstLineWithoutPair, 2u);
+  EXPECT_EQ(whole.firstLineLeavingPending, 6u);
+}
+
+// The first line holding a number that cannot be stored as a single; the
+// pass reads on and nothing is printed (the screens never say so).
+TEST(ScanFacts, NoteTheFirstLineWhoseNumberCannotBeStored) {
+  struct Row {
+    const char* name;
+    std::string content;
+    std::uint64_t first;
+    std::string firstText;
+  };
+  const std::vector<Row> rows{
+      {"none", "1 2\r\n3.4e38 -3.4e38\r\n", 0, ""},
+      {"x on the first line", "1e39 1\r\n2 3\r\n", 1, "1e39 1"},
+      {"y, then another", "1 2\r\n3 -1e39\r\n1e40 1\r\n", 2, "3 -1e39"},
+      {"just beyond the largest single", "1 2\r\n5 3.5e38\r\n", 2, "5 3.5e38"},
+      {"in a line without a pair", "1 2\r\n1e39\r\n3 4\r\n", 0, ""},
+  };
+  for (const Row& row : rows) {
+    const LineFacts facts = scanFacts(row.content);
+    EXPECT_TRUE(facts.reachedEnd) << row.name;
+    EXPECT_EQ(facts.firstLineLeavingPending, row.first) << row.name;
+    EXPECT_EQ(facts.firstLineLeavingPendingText.text(), row.firstText) << row.name;
+  }
 }
 
 }  // namespace

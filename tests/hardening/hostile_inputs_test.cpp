@@ -390,10 +390,10 @@ TEST(HostileInput, SnapshotIsWrittenWholeOrNotAtAll) {
   options.arguments = {"data.dat"};
   options.workingDirectory = directory;
   options.snapshot = false;
-  // In a directory that does not exist: nothing is created, the run ends well.
+  // In a directory that does not exist: nothing is created, the run says so.
   options.environment["PAIRPLOT_SNAPSHOT"] = directory + "/missing/graph.png";
   WholeRun run = runPairplot(options);
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 3);
   EXPECT_FALSE(std::filesystem::exists(directory + "/missing"));
   // Over an existing file: replaced whole by a PNG, with no temporary left.
   writeFile(directory + "/graph.png", std::string(100000, 'x'));

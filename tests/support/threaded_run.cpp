@@ -4,7 +4,6 @@
 #include <sstream>
 #include <tuple>
 
-#include "data/chunked_scan.hpp"
 #include "driver/run_sequence.hpp"
 #include "platform/display_observer.hpp"
 #include "tests/support/pass_recorder.hpp"
@@ -17,6 +16,7 @@ namespace {
 class PictureAtKeyWait : public DisplayObserver {
  public:
   explicit PictureAtKeyWait(RunRecord& record) : record_(&record) {}
+  void recordInto(RunRecord& record) { record_ = &record; }
   void keyAwaited(std::uint8_t /*mode*/, const Vga& vga) override {
     std::array<std::uint8_t, Vga::width * Vga::height> indices{};
     vga.copyIndices(indices);
@@ -48,7 +48,9 @@ std::string describe(const std::optional<LineFacts>& facts) {
   out << "line " << facts->lineNumber << (facts->reachedEnd ? " (the end)" : "") << ", "
       << facts->linesWithoutPair << " without a pair from line " << facts->firstLineWithoutPair
       << " [" << facts->firstLineWithoutPairText.text() << "], fault "
-      << static_cast<int>(facts->fault) << " [" << facts->faultText.text() << "]";
+      << static_cast<int>(facts->fault) << " [" << facts->faultText.text()
+      << "], pending after line " << facts->firstLineLeavingPending << " ["
+      << facts->firstLineLeavingPendingText.text() << "]";
   return out.str();
 }
 
@@ -63,10 +65,46 @@ bool sameFacts(const std::optional<LineFacts>& a, const std::optional<LineFacts>
          a->linesWithoutPair == b->linesWithoutPair &&
          a->firstLineWithoutPair == b->firstLineWithoutPair &&
          sameQuote(a->firstLineWithoutPairText, b->firstLineWithoutPairText) &&
-         a->fault == b->fault && sameQuote(a->faultText, b->faultText);
+         a->fault == b->fault && sameQuote(a->faultText, b->faultText) &&
+         a->firstLineLeavingPending == b->firstLineLeavingPending &&
+         sameQuote(a->firstLineLeavingPendingText, b->firstLineLeavingPendingText);
+}
+
+// What the run left besides its screen and picture.
+void recordOutcome(const Program& program, const PassRecorder& passes, RunRecord& record) {
+  record.scanFacts = passes.scan;
+  record.plotFacts = passes.plot;
+  record.errorNumber = program.errors().errorNumber;
+  record.codePosition = program.errors().codePosition;
+  record.pendingError = program.errors().pendingError;
+  record.extents = program.extents();
+  record.currentPair = program.currentPair();
+  record.report = program.passReport();
 }
 
 }  // namespace
+
+std::vector<RunRecord> runOneProgramOn(const std::vector<std::string>& contents,
+                                       const PassThreads& threads) {
+  std::vector<RunRecord> records(contents.size());
+  NoneKeySource keys;
+  FakeDosFiles files;
+  Pc pc(noneDisplayStart(), keys, files, Environment{}, ProgramSegment{"data.dat"},
+        ProcessorFeatures::ofThisProcessor());
+  PictureAtKeyWait picture(records[0]);
+  pc.video.addObserver(picture);
+  PassRecorder passes;
+  Program program(pc, passes, threads);
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    files.add("DATA.DAT", contents[i]);
+    picture.recordInto(records[i]);
+    passes.scan.reset();
+    passes.plot.reset();
+    records[i].exitStatus = program.run();
+    recordOutcome(program, passes, records[i]);
+  }
+  return records;
+}
 
 RunRecord runWithThreads(const std::string& content, const PassThreads& threads,
                          const RunTroubles& troubles) {
@@ -86,8 +124,7 @@ RunRecord runWithThreads(const std::string& content, const PassThreads& threads,
   PassRecorder passes;
   Program program(pc, passes, threads);
   record.exitStatus = program.run();
-  record.scanFacts = passes.scan;
-  record.plotFacts = passes.plot;
+  recordOutcome(program, passes, record);
   for (int row = 0; row < pc.video.rows(); ++row) {
     std::string text;
     for (int column = 0; column < pc.video.columns(); ++column) {
@@ -97,15 +134,6 @@ RunRecord runWithThreads(const std::string& content, const PassThreads& threads,
     record.rows.push_back(text);
   }
   while (!record.rows.empty() && record.rows.back().empty()) record.rows.pop_back();
-  record.errorNumber = program.errors().errorNumber;
-  record.codePosition = program.errors().codePosition;
-  record.pendingError = program.errors().pendingError;
-  record.extents = program.extents();
-  record.currentPair = program.currentPair();
-  if (const ChunkedScan* scan = program.chunkedScan()) {
-    record.parts = scan->plan().count();
-    record.joinedParts = scan->joinedParts();
-  }
   return record;
 }
 

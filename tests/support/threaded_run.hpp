@@ -14,6 +14,7 @@
 #include "data/extent_scan.hpp"
 #include "data/line_facts.hpp"
 #include "data/pass_threads.hpp"
+#include "driver/pass_report.hpp"
 #include "platform/vga.hpp"
 
 namespace pairplot::testing {
@@ -30,10 +31,8 @@ struct RunRecord {
   // What each pass told its observer, if it ran.
   std::optional<LineFacts> scanFacts;
   std::optional<LineFacts> plotFacts;
-  // How the threads took the first pass: parts cut and parts joined; 0 and 0
-  // when it read every line in turn.
-  std::size_t parts = 0;
-  std::size_t joinedParts = 0;
+  // What the threads did: all 0 when every line was read in turn.
+  PassReport report;
 };
 
 // What can go differently for the threads than for the plain reads.
@@ -48,6 +47,12 @@ struct RunTroubles {
 // `threads` decides the thread count and how the file is cut.
 RunRecord runWithThreads(const std::string& content, const PassThreads& threads,
                          const RunTroubles& troubles = {});
+
+// One program run once on each of the files in turn, on one stand-in PC:
+// each run's record without its screen (the rows are left empty), which
+// holds what the runs before it left.
+std::vector<RunRecord> runOneProgramOn(const std::vector<std::string>& contents,
+                                       const PassThreads& threads);
 
 // Empty when the two runs left the same; otherwise what differs first.
 std::string differenceBetween(const RunRecord& reference, const RunRecord& other);

@@ -23,6 +23,15 @@ struct LineMix {
   int endMark = 0;
 };
 
+// Lines that every pass reads to the end: no line without a pair, since a
+// lone tab there is a separator with no number after it, which the plotting
+// pass cannot draw.
+inline LineMix drawableMix() {
+  LineMix mix;
+  mix.noPair = 0;
+  return mix;
+}
+
 class RandomDataFile {
  public:
   RandomDataFile(std::uint32_t seed, const LineMix& mix) : random_(seed), mix_(mix) {}

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/chunked_scan.hpp"
+#include "data/chunk_plan.hpp"
 #include "driver/run_sequence.hpp"
 #include "host/none_presenter.hpp"
 #include "tests/support/fake_dos_files.hpp"
@@ -26,13 +26,13 @@ std::size_t expectSameAsOneThread(const std::string& file, std::uint64_t partLen
                                   const RunTroubles& troubles = {},
                                   const std::vector<unsigned>& counts = threadCounts) {
   const RunRecord reference = runWithThreads(file, PassThreads{}, troubles);
-  EXPECT_EQ(reference.parts, 0u);
+  EXPECT_EQ(reference.report.parts, 0u);
   std::size_t parts = 0;
   for (const unsigned threads : counts) {
     const RunRecord record = runWithThreads(file, threadsCutting(threads, partLength), troubles);
     EXPECT_EQ(differenceBetween(reference, record), "")
         << threads << " threads, parts of " << partLength << " bytes";
-    parts = record.parts;
+    parts = record.report.parts;
   }
   return parts;
 }
@@ -143,7 +143,7 @@ TEST(ThreadedPasses, APartThatCannotBeReadIsReadInTurn) {
     expectSameAsOneThread(file, file.size() / 5, RunTroubles{std::nullopt, from});
     const RunRecord record =
         runWithThreads(file, threadsCutting(3, file.size() / 5), RunTroubles{std::nullopt, from});
-    EXPECT_LT(record.joinedParts, record.parts);
+    EXPECT_LT(record.report.joined, record.report.parts);
   }
 }
 
@@ -202,8 +202,7 @@ TEST(ThreadedPasses, AKeyTypedWhileTheThreadsDrawEndsTheWait) {
   EXPECT_EQ(program.run(), 0);
   EXPECT_EQ(keys.waits, 0);
   EXPECT_FALSE(pc.keyboard.keyWaiting());
-  ASSERT_NE(program.chunkedScan(), nullptr);
-  EXPECT_GT(program.chunkedScan()->plan().count(), 1u);
+  EXPECT_GT(program.passReport().parts, 1u);
 }
 
 }  // namespace
@@ -235,6 +234,122 @@ TEST(ThreadedPasses, APipeIsReadInPartsAsItsFileIs) {
   const std::string fromFile = run("exec \"$0\" f.dat", "1");
   ASSERT_FALSE(fromFile.empty());
   EXPECT_TRUE(run("cat f.dat | \"$0\" /dev/stdin", "4") == fromFile);
+}
+
+}  // namespace
+}  // namespace pairplot::testing
+
+namespace pairplot::testing {
+namespace {
+
+// A file of `lines` random lines cut into parts of `partLength` bytes: a
+// part's lines are short, so every part is longer than 4096 bytes (the
+// bytes read to find a cut) and a place in its middle lies in it.
+struct CutFile {
+  std::string content;
+  std::uint64_t partLength = 0;
+  // A line start in the middle of part `part`.
+  std::size_t lineStartInPart(std::size_t part) const {
+    const std::size_t middle = static_cast<std::size_t>(partLength * part + partLength / 2);
+    return content.find_first_not_of("\r\n", content.find('\r', middle));
+  }
+  std::string withLineAt(std::size_t part, const std::string& line) const {
+    const std::size_t at = lineStartInPart(part);
+    return content.substr(0, at) + line + "\r\n" + content.substr(at);
+  }
+};
+
+CutFile cutFile(std::uint32_t seed) {
+  RandomDataFile random(seed, drawableMix());
+  CutFile file{random.make(12000), 0};
+  file.partLength = file.content.size() / 8;
+  return file;
+}
+
+// The threads prove their work: on a clean file every part is joined in file
+// order and drawn ahead, each once, and none is read again in turn.
+TEST(ThreadedPasses, ACleanFileIsJoinedAndDrawnAheadPartByPart) {
+  const CutFile file = cutFile(21);
+  ASSERT_GT(file.partLength, 2 * cutSearchLength);
+  const RunRecord reference = runWithThreads(file.content, PassThreads{});
+  for (const unsigned threads : threadCounts) {
+    const RunRecord record = runWithThreads(file.content, threadsCutting(threads, file.partLength));
+    EXPECT_EQ(differenceBetween(reference, record), "") << threads << " threads";
+    const PassReport& report = record.report;
+    EXPECT_EQ(report.threads, threads);
+    EXPECT_GE(report.parts, 8u);
+    EXPECT_EQ(report.joined, report.parts);
+    EXPECT_EQ(report.drawnAhead, report.parts);
+    EXPECT_EQ(report.scanRedone, 0u);
+    EXPECT_EQ(report.drawRedone, 0u);
+    EXPECT_EQ(report.fallbacks, 0u);
+  }
+}
+
+// A fault in a known part gives back exactly the parts from that one on: to
+// the first pass for a part it cannot read or a line too long, to the
+// plotting pass for a line it cannot draw. The parts before it are the
+// threads' work.
+TEST(ThreadedPasses, AFaultInAKnownPartRedoesThePartsFromThere) {
+  const CutFile file = cutFile(22);
+  ASSERT_GT(file.partLength, 2 * cutSearchLength);
+  for (const std::size_t part : {std::size_t{0}, std::size_t{3}, std::size_t{7}}) {
+    SCOPED_TRACE("the fault in part " + std::to_string(part));
+    const RunTroubles unreadable{std::nullopt, file.lineStartInPart(part)};
+    const std::string tooLong = file.withLineAt(part, std::string(2100, '5'));
+    const std::string unplottable = file.withLineAt(part, "5,");
+    const PassThreads threads = threadsCutting(3, file.partLength);
+    const RunRecord unread = runWithThreads(file.content, threads, unreadable);
+    const RunRecord longLine = runWithThreads(tooLong, threads);
+    const RunRecord undrawn = runWithThreads(unplottable, threads);
+    EXPECT_EQ(differenceBetween(runWithThreads(file.content, PassThreads{}, unreadable), unread),
+              "");
+    EXPECT_EQ(differenceBetween(runWithThreads(tooLong, PassThreads{}), longLine), "");
+    EXPECT_EQ(differenceBetween(runWithThreads(unplottable, PassThreads{}), undrawn), "");
+    for (const RunRecord* record : {&unread, &longLine}) {
+      EXPECT_EQ(record->report.joined, part);
+      EXPECT_EQ(record->report.scanRedone, record->report.parts - part);
+    }
+    // The part that cannot be read is read in turn, and the plotting pass's
+    // threads meet it again.
+    EXPECT_EQ(unread.report.drawnAhead, part);
+    EXPECT_EQ(unread.report.drawRedone, unread.report.parts - part);
+    // A line too long ends the run in the first pass.
+    EXPECT_EQ(longLine.report.drawnAhead, 0u);
+    EXPECT_EQ(undrawn.report.joined, undrawn.report.parts);
+    EXPECT_EQ(undrawn.report.scanRedone, 0u);
+    EXPECT_EQ(undrawn.report.drawnAhead, part);
+    EXPECT_EQ(undrawn.report.drawRedone, undrawn.report.parts - part);
+  }
+}
+
+// One program run on one file after another, the files' sizes giving 4,
+// then 2, then 4 threads, the middle file drawing nothing ahead (its first
+// part holds a line the plotting pass cannot draw): each run's threads and
+// their readers and pictures are its own. Run under the address sanitizer
+// by the asan build.
+TEST(ThreadedPasses, OneProgramRunAgainWithOtherThreadCounts) {
+  PassThreads threads;
+  threads.threads = 4;
+  threads.minimumFileSize = 0;
+  threads.bytesPerThread = 16 << 10;
+  threads.partLength = 4 << 10;
+  RandomDataFile random(23, drawableMix());
+  const std::string large = random.make(6000);
+  std::string middle = random.make(2000);
+  middle.insert(middle.find_first_not_of("\r\n", middle.find('\r', 100)), "5,\r\n");
+  const std::vector<std::string> files{large, middle, large};
+  ASSERT_GT(large.size(), 3 * threads.bytesPerThread);
+  ASSERT_LE(middle.size(), 2 * threads.bytesPerThread);
+  const std::vector<RunRecord> records = runOneProgramOn(files, threads);
+  const unsigned expectedThreads[] = {4, 2, 4};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    RunRecord reference = runWithThreads(files[i], PassThreads{});
+    reference.rows.clear();
+    EXPECT_EQ(differenceBetween(reference, records[i]), "") << "run " << i;
+    EXPECT_EQ(records[i].report.threads, expectedThreads[i]) << "run " << i;
+    EXPECT_EQ(records[i].report.drawnAhead, i == 1 ? 0u : records[i].report.parts) << "run " << i;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "host/picture/atomic_file.hpp"
 #include "tests/support/test_pc.hpp"
 #include "tests/support/whole_run.hpp"
 
@@ -22,18 +21,6 @@ TEST(ScreenDump, RowsGlyphsAndTrailingBlanks) {
   for (int row = 1; row < 24; ++row) expected += "\n";
   expected += std::string(79, ' ') + "\xE2\x99\xA5\n";
   EXPECT_EQ(renderTextScreen(t.pc.video), expected);
-}
-
-TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary) {
-  const std::string directory = testing::temporaryDirectory();
-  const std::string path = directory + "/out.txt";
-  testing::writeFile(path, "old contents that are longer");
-  const std::string text = "new";
-  EXPECT_EQ(
-      writeFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}),
-      "");
-  EXPECT_EQ(testing::readWholeFile(path), "new");
-  EXPECT_NE(writeFileAtomically(directory + "/no/such/dir/x", {}), "");
 }
 
 }  // namespace

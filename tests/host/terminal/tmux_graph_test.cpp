@@ -160,8 +160,12 @@ TEST_F(TmuxGraph, PaneTitleIsLeftAsItWas) {
   }
 }
 
+// Every signal whose default action ends a process (signal(7)), the
+// real-time ones included.
 TEST_F(TmuxGraph, TerminatingSignalsDuringTheGraphGiveTheTerminalBack) {
-  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+  for (const int signal :
+       {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU,
+        SIGXFSZ, SIGIO, SIGPWR, SIGSYS, SIGTRAP, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
     SCOPED_TRACE(strsignal(signal));
     pane_ = std::make_unique<TmuxPane>(80, 25);
     startOn(zigzag);
@@ -172,6 +176,22 @@ TEST_F(TmuxGraph, TerminatingSignalsDuringTheGraphGiveTheTerminalBack) {
     EXPECT_EQ(pane_->exitStatus(), 128 + signal);
     expectMainScreenAsFound();
   }
+}
+
+// A signal the shell set to be ignored before it started the program stays
+// ignored: the graph goes on and its key ends it.
+TEST_F(TmuxGraph, ASignalIgnoredByTheParentStaysIgnored) {
+  testing::writeFile(pane_->directory() + "/graph.dat", zigzag);
+  pane_->start({"$ pairplot graph.dat\r\n", {"graph.dat"}, {}, {}, "trap '' USR1 PIPE"});
+  waitForGraph();
+  ASSERT_EQ(::kill(pane_->pairplotPid(), SIGUSR1), 0);
+  ASSERT_EQ(::kill(pane_->pairplotPid(), SIGPIPE), 0);
+  EXPECT_FALSE(
+      testing::waitUntil([this] { return pane_->done(); }, std::chrono::milliseconds(500)));
+  pane_->sendKeys({"x"});
+  ASSERT_TRUE(pane_->waitDone());
+  EXPECT_EQ(pane_->exitStatus(), 0);
+  expectMainScreenAsFound();
 }
 
 TEST_F(TmuxGraph, CrashDuringTheGraphGivesTheTerminalBack) {

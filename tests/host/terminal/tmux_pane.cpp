@@ -74,6 +74,7 @@ std::string TmuxPane::writeScript(const PairplotInPane& run) const {
       << "cat prelude\n"
       // Ctrl-C reaches pairplot as it would at a prompt; the script goes on.
       << "trap : INT\n"
+      << run.shellBefore << "\n"
       << "env " << environment << "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' "
       << quoted(PAIRPLOT_BINARY) << arguments << " " << run.redirection << "\n"
       << "echo $? > status\n"

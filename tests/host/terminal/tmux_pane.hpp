@@ -26,6 +26,7 @@ struct PairplotInPane {
   std::vector<std::string> arguments{};
   std::map<std::string, std::string> environment{};  // for pairplot only
   std::string redirection{};                         // shell redirections for pairplot
+  std::string shellBefore{};  // a shell command run just before pairplot (a trap, say)
 };
 
 class TmuxPane {

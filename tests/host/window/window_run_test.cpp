@@ -101,7 +101,9 @@ TEST_F(WindowRun, WithoutADisplayServerOneLineThenAsTheInMemoryDisplay) {
     environment["LSAN_OPTIONS"] = PAIRPLOT_LEAK_OPTIONS;
     const testing::WholeRun window = testing::runPairplot(
         {.arguments = {"wave.dat"}, .environment = environment, .workingDirectory = directory_});
-    EXPECT_EQ(window.exitStatus, none.exitStatus) << row.name;
+    // The window asked for is an output missing: a complete run ends with 3.
+    EXPECT_EQ(none.exitStatus, 0);
+    EXPECT_EQ(window.exitStatus, 3) << row.name;
     // One line, then exactly what the in-memory display writes.
     const std::size_t lineEnd = window.standardError.find('\n');
     ASSERT_NE(lineEnd, std::string::npos) << row.name;
