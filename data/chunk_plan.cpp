@@ -54,6 +54,7 @@ std::uint64_t ChunkPlan::endOf(std::size_t part) const {
 ChunkPlan planChunks(SharedReads& reads, std::uint64_t size, std::uint64_t length,
                      LineEnds lineEnds) {
   ChunkPlan plan;
+  plan.lineEnds = lineEnds;
   if (length == 0) return plan;
   std::vector<std::uint8_t> window(cutSearchLength);
   plan.starts.push_back(0);

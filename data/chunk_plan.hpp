@@ -24,6 +24,8 @@ struct ChunkPlan {
   // Part i holds the bytes from starts[i] up to starts[i + 1]; the last part
   // goes on to wherever the file ends. Empty when the file is not cut.
   std::vector<std::uint64_t> starts;
+  // The rule the cuts were found by, which the parts are read by.
+  LineEnds lineEnds = LineEnds::dos;
 
   std::size_t count() const { return starts.size(); }
   std::uint64_t startOf(std::size_t part) const { return starts[part]; }
@@ -32,13 +34,13 @@ struct ChunkPlan {
   std::uint64_t endOf(std::size_t part) const;
 };
 
-// Parts of about `length` bytes over a file of `size` bytes: each cut the
-// first line start at or after a multiple of `length`. Fewer than two parts
-// (or a failed read) give an empty plan.
+// Parts of about `length` bytes over a file of `size` bytes whose lines end
+// as `lineEnds` says: each cut the first line start at or after a multiple
+// of `length`. Fewer than two parts (or a failed read) give an empty plan.
 ChunkPlan planChunks(SharedReads& reads, std::uint64_t size, std::uint64_t length,
-                     LineEnds lineEnds = LineEnds::dos);
+                     LineEnds lineEnds);
 
 // Whether `offset` (above 0) is still the start of a line.
-bool isLineStart(SharedReads& reads, std::uint64_t offset, LineEnds lineEnds = LineEnds::dos);
+bool isLineStart(SharedReads& reads, std::uint64_t offset, LineEnds lineEnds);
 
 }  // namespace pairplot

@@ -115,6 +115,8 @@ class DataFileAccess {
 
   bool isOpen() const { return open_; }
   LineEnds lineEnds() const { return lineEnds_; }
+  // For the files opened from now on.
+  void setLineEnds(LineEnds lineEnds) { lineEnds_ = lineEnds; }
   const DataFile* dataFile() const { return open_ ? &file_ : nullptr; }
 
  private:
