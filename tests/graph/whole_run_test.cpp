@@ -204,7 +204,7 @@ TEST(WholeRun, ExamplesPlot) {
 TEST(WholeRun, AnyLineEndsDrawLfCrLfAndCrFilesAlike) {
   std::string lines;
   for (int i = 0; lines.size() < (3u << 20); ++i) {
-    lines += std::to_string(i % 4000) + " " + std::to_string((i * 7919) % 3001) + "\n";
+    lines += std::to_string(i % 4000) + " " + std::to_string((i % 3001) * 7919 % 3001) + "\n";
   }
   const auto withEnds = [&lines](const std::string& end) {
     std::string content;
