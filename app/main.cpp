@@ -124,6 +124,9 @@ int runPairplot(const std::vector<std::string>& arguments) {
   Program program(pc, passes, threads);
   const int status = program.run();
   presenter->finish(pc.video);
+  if (settings.display == DisplayChoice::window && presenter->windowFailed()) {
+    outputs.missingAlreadySaid();
+  }
   if (snapshot && !snapshot->failure().empty()) {
     outputs.cannotWrite("the snapshot", *settings.snapshotPath, snapshot->failure());
   }

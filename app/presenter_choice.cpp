@@ -5,6 +5,7 @@
 #include "app/shown_text.hpp"
 
 #include "host/none_presenter.hpp"
+#include "host/terminal/terminal_key_input.hpp"
 #include "host/terminal/terminal_presenter.hpp"
 #include "host/window/window_presenter.hpp"
 #include "host/window/window_view.hpp"
@@ -87,8 +88,13 @@ std::unique_ptr<Presenter> choosePresenter(const Settings& settings, const Envir
       break;
     case DisplayChoice::window: {
       std::string warning;
-      std::unique_ptr<Presenter> presenter =
-          makeWindowPresenter(warning, WindowEnvironment::from(environment));
+      // A key typed in the terminal the run was started from ends the wait
+      // too, and is not left for the shell.
+      std::string noTerminal;
+      std::unique_ptr<SideKeys> terminalKeys;
+      if (wantsTerminal(environment)) terminalKeys = TerminalKeyInput::open(noTerminal);
+      std::unique_ptr<Presenter> presenter = makeWindowPresenter(
+          warning, WindowEnvironment::from(environment), std::move(terminalKeys));
       if (!warning.empty()) {
         warnings.push_back(shownName(warning));
         outputs.missingAlreadySaid();

@@ -1,9 +1,9 @@
 #include "app/run_notes.hpp"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
+#include "app/shortest_text.hpp"
 #include "app/shown_text.hpp"
 
 namespace pairplot {
@@ -12,12 +12,7 @@ namespace {
 
 std::string prefix(const RunFacts& run) { return "pairplot: " + shownName(run.fileName) + ": "; }
 
-// The shortest text that reads back as the same single.
-std::string shortest(float value) {
-  char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, result.ptr);
-}
+std::string shortest(float value) { return shortestText(value); }
 
 std::string quoted(const LineQuote& quote) { return quotedLine(quote.text(), quote.cut); }
 

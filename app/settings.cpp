@@ -10,17 +10,6 @@ namespace pairplot {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, DisplayChoice>, 8> displayNames{{
-    {"auto", DisplayChoice::automatic},
-    {"terminal", DisplayChoice::terminal},
-    {"kitty", DisplayChoice::kitty},
-    {"sixel", DisplayChoice::sixel},
-    {"iterm2", DisplayChoice::iterm2},
-    {"symbols", DisplayChoice::symbols},
-    {"window", DisplayChoice::window},
-    {"none", DisplayChoice::none},
-}};
-
 std::optional<std::string> nonEmpty(const Environment& environment, std::string_view name) {
   const auto value = environment.get(name);
   if (!value || value->empty()) return std::nullopt;

@@ -1,8 +1,11 @@
 #pragma once
 // The host settings: where the display is shown and which files the run
 // leaves behind. All come from environment variables and are optional.
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/environment.hpp"
@@ -11,6 +14,18 @@
 namespace pairplot {
 
 enum class DisplayChoice { automatic, terminal, kitty, sixel, iterm2, symbols, window, none };
+
+// The values PAIRPLOT_DISPLAY takes, each spelled exactly so.
+inline constexpr std::array<std::pair<std::string_view, DisplayChoice>, 8> displayNames{{
+    {"auto", DisplayChoice::automatic},
+    {"terminal", DisplayChoice::terminal},
+    {"kitty", DisplayChoice::kitty},
+    {"sixel", DisplayChoice::sixel},
+    {"iterm2", DisplayChoice::iterm2},
+    {"symbols", DisplayChoice::symbols},
+    {"window", DisplayChoice::window},
+    {"none", DisplayChoice::none},
+}};
 
 struct Settings {
   DisplayChoice display = DisplayChoice::automatic;

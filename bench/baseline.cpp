@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -99,8 +100,8 @@ int main(int argc, char** argv) {
   const float yScale = yMax > yMin ? 479.0f / (yMax - yMin) : 1.0f;
   std::uint64_t sumX = 0, sumY = 0;
   const bool secondOk = forEachPair(argv[1], [&](Pair p) {
-    sumX += static_cast<std::uint64_t>((p.x - xMin) * xScale + 0.5f);
-    sumY += static_cast<std::uint64_t>(479.0f - (p.y - yMin) * yScale + 0.5f);
+    sumX += static_cast<std::uint64_t>(std::lround((p.x - xMin) * xScale));
+    sumY += static_cast<std::uint64_t>(std::lround(479.0f - (p.y - yMin) * yScale));
   });
   if (!secondOk) {
     std::fprintf(stderr, "baseline: cannot read %s\n", argv[1]);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/work_pool.hpp"
+#include "platform/check.hpp"
 
 namespace pairplot {
 
@@ -58,6 +59,8 @@ WorkPool::~WorkPool() {
 unsigned WorkPool::threads() const { return static_cast<unsigned>(crew_->workers.size()); }
 
 void WorkPool::run(std::size_t tasks, const Task& task, const std::function<void()>& whileWaiting) {
+  // Without a thread no task would ever run, and the wait would end at once.
+  PAIRPLOT_CHECK(threads() > 0);
   Crew& crew = *crew_;
   std::unique_lock lock(crew.mutex);
   crew.task = &task;

@@ -74,6 +74,9 @@ ChunkPlan planChunks(SharedReads& reads, std::uint64_t size, std::uint64_t lengt
 }
 
 bool isLineStart(SharedReads& reads, std::uint64_t offset, LineEnds lineEnds) {
+  // Offset 0 starts the file, not a line after a line end: there is no byte
+  // before it to look at.
+  PAIRPLOT_CHECK(offset > 0);
   // The two bytes before the offset and the one at it.
   std::array<std::uint8_t, 3> bytes{};
   const std::uint64_t from = offset >= 2 ? offset - 2 : 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/check.hpp"
 #include "platform/line_ends.hpp"
 #include "platform/shared_reads.hpp"
 
@@ -28,8 +29,14 @@ struct ChunkPlan {
   LineEnds lineEnds = LineEnds::dos;
 
   std::size_t count() const { return starts.size(); }
-  std::uint64_t startOf(std::size_t part) const { return starts[part]; }
-  bool isLast(std::size_t part) const { return part + 1 == starts.size(); }
+  std::uint64_t startOf(std::size_t part) const {
+    PAIRPLOT_CHECK(part < starts.size());
+    return starts[part];
+  }
+  bool isLast(std::size_t part) const {
+    PAIRPLOT_CHECK(part < starts.size());
+    return part + 1 == starts.size();
+  }
   // The part's end, ChunkView::toFileEnd for the last one.
   std::uint64_t endOf(std::size_t part) const;
 };

@@ -3,6 +3,7 @@
 // 128-byte buffer; and the single-key read that ends the graph.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/errors.hpp"
 #include "core/text.hpp"
@@ -112,6 +113,20 @@ class DataFileAccess {
   // error 15, for quoting its start; empty when none did since the open.
   // Valid until the next readLine.
   Text lineTooLong() const { return lineTooLong_; }
+
+  // Where the lines stopped, once the end test has said the open disk file
+  // has no more: the file offset after the last line read, and whether a
+  // byte 26 stopped them there. None for a device or without a file.
+  struct LinesEnd {
+    std::uint64_t offset = 0;
+    bool endMark = false;
+  };
+  std::optional<LinesEnd> linesEnd() const {
+    if (!open_ || file_.kind != FileKind::diskFile) return std::nullopt;
+    const bool endMark =
+        file_.bufferIndex < file_.bufferCount && file_.buffer[file_.bufferIndex] == lineEndMark;
+    return LinesEnd{file_.bufferStart + file_.bufferIndex, endMark};
+  }
 
   bool isOpen() const { return open_; }
   LineEnds lineEnds() const { return lineEnds_; }

@@ -4,6 +4,7 @@
 // data file access with an error state of its own. Errors raised while the
 // part is read stay with the part: its reader gives up on it and says so.
 #include <cstdint>
+#include <optional>
 
 #include "core/errors.hpp"
 #include "data/chunk_plan.hpp"
@@ -22,6 +23,7 @@ class PartReader {
   // Opens part `part` of `plan` with a fresh error state; raises as the
   // open of the data file does.
   void open(SharedReads& reads, const ChunkPlan& plan, std::size_t part) {
+    PAIRPLOT_CHECK(part < plan.count());
     close();
     errors_ = ErrorState{};
     start_ = plan.startOf(part);
@@ -50,11 +52,9 @@ class PartReader {
     std::uint64_t offset = 0;
   };
   Stop stop() const {
-    const DataFile* const file = file_.dataFile();
-    if (file == nullptr || view_.cutShort()) return {};
-    const bool endMark =
-        file->bufferIndex < file->bufferCount && file->buffer[file->bufferIndex] == lineEndMark;
-    return {true, endMark, start_ + file->bufferStart + file->bufferIndex};
+    const std::optional<DataFileAccess::LinesEnd> end = file_.linesEnd();
+    if (!end || view_.cutShort()) return {};
+    return {true, end->endMark, start_ + end->offset};
   }
 
  private:

@@ -2,6 +2,7 @@
 // Small helpers shared by the fuzz targets: a check that aborts with a message
 // (the fuzzer records the input as a crash; the replay fails its test), and a
 // reader that takes typed values from the front of the fuzzer's bytes.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,16 @@
 #endif
 
 namespace pairplot::fuzzing {
+
+// The same bits, the sign of zero and NaN payloads included: what the
+// program stores must be exactly what the reference stores.
+inline bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+template <typename Pair>
+bool samePairBits(const Pair& a, const Pair& b) {
+  return sameBits(a.x, b.x) && sameBits(a.y, b.y);
+}
 
 #if LDBL_MANT_DIG == 64
 // The program's extended real as the host's x87 long double, bit for bit,

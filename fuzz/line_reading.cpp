@@ -95,7 +95,7 @@ void checkExtraction(ErrorState& errors, Text line, DataPair& currentPair) {
       extractPair(paddedErrors, trimBlanks(PaddedText::inPaddedStorage(line)), paddedPair, route);
   const PairOutcome outcome = extractPair(errors, lineText, currentPair);
   PAIRPLOT_FUZZ_CHECK(paddedOutcome == outcome);
-  PAIRPLOT_FUZZ_CHECK(std::memcmp(&paddedPair, &currentPair, sizeof paddedPair) == 0);
+  PAIRPLOT_FUZZ_CHECK(fuzzing::samePairBits(paddedPair, currentPair));
   PAIRPLOT_FUZZ_CHECK(paddedErrors.pendingError == errors.pendingError);
   // Where the processor has it, the wide form of the double route takes the
   // lines the block form takes, with the same bits.
@@ -106,7 +106,7 @@ void checkExtraction(ErrorState& errors, Text line, DataPair& currentPair) {
     const bool byBlocks = storePlainPairByBlocks(padded, blocks);
     PAIRPLOT_FUZZ_CHECK(storePlainPairWide(padded.data(), padded.size(), wide.x, wide.y) ==
                         byBlocks);
-    PAIRPLOT_FUZZ_CHECK(std::memcmp(&blocks, &wide, sizeof blocks) == 0);
+    PAIRPLOT_FUZZ_CHECK(fuzzing::samePairBits(blocks, wide));
   }
   std::size_t separator = Text::npos;
   for (std::size_t i = 0; i < lineText.size() && separator == Text::npos; ++i) {
@@ -125,7 +125,7 @@ void checkExtraction(ErrorState& errors, Text line, DataPair& currentPair) {
     PAIRPLOT_FUZZ_CHECK(outcome == PairOutcome::pairFound);
   }
   if (outcome != PairOutcome::pairFound) {
-    PAIRPLOT_FUZZ_CHECK(std::memcmp(&before, &currentPair, sizeof before) == 0);
+    PAIRPLOT_FUZZ_CHECK(fuzzing::samePairBits(before, currentPair));
   }
   PAIRPLOT_FUZZ_CHECK(std::isfinite(currentPair.x) && std::isfinite(currentPair.y));
 }

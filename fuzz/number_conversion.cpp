@@ -136,10 +136,10 @@ void checkStore(ExtendedReal value) {
   const float rounded = static_cast<float>(hostFromExtended(value));
   const bool overflows = std::isinf(rounded);
   if (overflows) {
-    PAIRPLOT_FUZZ_CHECK(std::memcmp(&destination, &sentinel, sizeof destination) == 0);
+    PAIRPLOT_FUZZ_CHECK(fuzzing::sameBits(destination, sentinel));
     PAIRPLOT_FUZZ_CHECK(errors.pendingError == overflowError);
   } else {
-    PAIRPLOT_FUZZ_CHECK(std::memcmp(&destination, &rounded, sizeof destination) == 0);
+    PAIRPLOT_FUZZ_CHECK(fuzzing::sameBits(destination, rounded));
     PAIRPLOT_FUZZ_CHECK(errors.pendingError == 0);
   }
   // A pending error already there is kept.
@@ -168,7 +168,7 @@ void checkRoutesAgree(Text text, ExtendedReal value) {
     } else {
       convertAndStore(errors, padded, stored);
     }
-    PAIRPLOT_FUZZ_CHECK(std::memcmp(&stored, &apart, sizeof stored) == 0);
+    PAIRPLOT_FUZZ_CHECK(fuzzing::sameBits(stored, apart));
     PAIRPLOT_FUZZ_CHECK(errors.pendingError == apartErrors.pendingError);
   }
 }

@@ -7,9 +7,9 @@ namespace {
 // The rows of a stamp whose leftmost pixel is x = left, each written over
 // `columns` byte columns.
 template <int columns>
-void writeStampRows(const CircleStamp& stamp, int rowCount, std::uint32_t* row, int left,
+void writeStampRows(const CircleStamp& stamp, int rowCount, Vga::Row row, int left,
                     std::uint32_t planes) {
-  for (int i = 0; i < rowCount; ++i, row += Vga::rowStride) {
+  for (int i = 0; i < rowCount; ++i, row = row.step(1)) {
     Vga::writeRowBits<columns>(row, left, stamp.rows[static_cast<std::size_t>(i)],
                                Vga::ColourWriter{planes});
   }
@@ -34,7 +34,7 @@ void stampCircle(Vga& vga, int cx, int cy, int radius, unsigned colour) {
   const CircleStamp& stamp = circleStamps[static_cast<std::size_t>(radius)];
   const int left = cx - radius;
   const int rowCount = 2 * radius + 1;
-  std::uint32_t* const top = vga.rowWords(cy - radius);
+  const Vga::Row top = vga.row(cy - radius);
   // 2 x radius + 1 pixels from any bit of a byte: 3 or 4 byte columns.
   if (radius <= 8) {
     writeStampRows<3>(stamp, rowCount, top, left, planes);

@@ -79,11 +79,12 @@ inline void stampNarrowCircle(Vga& vga, int cx, int cy, std::uint32_t planes) {
   static_assert(radius >= 1 && radius <= maxNarrowStampRadius);
   const Vga::TwoColumnWindow window = Vga::twoColumnWindowAt(cx - radius);
   const auto& masks = narrowStampMasks<radius>.rows[static_cast<std::size_t>(window.offset)];
-  std::uint32_t* const top = vga.rowWords(cy - radius) + window.firstColumn;
+  const Vga::Row top = vga.row(cy - radius);
   Vga::withWriterFor(planes, [&](auto write) {
 #pragma GCC unroll 9
     for (std::size_t i = 0; i < masks.size(); ++i) {
-      write.twoColumns(top + i * Vga::rowStride, masks[i]);
+      Vga::writeTwoColumns(top.step(static_cast<std::ptrdiff_t>(i)), window.firstColumn, masks[i],
+                           write);
     }
   });
 }

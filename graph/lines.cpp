@@ -184,7 +184,7 @@ constexpr int maxDenominator = 2 * (Vga::height - 1);
 constexpr std::array<std::uint64_t, maxDenominator + 1> reciprocals = [] {
   std::array<std::uint64_t, maxDenominator + 1> table{};
   for (std::uint64_t d = 1; d <= maxDenominator; ++d) {
-    table[d] = ((std::uint64_t{1} << 32) + d - 1) / d;
+    table[static_cast<std::size_t>(d)] = ((std::uint64_t{1} << 32) + d - 1) / d;
   }
   return table;
 }();
@@ -204,17 +204,17 @@ constexpr std::uint64_t fixedHalf = std::uint64_t{1} << 31;
 // and no pixel depends on the one before, which keeps the loops free of
 // unpredictable branches.
 template <typename Writer>
-void rasteriseSegment(std::uint32_t* screen, int x1, int y1, int x2, int y2, Writer write) {
+void rasteriseSegment(Vga& vga, int x1, int y1, int x2, int y2, Writer write) {
   const int dx = x2 - x1;
   const int dy = std::abs(y2 - y1);
-  const std::ptrdiff_t rowStep = (y1 < y2 ? 1 : -1) * Vga::rowStride;
-  std::uint32_t* row = screen + y1 * Vga::rowStride;
-  std::uint32_t* const lastRow = row + dy * rowStep;
+  const std::ptrdiff_t rowStep = y1 < y2 ? 1 : -1;
+  Vga::Row row = vga.row(y1);
+  const Vga::Row lastRow = vga.row(y2);
   if (dx < dy) {
     // Mostly vertical: one pixel a row; x is the fixed-point value's whole part.
     const std::uint64_t slope = fixedQuotientRoundedUp(dx, dy);
     std::uint64_t xFixed = (static_cast<std::uint64_t>(x1) << 32) + fixedHalf;
-    for (;; row += rowStep) {
+    for (;; row = row.step(rowStep)) {
       const auto x = static_cast<std::ptrdiff_t>(xFixed >> 32);
       Vga::writePixel(row, x, write);
       if (row == lastRow) return;
@@ -227,7 +227,7 @@ void rasteriseSegment(std::uint32_t* screen, int x1, int y1, int x2, int y2, Wri
   const std::uint64_t slope = dy == 0 ? 0 : fixedQuotientRoundedUp(dx, dy);
   std::uint64_t nextFixed = dy == 0 ? 0 : fixedQuotientRoundedUp(dx + 2 * dy - 1, 2 * dy);
   std::ptrdiff_t runStart = x1;
-  for (; row != lastRow; row += rowStep) {
+  for (; row != lastRow; row = row.step(rowStep)) {
     const std::ptrdiff_t nextStart = x1 + static_cast<std::ptrdiff_t>(nextFixed >> 32);
     Vga::writeRowSpan(row, runStart, nextStart - 1, write);
     runStart = nextStart;
@@ -249,7 +249,7 @@ void drawLineSegment(Vga& vga, PixelSegment segment, unsigned colour) {
     std::swap(y1, y2);
   }
   Vga::withWriterFor(Vga::colourPlanes(colour),
-                     [&](auto write) { rasteriseSegment(vga.rowWords(0), x1, y1, x2, y2, write); });
+                     [&](auto write) { rasteriseSegment(vga, x1, y1, x2, y2, write); });
 }
 
 void lineTo(GraphicsSurface& surface, ExtendedReal x, ExtendedReal y, const SourceSite& site) {

@@ -19,6 +19,10 @@ class GraphicsView {
   virtual void draw(const Vga& vga) = 0;
   // Leaving the graphics mode.
   virtual void close() = 0;
+  // The picture is not on show for a while (the terminal's pane was left):
+  // whatever the terminal keeps of it by itself, over other panes' text, is
+  // taken away until the next draw.
+  virtual void hide() {}
   // Waits at most timeoutMs for the view's own input (keys typed into a
   // window, the window closed) and pushes each key into the store; closing the
   // window counts as a key. Views without input of their own return at once.

@@ -21,6 +21,9 @@ class Presenter {
   virtual void attach(VideoBios& video) = 0;
   // The run is over: the display has been restored; hand the host back.
   virtual void finish(VideoBios& video) = 0;
+  // A window for the graph was to be opened and could not be (its line has
+  // been written): an output missing where the user asked for the window.
+  virtual bool windowFailed() const { return false; }
 };
 
 }  // namespace pairplot

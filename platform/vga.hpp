@@ -17,6 +17,7 @@
 #include <span>
 
 #include "platform/byte_order.hpp"
+#include "platform/check.hpp"
 
 namespace pairplot {
 
@@ -63,6 +64,13 @@ class Vga {
 
   void clear() { std::fill_n(cells_.get(), cellCount, 0u); }
 
+  // Whether every pixel of row y has colour 0; and the row given colour 0.
+  bool rowBlank(int y) const {
+    const std::uint32_t* const words = rowCells(y);
+    return std::all_of(words, words + bytesPerRow, [](std::uint32_t word) { return word == 0; });
+  }
+  void clearRow(int y) { std::fill_n(rowCells(y), bytesPerRow, 0u); }
+
   // Lays `picture` over this one, plane bit by plane bit: a pixel's colour
   // becomes the OR of both. For pictures drawn only in colour 15, which
   // sets all four bits, that is the union of their pixels.
@@ -75,25 +83,40 @@ class Vga {
   // Whether the 8 pixels of byte column `column` (0..79) of row y all have
   // colour 15: then writing colour 15 into any of them changes nothing.
   bool columnAllWhite(int y, int column) const {
+    PAIRPLOT_CHECK(y >= 0 && y < height && column >= 0 && column < bytesPerRow);
     return cells_[static_cast<std::size_t>(y * bytesPerRow + column)] == planeSpread(15);
   }
 
   // x in 0..639, y in 0..479, colour 0..15 (higher bits ignored).
   void setPixel(int x, int y, unsigned colour) {
+    PAIRPLOT_CHECK(x >= 0 && x < width && y >= 0 && y < height);
     writeMasked(cells_[cellIndex(x, y)], pixelMask(x), planeSpread(colour));
   }
 
   // Pixels x1..x2 (x1 <= x2) of row y.
   void fillRun(int y, int x1, int x2, unsigned colour) {
-    writeRowSpan(rowWords(y), x1, x2, ColourWriter{planeSpread(colour)});
+    PAIRPLOT_CHECK(x1 >= 0 && x1 <= x2 && x2 < width);
+    writeRowSpan(row(y), x1, x2, ColourWriter{planeSpread(colour)});
   }
 
-  // What a rasteriser that writes many pixels works with: the words of one
-  // row (byte column c at index c, rows rowStride words apart), a colour's
-  // four plane bytes, and the writes below of a colour into the pixels that
-  // a mask selects, with one writer or the other as the colour is.
-  static constexpr int rowStride = bytesPerRow;
-  std::uint32_t* rowWords(int y) { return &cells_[static_cast<std::size_t>(y * bytesPerRow)]; }
+  // What a rasteriser that writes many pixels works with: one row of the
+  // picture, from which the rows above and below are a step away; a
+  // colour's four plane bytes; and the writes below of a colour into the
+  // pixels of a row that a mask selects, with one writer or the other as
+  // the colour is. Only the writes reach a row's words.
+  class Row {
+   public:
+    // The row `rows` below this one (above, for a negative count); the
+    // caller keeps it on the screen before writing to it.
+    Row step(std::ptrdiff_t rows) const { return Row(words_ + rows * bytesPerRow); }
+    bool operator==(const Row&) const = default;
+
+   private:
+    friend class Vga;
+    explicit Row(std::uint32_t* words) : words_(words) {}
+    std::uint32_t* words_;
+  };
+  Row row(int y) { return Row(rowCells(y)); }
   static std::uint32_t pixelMask(int x) { return pixelMasks[static_cast<std::size_t>(x & 7)]; }
   static std::uint32_t colourPlanes(unsigned colour) { return planeSpread(colour); }
   static void writeMasked(std::uint32_t& word, std::uint32_t mask, std::uint32_t planes) {
@@ -157,24 +180,32 @@ class Vga {
     }
   }
 
-  // Pixel x of the row whose words start at `row`.
+  // Pixel x of `row`.
   template <typename Writer>
-  static void writePixel(std::uint32_t* row, std::ptrdiff_t x, Writer write) {
-    write(row[x >> 3], pixelMask(static_cast<int>(x)));
+  static void writePixel(Row row, std::ptrdiff_t x, Writer write) {
+    write(row.words_[x >> 3], pixelMask(static_cast<int>(x)));
   }
 
-  // Pixels x1..x2 (x1 <= x2) of the row whose words start at `row`. A span
-  // within the 16 pixels of a two-column window is one 64-bit write; a
-  // longer one goes byte column by byte column.
+  // The 16 pixels of the two byte columns of `row` from `firstColumn` on
+  // (at most bytesPerRow - 2) that `mask` selects, in one write.
   template <typename Writer>
-  static void writeRowSpan(std::uint32_t* row, std::ptrdiff_t x1, std::ptrdiff_t x2, Writer write) {
+  static void writeTwoColumns(Row row, std::ptrdiff_t firstColumn, TwoColumnMask mask,
+                              Writer write) {
+    write.twoColumns(row.words_ + firstColumn, mask);
+  }
+
+  // Pixels x1..x2 (x1 <= x2) of `row`. A span within the 16 pixels of a
+  // two-column window is one 64-bit write; a longer one goes byte column by
+  // byte column.
+  template <typename Writer>
+  static void writeRowSpan(Row row, std::ptrdiff_t x1, std::ptrdiff_t x2, Writer write) {
     const TwoColumnWindow window = twoColumnWindowAt(x1);
     const std::ptrdiff_t to = window.offset + (x2 - x1);
     if (to >= 16) [[unlikely]] {
       writeLongRowSpan(row, x1, x2, write);
       return;
     }
-    write.twoColumns(row + window.firstColumn,
+    write.twoColumns(row.words_ + window.firstColumn,
                      windowSpanMasks.from[static_cast<std::size_t>(window.offset)] &
                          windowSpanMasks.upTo[static_cast<std::size_t>(to)]);
   }
@@ -185,13 +216,18 @@ class Vga {
   // can only take bits beyond the row, which must be clear, so it is folded
   // onto the last column with an empty mask and the loop needs no tests.
   template <int columns, typename Writer>
-  static void writeRowBits(std::uint32_t* row, int x, std::uint32_t bits, Writer write) {
+  static void writeRowBits(Row row, int x, std::uint32_t bits, Writer write) {
     const int firstColumn = x >> 3;
     const std::uint32_t shifted = bits >> (x & 7);
     for (int c = 0; c < columns; ++c) {
       const int column = std::min(firstColumn + c, bytesPerRow - 1);
-      write(row[column], columnMask((shifted >> (24 - 8 * c)) & 0xFFu));
+      write(row.words_[column], columnMask((shifted >> (24 - 8 * c)) & 0xFFu));
     }
+  }
+
+  // Whether the two pictures have every pixel alike.
+  friend bool operator==(const Vga& a, const Vga& b) {
+    return std::equal(a.cells_.get(), a.cells_.get() + cellCount, b.cells_.get());
   }
 
   // Colour index of one pixel, gathered from the four planes.
@@ -226,17 +262,22 @@ class Vga {
 
   // Pixels x1..x2 over three byte columns or more: partial masks at the ends.
   template <typename Writer>
-  [[gnu::noinline]] static void writeLongRowSpan(std::uint32_t* row, std::ptrdiff_t x1,
-                                                 std::ptrdiff_t x2, Writer write) {
+  [[gnu::noinline]] static void writeLongRowSpan(Row row, std::ptrdiff_t x1, std::ptrdiff_t x2,
+                                                 Writer write) {
+    std::uint32_t* const words = row.words_;
     const std::ptrdiff_t firstColumn = x1 >> 3;
     const std::ptrdiff_t lastColumn = x2 >> 3;
-    write(row[firstColumn], columnMask(0xFFu >> (x1 & 7)));
+    write(words[firstColumn], columnMask(0xFFu >> (x1 & 7)));
     for (std::ptrdiff_t column = firstColumn + 1; column < lastColumn; ++column) {
-      write(row[column], 0xFFFFFFFFu);
+      write(words[column], 0xFFFFFFFFu);
     }
-    write(row[lastColumn], columnMask((0xFF00u >> ((x2 & 7) + 1)) & 0xFFu));
+    write(words[lastColumn], columnMask((0xFF00u >> ((x2 & 7) + 1)) & 0xFFu));
   }
 
+  std::uint32_t* rowCells(int y) const {
+    PAIRPLOT_CHECK(y >= 0 && y < height);
+    return &cells_[static_cast<std::size_t>(y * bytesPerRow)];
+  }
   static std::size_t cellIndex(int x, int y) {
     return static_cast<std::size_t>(y * bytesPerRow + (x >> 3));
   }

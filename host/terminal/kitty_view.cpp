@@ -23,7 +23,10 @@ class KittyView : public GraphicsView {
     }
     shown_ = true;
   }
-  void close() override {
+  void close() override { hide(); }
+  // kitty keeps its pictures apart from the text, so one drawn through tmux
+  // would stay over whatever tmux shows in the pane's place.
+  void hide() override {
     if (shown_) canvas_->sendPicture(kittyDeleteCommand(kittyPictureId));
     shown_ = false;
   }

@@ -1,7 +1,6 @@
 #include "host/terminal/terminal_presenter.hpp"
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/video_bios.hpp"
 
@@ -11,9 +10,17 @@ namespace {
 
 // The picture is refreshed this often while the file is drawn.
 constexpr auto refreshInterval = std::chrono::milliseconds(250);
-// tmux redraws a pane after a switch of screens; a picture sent before that
-// is painted over.
-constexpr auto tmuxRedrawDelay = std::chrono::milliseconds(200);
+// tmux redraws a pane after a switch of screens, a resize or a return to
+// its window, and paints over a picture sent before. It answers a status
+// request only once it has gone round its loop, redraw included, so the
+// answer is the sign to draw; a tmux that never answers is given this long.
+constexpr int tmuxRedrawLimitMs = 200;
+constexpr std::string_view statusRequest = "\x1b[5n";
+// How long the terminal tmux runs in is given to answer through tmux's
+// passthrough when the environment does not say tmux is there: tmux drops
+// what it does not pass, so silence means the passthrough is off. The
+// slowest terminal seen (kitty drawing in software) answered in 220 ms.
+constexpr int passthroughAnswerMs = 300;
 // How long the rest of an escape sequence may take to arrive before a lone
 // Escape counts as the Escape key; also how long each of the two sources of
 // keys is waited on in turn when a window shows the graph.
@@ -21,6 +28,8 @@ constexpr int keyPollMs = 50;
 
 constexpr std::string_view enterGraphicsScreen = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
 constexpr std::string_view leaveGraphicsScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr std::string_view focusReportsOn = "\x1b[?1004h";
+constexpr std::string_view focusReportsOff = "\x1b[?1004l";
 
 int clampGrid(int value, int low, int fallback) {
   if (value <= 0) return fallback;
@@ -66,7 +75,10 @@ void TerminalPresenter::engage() {
   plan_ = planQueries(identity_, identity_.insideTmux && tmuxAllowsPassthrough(identity_));
   replies_ = ReplyScanner(formsAsked(plan_));
   answers_ = askTerminal(*device_, plan_, options_.queryTimeoutMs, replies_);
-  protocol_ = options_.forcedProtocol.value_or(choosePictureProtocol(answers_, identity_, plan_));
+  throughTmux_ = identity_.insideTmux;
+  if (identity_.multiplexerByTerm && tmuxAnswered(answers_)) askOuterTerminal();
+  replies_.watchEvents();
+  decideAbilities();
 
   // The program's text goes on from where the plain text left the cursor.
   // Without a report the cursor is taken to be on the bottom row, where a
@@ -80,13 +92,43 @@ void TerminalPresenter::engage() {
   text_ = TerminalTextScreen(start_.columns, start_.rows, plain_.cursor(), terminalRow, usedRows);
   if (video_ != nullptr) text_.cursorMoved(video_->cursor());
 
-  const TerminalSize size = device_->size();
   canvas_.device = device_.get();
-  canvas_.passthrough = identity_.insideTmux;
-  canvas_.columns = clampGrid(size.columns, 1, start_.columns);
-  canvas_.rows = clampGrid(size.rows, 2, start_.rows);
-  canvas_.cell = cellPixelsOf(size, answers_.cellPixels);
+  canvas_.passthrough = throughTmux_;
+  canvas_.columns = start_.columns;
+  canvas_.rows = start_.rows;
+  canvas_.cell = cellPixelsOf(device_->size(), answers_.cellPixels);
+  measureCanvas();
   prepareSignalBytes();
+}
+
+void TerminalPresenter::askOuterTerminal() {
+  // tmux, known by TERM and by its own answer, with no way to ask whether
+  // its passthrough is on: the terminal it runs in is asked through the
+  // passthrough, which tmux drops when it is off. Only an answer counts.
+  throughTmux_ = true;
+  const QueryPlan outer = outerTerminalPlan();
+  ReplyScanner scanner(formsAsked(outer));
+  TerminalAnswers through = askTerminal(*device_, outer, passthroughAnswerMs, scanner);
+  const std::string keys = answers_.keys + through.keys;
+  if (through.deviceAttributeReplies > 0) {
+    through.cursor = answers_.cursor;
+    answers_ = through;
+    plan_ = outer;
+  }
+  answers_.keys = keys;
+  // A late answer through the passthrough is no key either.
+  replies_ = std::move(scanner);
+}
+
+void TerminalPresenter::decideAbilities() {
+  abilities_.picture =
+      options_.forcedProtocol.value_or(choosePictureProtocol(answers_, identity_, plan_));
+  abilities_.text = chooseTextDrawing(identity_.term, identity_.utf8Locale);
+  abilities_.throughTmux = throughTmux_;
+  // tmux repaints the pane from its own text when it is shown again, and
+  // knows nothing of a picture passed through it: the picture is taken away
+  // and drawn again as tmux reports the pane left and shown.
+  abilities_.focusReports = throughTmux_ && abilities_.picture != PictureProtocol::symbols;
 }
 
 void TerminalPresenter::writePlainText() {
@@ -185,7 +227,7 @@ void TerminalPresenter::modeSet(std::uint8_t mode) {
 // ---- the graphics screen ----
 
 std::unique_ptr<GraphicsView> TerminalPresenter::makeTerminalView() const {
-  switch (protocol_) {
+  switch (abilities_.picture) {
     case PictureProtocol::kitty:
       return makeKittyView(canvas_);
     case PictureProtocol::sixel:
@@ -195,13 +237,13 @@ std::unique_ptr<GraphicsView> TerminalPresenter::makeTerminalView() const {
     case PictureProtocol::symbols:
       break;
   }
-  return makeBrailleView(canvas_);
+  return makeSymbolView(canvas_, abilities_.text);
 }
 
 void TerminalPresenter::enterGraphics() {
   graphics_ = true;
   device_->enterRaw();
-  if (options_.windowView && protocol_ == PictureProtocol::symbols) {
+  if (options_.windowView && abilities_.picture == PictureProtocol::symbols) {
     std::string whyNot;
     std::unique_ptr<GraphicsView> window = options_.windowView(whyNot);
     if (window && window->open()) {
@@ -210,12 +252,13 @@ void TerminalPresenter::enterGraphics() {
     }
   }
   if (!view_) {
+    measureCanvas();
     view_ = makeTerminalView();
     view_->open();
     alternateScreen_ = true;
     device_->write(enterGraphicsScreen);
-    const bool throughTmux = identity_.insideTmux && protocol_ != PictureProtocol::symbols;
-    settledAt_ = Clock::now() + (throughTmux ? tmuxRedrawDelay : Clock::duration::zero());
+    if (abilities_.focusReports) device_->write(focusReportsOn);
+    settleTmux();
   }
   lastDrawn_ = Clock::now();
   prepareSignalBytes();
@@ -224,6 +267,7 @@ void TerminalPresenter::enterGraphics() {
 void TerminalPresenter::leaveGraphics() {
   if (view_) view_->close();
   view_.reset();
+  if (alternateScreen_ && abilities_.focusReports) device_->write(focusReportsOff);
   if (alternateScreen_) device_->write(leaveGraphicsScreen);
   alternateScreen_ = false;
   windowShown_ = false;
@@ -234,13 +278,33 @@ void TerminalPresenter::leaveGraphics() {
   prepareSignalBytes();
 }
 
-void TerminalPresenter::drawPicture(Refresh refresh) {
-  if (!graphics_ || !view_ || video_ == nullptr) return;
-  const auto now = Clock::now();
-  if (now < settledAt_) {
-    if (refresh == Refresh::ifDue) return;
-    std::this_thread::sleep_for(settledAt_ - now);
+void TerminalPresenter::measureCanvas() {
+  const TerminalSize size = device_->size();
+  if (size.columns <= 0 || size.rows <= 0) return;
+  canvas_.columns = clampGrid(size.columns, 1, canvas_.columns);
+  canvas_.rows = clampGrid(size.rows, 2, canvas_.rows);
+  canvas_.cell = cellPixelsOf(size, canvas_.cell);
+}
+
+void TerminalPresenter::settleTmux() {
+  if (!abilities_.throughTmux || abilities_.picture == PictureProtocol::symbols) return;
+  device_->write(statusRequest);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(tmuxRedrawLimitMs);
+  for (;;) {
+    const auto found = std::find(events_.begin(), events_.end(), TerminalEvent::statusReport);
+    if (found != events_.end()) {
+      events_.erase(found);
+      return;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return;
+    readInput(static_cast<int>(left));
   }
+}
+
+void TerminalPresenter::drawPicture() {
+  if (!graphics_ || !view_ || video_ == nullptr) return;
   view_->draw(video_->vga());
   lastDrawn_ = Clock::now();
 }
@@ -248,62 +312,75 @@ void TerminalPresenter::drawPicture(Refresh refresh) {
 void TerminalPresenter::busy(std::uint8_t /*mode*/, const Vga& /*vga*/) {
   if (!engaged_) return;
   handleSignals();
-  if (graphics_ && Clock::now() - lastDrawn_ >= refreshInterval) drawPicture(Refresh::now);
+  if (graphics_ && Clock::now() - lastDrawn_ >= refreshInterval) drawPicture();
 }
 
 void TerminalPresenter::keyAwaited(std::uint8_t /*mode*/, const Vga& /*vga*/) {
   engage();
   flushText();
   handleSignals();
-  drawPicture(Refresh::now);
+  drawPicture();
 }
 
 void TerminalPresenter::handleSignals() {
   const bool resumed = signals_->takeResumed();
   const bool resized = signals_->takeResized();
-  if (resumed) {
-    text_.forgetCursor();
-    if (alternateScreen_ && identity_.insideTmux) settledAt_ = Clock::now() + tmuxRedrawDelay;
-  }
-  if (resized && alternateScreen_) {
-    const TerminalSize size = device_->size();
-    if (size.columns > 0 && size.rows > 0) {
-      canvas_.columns = size.columns;
-      canvas_.rows = size.rows;
-      canvas_.cell = cellPixelsOf(size, canvas_.cell);
-    }
+  if (!resumed && !resized) return;
+  if (resumed) text_.forgetCursor();
+  // A stopped program is not told of the resizes made meanwhile: after a
+  // continue the terminal is measured again, as after a resize.
+  if (alternateScreen_) {
+    measureCanvas();
     device_->write("\x1b[H\x1b[2J");
-    if (identity_.insideTmux) settledAt_ = Clock::now() + tmuxRedrawDelay;
+    settleTmux();
   }
-  if ((resumed || resized) && graphics_) drawPicture(Refresh::now);
+  if (graphics_) drawPicture();
+}
+
+void TerminalPresenter::handleEvents() {
+  while (!events_.empty()) {
+    const TerminalEvent event = events_.front();
+    events_.erase(events_.begin());
+    if (!alternateScreen_ || !view_) continue;
+    if (event == TerminalEvent::focusOut) {
+      view_->hide();
+    } else if (event == TerminalEvent::focusIn) {
+      settleTmux();
+      drawPicture();
+    }
+  }
 }
 
 void TerminalPresenter::prepareSignalBytes() {
   std::string restore;
   if (alternateScreen_) {
-    if (protocol_ == PictureProtocol::kitty) {
+    if (abilities_.picture == PictureProtocol::kitty) {
       const std::string remove = kittyDeleteCommand(kittyPictureId);
       restore += canvas_.passthrough ? wrapForTmux(remove) : remove;
     }
+    if (abilities_.focusReports) restore += focusReportsOff;
     restore += leaveGraphicsScreen;
   }
   restore += text_.restoreBytes();
   signals_->prepareRestore(restore);
 
   std::string resume = text_.resumeBytes();
-  if (alternateScreen_) resume += enterGraphicsScreen;
+  if (alternateScreen_) {
+    resume += enterGraphicsScreen;
+    if (abilities_.focusReports) resume += focusReportsOn;
+  }
   signals_->prepareResume(resume, device_->isRaw() ? &device_->rawSettings() : nullptr);
 }
 
 // ---- the keyboard ----
 
-void TerminalPresenter::takeTypedAhead(std::vector<std::uint8_t>& keys) {
+void TerminalPresenter::takeTypedAhead() {
   if (typedAheadTaken_) return;
   typedAheadTaken_ = true;
-  decoder_.feed(answers_.keys, keys);
+  decoder_.feed(answers_.keys, heldKeys_);
 }
 
-void TerminalPresenter::readKeys(std::vector<std::uint8_t>& keys, int timeoutMs) {
+void TerminalPresenter::readInput(int timeoutMs) {
   std::string bytes;
   const bool holding = replies_.pending() || decoder_.pending();
   const ReadOutcome outcome =
@@ -311,53 +388,58 @@ void TerminalPresenter::readKeys(std::vector<std::uint8_t>& keys, int timeoutMs)
   if (outcome == ReadOutcome::data) {
     // A reply that comes after the wait for the answers is no key.
     replies_.feed(bytes);
-    decoder_.feed(replies_.takeKeys(), keys);
+    for (const TerminalEvent event : replies_.takeEvents()) events_.push_back(event);
+    decoder_.feed(replies_.takeKeys(), heldKeys_);
   } else if (outcome == ReadOutcome::timeout && holding) {
-    flushInput(keys);
+    flushInput();
   } else if (outcome == ReadOutcome::closed && !windowShown_) {
     // The terminal has gone: no key will ever come from it.
-    flushInput(keys);
-    if (keys.empty()) keys.push_back(0);
+    flushInput();
+    if (heldKeys_.empty()) heldKeys_.push_back(0);
   }
 }
 
-void TerminalPresenter::flushInput(std::vector<std::uint8_t>& keys) {
+void TerminalPresenter::flushInput() {
   replies_.flush();
-  decoder_.feed(replies_.takeKeys(), keys);
-  decoder_.flush(keys);
+  decoder_.feed(replies_.takeKeys(), heldKeys_);
+  decoder_.flush(heldKeys_);
+}
+
+void TerminalPresenter::deliverKeys(Keyboard& keyboard) {
+  for (const std::uint8_t key : heldKeys_) keyboard.push(key);
+  heldKeys_.clear();
 }
 
 void TerminalPresenter::pollKeys(Keyboard& keyboard) {
   engage();
-  std::vector<std::uint8_t> keys;
-  takeTypedAhead(keys);
+  takeTypedAhead();
   const bool wasRaw = device_->isRaw();
   device_->enterRaw();
-  readKeys(keys, 0);
+  readInput(0);
   if (!wasRaw) device_->leaveRaw();
-  for (const std::uint8_t key : keys) keyboard.push(key);
+  handleEvents();
+  deliverKeys(keyboard);
 }
 
 void TerminalPresenter::waitForKeys(Keyboard& keyboard) {
   engage();
-  std::vector<std::uint8_t> keys;
-  takeTypedAhead(keys);
+  takeTypedAhead();
   const bool wasRaw = device_->isRaw();
   device_->enterRaw();
   prepareSignalBytes();
-  while (keys.empty()) {
+  while (heldKeys_.empty()) {
     handleSignals();
+    handleEvents();
     if (windowShown_ && view_) {
-      readKeys(keys, keyPollMs);
-      for (const std::uint8_t key : keys) keyboard.push(key);
-      keys.clear();
+      readInput(keyPollMs);
+      deliverKeys(keyboard);
       view_->pumpEvents(keyboard, keyPollMs);
       if (keyboard.keyWaiting()) break;
     } else {
-      readKeys(keys, -1);
+      readInput(-1);
     }
   }
-  for (const std::uint8_t key : keys) keyboard.push(key);
+  deliverKeys(keyboard);
   if (!wasRaw && !graphics_) {
     device_->leaveRaw();
     prepareSignalBytes();

@@ -58,7 +58,8 @@ class TerminalPresenter : public Presenter, private KeySource, private DisplayOb
   // Whether the terminal has been taken over; the protocol and the answers
   // are known from then on.
   bool engaged() const { return engaged_; }
-  PictureProtocol protocol() const { return protocol_; }
+  PictureProtocol protocol() const { return abilities_.picture; }
+  const TerminalAbilities& abilities() const { return abilities_; }
   const TerminalAnswers& answers() const { return answers_; }
 
  private:
@@ -75,18 +76,28 @@ class TerminalPresenter : public Presenter, private KeySource, private DisplayOb
   void busy(std::uint8_t mode, const Vga& vga) override;
 
   void engage();
+  void askOuterTerminal();
+  void decideAbilities();
   void writePlainText();
   void flushText();
   void enterGraphics();
   void leaveGraphics();
-  enum class Refresh { ifDue, now };
-  void drawPicture(Refresh refresh);
+  void drawPicture();
+  // Fits the canvas to the terminal's size now.
+  void measureCanvas();
+  // Waits until tmux has redrawn the pane after a change of screens, so
+  // that a picture sent next is not painted over.
+  void settleTmux();
   void handleSignals();
+  void handleEvents();
   void prepareSignalBytes();
-  void takeTypedAhead(std::vector<std::uint8_t>& keys);
-  void readKeys(std::vector<std::uint8_t>& keys, int timeoutMs);
+  void takeTypedAhead();
+  // Reads what the terminal sends within timeoutMs (negative: no limit):
+  // keys into heldKeys_, the terminal's own reports into events_.
+  void readInput(int timeoutMs);
   // No more bytes came in time: what is held back counts as it stands.
-  void flushInput(std::vector<std::uint8_t>& keys);
+  void flushInput();
+  void deliverKeys(Keyboard& keyboard);
   void giveBack();
   std::unique_ptr<GraphicsView> makeTerminalView() const;
 
@@ -97,13 +108,16 @@ class TerminalPresenter : public Presenter, private KeySource, private DisplayOb
   QueryPlan plan_;
   TerminalAnswers answers_;
   ReplyScanner replies_;  // late replies are taken out of the keys
-  PictureProtocol protocol_ = PictureProtocol::symbols;
+  bool throughTmux_ = false;
+  TerminalAbilities abilities_;
   DisplayStart start_;
   bool engaged_ = false;
   TerminalPlainLines plain_;  // until the take-over
   TerminalTextScreen text_;   // from then on
   TerminalCanvas canvas_;
   KeyDecoder decoder_;
+  std::vector<std::uint8_t> heldKeys_;  // read, not yet handed to the keyboard
+  std::vector<TerminalEvent> events_;   // reported, not yet acted on
   bool typedAheadTaken_ = false;
   VideoBios* video_ = nullptr;
 
@@ -111,7 +125,6 @@ class TerminalPresenter : public Presenter, private KeySource, private DisplayOb
   bool graphics_ = false;
   bool alternateScreen_ = false;  // the picture is on the terminal itself
   bool windowShown_ = false;
-  Clock::time_point settledAt_{};  // a picture sent earlier would be drawn over
   Clock::time_point lastDrawn_{};
   bool finished_ = false;
 };

@@ -35,6 +35,10 @@ TerminalIdentity TerminalIdentity::from(const Environment& environment) {
   identity.tmuxPane = valueOr(environment, "TMUX_PANE");
   const auto screen = environment.get("STY");
   identity.insideScreen = !identity.insideTmux && screen.has_value() && !screen->empty();
+  const std::string_view term = identity.term;
+  identity.multiplexerByTerm = !identity.insideTmux && !identity.insideScreen &&
+                               (term.starts_with("tmux") || term.starts_with("screen"));
+  identity.utf8Locale = hasUtf8Locale(environment);
   identity.termProgram = valueOr(environment, "TERM_PROGRAM");
   identity.lcTerminal = valueOr(environment, "LC_TERMINAL");
   return identity;
@@ -45,10 +49,18 @@ QueryPlan planQueries(const TerminalIdentity& identity, bool tmuxAllowsPassthrou
   plan.passthrough = identity.insideTmux && tmuxAllowsPassthrough;
   // A multiplexer shows or keeps string sequences that are not wrapped for
   // it: inside tmux they go only through its passthrough, and GNU screen
-  // has no passthrough it can be asked about, so there they are not sent.
-  const bool multiplexed = identity.insideTmux || identity.insideScreen;
-  plan.askKitty = identity.term != "linux" && (!multiplexed || plan.passthrough);
+  // has no passthrough it can be asked about, so there they are not sent;
+  // nor where TERM alone says a multiplexer is there.
+  const bool multiplexed =
+      identity.insideTmux || identity.insideScreen || identity.multiplexerByTerm;
+  plan.askKitty = !isLinuxConsole(identity.term) && (!multiplexed || plan.passthrough);
   return plan;
+}
+
+bool tmuxAnswered(const TerminalAnswers& answers) { return answers.version.starts_with("tmux "); }
+
+QueryPlan outerTerminalPlan() {
+  return QueryPlan{.askKitty = true, .passthrough = true, .askCursor = false};
 }
 
 std::string wrapForTmux(std::string_view bytes) {
@@ -63,7 +75,7 @@ std::string wrapForTmux(std::string_view bytes) {
 
 std::string queryBatch(const QueryPlan& plan) {
   // The cursor position is always the pane's own, never the outer terminal's.
-  std::string batch = "\x1b[6n";
+  std::string batch = plan.askCursor ? "\x1b[6n" : "";
   std::string asked = "\x1b[14t\x1b[16t\x1b[18t\x1b[?2;1;0S";
   if (plan.askKitty) asked += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
   asked += "\x1b[>0q\x1b[c";
@@ -75,6 +87,7 @@ ReplyForms formsAsked(const QueryPlan& plan) {
   ReplyForms forms;
   forms.set();
   if (!plan.askKitty) formBit(forms, ReplyForm::kittyGraphics) = false;
+  if (!plan.askCursor) formBit(forms, ReplyForm::cursorPosition) = false;
   return forms;
 }
 
@@ -177,7 +190,9 @@ PictureProtocol choosePictureProtocol(const TerminalAnswers& answers,
   }
   // tmux names itself in TERM_PROGRAM; an iTerm2 outside it is reached only
   // through the passthrough, and never through GNU screen.
-  const bool reachesTerminal = (!identity.insideTmux || plan.passthrough) && !identity.insideScreen;
+  const bool multiplexed =
+      identity.insideTmux || identity.insideScreen || identity.multiplexerByTerm;
+  const bool reachesTerminal = !multiplexed || plan.passthrough;
   if (reachesTerminal && (identity.termProgram == "iTerm.app" ||
                           identity.termProgram == "WezTerm" || identity.lcTerminal == "iTerm2")) {
     return PictureProtocol::iterm2;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/terminal/terminal_abilities.hpp"
 #include "host/terminal/terminal_device.hpp"
 #include "host/terminal/terminal_replies.hpp"
 #include "platform/display_observer.hpp"
@@ -20,10 +21,15 @@ struct TerminalIdentity {
   std::string term;           // TERM
   bool insideTmux = false;    // TMUX is set
   bool insideScreen = false;  // STY is set (GNU screen), outside tmux
-  std::string tmuxSocket;     // the socket path in TMUX
-  std::string tmuxPane;       // TMUX_PANE
-  std::string termProgram;    // TERM_PROGRAM
-  std::string lcTerminal;     // LC_TERMINAL
+  // TERM names tmux or GNU screen (tmux*, screen*) but neither TMUX nor STY
+  // is set: after ssh from a pane, sudo -i, env -i, in a container. Such a
+  // multiplexer cannot be asked about its passthrough.
+  bool multiplexerByTerm = false;
+  bool utf8Locale = false;  // the locale's character set is UTF-8
+  std::string tmuxSocket;   // the socket path in TMUX
+  std::string tmuxPane;     // TMUX_PANE
+  std::string termProgram;  // TERM_PROGRAM
+  std::string lcTerminal;   // LC_TERMINAL
   static TerminalIdentity from(const Environment& environment);
 };
 
@@ -32,6 +38,7 @@ struct QueryPlan {
   // and tmux and GNU screen take a bare one for the window's title.
   bool askKitty = true;
   bool passthrough = false;  // inside tmux, ask the outer terminal through it
+  bool askCursor = true;     // the pane's cursor, asked of the pane itself
 };
 
 QueryPlan planQueries(const TerminalIdentity& identity, bool tmuxAllowsPassthrough);
@@ -59,7 +66,14 @@ TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int t
 // (the passthrough is allowed and a client is attached).
 bool tmuxAllowsPassthrough(const TerminalIdentity& identity);
 
-enum class PictureProtocol { kitty, sixel, iterm2, symbols };
+// tmux answered the version query for itself (it answers before the
+// terminal it runs in could).
+bool tmuxAnswered(const TerminalAnswers& answers);
+
+// What to ask of the terminal tmux runs in, through tmux's passthrough: all
+// but the cursor, which is the pane's. Where the passthrough is off, tmux
+// drops the lot and nothing comes back.
+QueryPlan outerTerminalPlan();
 
 // Kitty graphics if its query was answered, sixel if the device attributes
 // list it, iTerm2's protocol by the terminal's name, else braille symbols.

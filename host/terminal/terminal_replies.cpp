@@ -112,7 +112,7 @@ void ReplyScanner::feed(std::string_view bytes) {
       start = end;
       continue;
     }
-    if (!waiting_ && outstanding_.none()) {
+    if (!waiting_ && outstanding_.none() && !watchingEvents_) {
       // Nothing more is expected: everything is keys.
       answers_.keys.append(pending_, start, std::string::npos);
       start = pending_.size();
@@ -137,6 +137,12 @@ void ReplyScanner::feed(std::string_view bytes) {
 void ReplyScanner::flush() {
   answers_.keys += pending_;
   pending_.clear();
+}
+
+std::vector<TerminalEvent> ReplyScanner::takeEvents() {
+  std::vector<TerminalEvent> events;
+  events.swap(events_);
+  return events;
 }
 
 std::string ReplyScanner::takeKeys() {
@@ -180,6 +186,14 @@ void ReplyScanner::classifyControlSequence(std::string_view sequence) {
   bool taken = false;
   if (parsed.hasIntermediates) {
     // No reply has intermediates.
+  } else if (watchingEvents_ && parsed.prefix == 0 && p.empty() &&
+             (parsed.final == 'I' || parsed.final == 'O')) {
+    events_.push_back(parsed.final == 'I' ? TerminalEvent::focusIn : TerminalEvent::focusOut);
+    taken = true;
+  } else if (watchingEvents_ && parsed.final == 'n' && parsed.prefix == 0 && p.size() == 1 &&
+             p[0] == 0) {
+    events_.push_back(TerminalEvent::statusReport);
+    taken = true;
   } else if (parsed.final == 'R' && parsed.prefix == 0 && p.size() == 2) {
     // Modified function keys look like a cursor report: while the answers
     // are awaited, only the first report before the attributes counts.

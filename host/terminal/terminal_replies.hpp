@@ -55,6 +55,11 @@ struct TerminalAnswers {
   bool timedOut = false;
 };
 
+// What a terminal reports of itself, once asked, at any time: the pane or
+// window it shows was left or shown again (focus reports, CSI O and CSI I),
+// and the answer to a status request (CSI 0 n). None of them is a key.
+enum class TerminalEvent : std::uint8_t { focusIn, focusOut, statusReport };
+
 class ReplyScanner {
  public:
   explicit ReplyScanner(ReplyForms asked = ReplyForms().set()) : outstanding_(asked) {}
@@ -83,6 +88,12 @@ class ReplyScanner {
   // The keys' bytes so far, taken out.
   std::string takeKeys();
 
+  // From now on the terminal's own reports are taken out of the keys too,
+  // after the wait as well.
+  void watchEvents() { watchingEvents_ = true; }
+  // The reports so far, in order, taken out.
+  std::vector<TerminalEvent> takeEvents();
+
  private:
   // Length of the sequence at the start of pending_: 0 while it may still
   // become one, 1 when its escape starts nothing to be held back.
@@ -97,6 +108,8 @@ class ReplyScanner {
   TerminalAnswers answers_;
   ReplyForms outstanding_;
   bool waiting_ = true;
+  bool watchingEvents_ = false;
+  std::vector<TerminalEvent> events_;
   int lateReplies_ = 0;
   std::size_t lateReplyBytes_ = 0;
 };

@@ -1,15 +1,16 @@
 #pragma once
 // The graphics screen drawn on the terminal itself, in one of four ways: the
-// kitty graphics protocol, sixel, iTerm2's inline images, or braille symbols
-// for any other terminal. The terminal presenter switches to the alternate
-// screen and hides the cursor; a view only draws into it, at the top-left,
-// the picture as large as fits.
+// kitty graphics protocol, sixel, iTerm2's inline images, or text symbols
+// (braille, half blocks or ASCII) for any other terminal. The terminal presenter switches to the
+// alternate screen and hides the cursor; a view only draws into it, at the top-left, the picture as
+// large as fits.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/graphics_view.hpp"
+#include "host/terminal/terminal_abilities.hpp"
 #include "host/terminal/terminal_device.hpp"
 #include "host/terminal/terminal_picture.hpp"
 
@@ -38,11 +39,13 @@ struct TerminalCanvas {
 std::unique_ptr<GraphicsView> makeKittyView(const TerminalCanvas& canvas);
 std::unique_ptr<GraphicsView> makeSixelView(const TerminalCanvas& canvas);
 std::unique_ptr<GraphicsView> makeIterm2View(const TerminalCanvas& canvas);
-std::unique_ptr<GraphicsView> makeBrailleView(const TerminalCanvas& canvas);
+std::unique_ptr<GraphicsView> makeSymbolView(const TerminalCanvas& canvas, TextDrawing drawing);
 
-// The braille rendering as rows of UTF-8 text for a screen of columns x rows
-// cells, each cell 2 x 4 dots; a dot is lit when any pixel of its block is.
-std::vector<std::string> brailleRows(const Vga& vga, int columns, int rows);
+// The text rendering as rows of UTF-8 text for a screen of columns x rows
+// cells, each cell 2 x 4 dots (braille) or 1 x 2 (half blocks, ASCII); the
+// picture is reduced to the dots so that a dot is lit when any pixel under
+// it is, and no line or circle vanishes.
+std::vector<std::string> symbolRows(const Vga& vga, int columns, int rows, TextDrawing drawing);
 
 // The sixel image of a picture in the standard palette (empty on failure).
 std::string encodeSixel(const IndexedPicture& picture);

@@ -69,6 +69,11 @@ std::optional<std::uint8_t> keyDownCode(SDL_Keycode key, std::uint16_t modifiers
   return 0;
 }
 
+bool isInterruptKey(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN || (event.key.keysym.mod & KMOD_CTRL) == 0) return false;
+  return event.key.keysym.sym == SDLK_c || event.key.keysym.sym == SDLK_PAUSE;
+}
+
 void appendTextCodes(std::string_view utf8, std::vector<std::uint8_t>& codes) {
   std::size_t at = 0;
   while (at < utf8.size()) {

@@ -25,6 +25,10 @@ std::optional<std::uint8_t> keyDownCode(SDL_Keycode key, std::uint16_t modifiers
 // character the PC character set lacks.
 void appendTextCodes(std::string_view utf8, std::vector<std::uint8_t>& codes);
 
+// Ctrl+C and Ctrl+Break: in the window as at a terminal, the interrupt, not
+// a key.
+bool isInterruptKey(const SDL_Event& event);
+
 // Turns a batch of events, as SDL delivered them, into character codes in the
 // order typed. Events other than keys are skipped.
 std::vector<std::uint8_t> keyCodesOf(std::span<const SDL_Event> events);

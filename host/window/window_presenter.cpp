@@ -7,8 +7,10 @@
 namespace pairplot {
 namespace {
 
-// How long one wait in the window lasts before the wait is looked at again.
+// How long one wait in the window lasts before the wait is looked at again;
+// with the terminal's keys too, how long each of the two is waited on in turn.
 constexpr int keyWaitSliceMs = 500;
+constexpr int sharedKeyWaitSliceMs = 50;
 
 }  // namespace
 
@@ -40,6 +42,7 @@ void WindowPresenter::closeWindow() {
   if (!windowOpen_) return;
   view_->close();
   windowOpen_ = false;
+  if (sideKeys_) sideKeys_->end();
 }
 
 void WindowPresenter::GraphicsScreen::modeSet(std::uint8_t mode) {
@@ -52,12 +55,14 @@ void WindowPresenter::GraphicsScreen::modeSet(std::uint8_t mode) {
   if (p.view_->open()) {
     p.windowOpen_ = true;
     p.lastDrawn_ = p.clock_();
+    if (p.sideKeys_) p.sideKeys_->begin();
     return;
   }
   std::fprintf(p.echoStream_, "pairplot: the window cannot be opened; the graph is not shown\n");
   std::fflush(p.echoStream_);
   // One failure is enough: the run goes on without a window.
   p.view_.reset();
+  p.openFailed_ = true;
 }
 
 void WindowPresenter::GraphicsScreen::busy(std::uint8_t mode, const Vga& vga) {
@@ -75,6 +80,7 @@ void WindowPresenter::WindowKeys::pollKeys(Keyboard& keyboard) {
   WindowPresenter& p = owner_;
   if (p.windowOpen_) {
     p.view_->pumpEvents(keyboard, 0);
+    if (p.sideKeysOn()) p.sideKeys_->read(keyboard, 0);
   } else {
     keyboard.push(alwaysWaitingKey);
   }
@@ -88,17 +94,22 @@ void WindowPresenter::WindowKeys::waitForKeys(Keyboard& keyboard) {
     keyboard.push(alwaysWaitingKey);
     return;
   }
+  const int slice = p.sideKeysOn() ? sharedKeyWaitSliceMs : keyWaitSliceMs;
   do {
-    p.view_->pumpEvents(keyboard, keyWaitSliceMs);
+    p.view_->pumpEvents(keyboard, slice);
+    if (p.sideKeysOn() && !keyboard.keyWaiting()) p.sideKeys_->read(keyboard, slice);
   } while (!keyboard.keyWaiting());
 }
 
 std::unique_ptr<Presenter> makeWindowPresenter(std::string& warning,
-                                               const WindowEnvironment& environment) {
+                                               const WindowEnvironment& environment,
+                                               std::unique_ptr<SideKeys> sideKeys) {
   std::string whyNot;
   std::unique_ptr<GraphicsView> view = makeWindowView(whyNot, environment);
   if (!view) warning = "pairplot: cannot show a window: " + whyNot + "; showing nothing (none)";
-  return std::make_unique<WindowPresenter>(std::move(view));
+  auto presenter = std::make_unique<WindowPresenter>(std::move(view));
+  if (sideKeys) presenter->addSideKeys(std::move(sideKeys));
+  return presenter;
 }
 
 }  // namespace pairplot

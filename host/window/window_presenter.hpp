@@ -13,6 +13,7 @@
 #include "host/console_echo.hpp"
 #include "host/graphics_view.hpp"
 #include "host/presenter.hpp"
+#include "host/side_keys.hpp"
 #include "host/window/window_view.hpp"
 
 namespace pairplot {
@@ -28,11 +29,15 @@ class WindowPresenter : public Presenter {
   // view may be null: the window could not be had.
   explicit WindowPresenter(std::unique_ptr<GraphicsView> view, std::FILE* echoStream = stderr,
                            Clock clock = std::chrono::steady_clock::now);
+  // Keys from the terminal the run was started from too, while the window
+  // is open.
+  void addSideKeys(std::unique_ptr<SideKeys> keys) { sideKeys_ = std::move(keys); }
 
   DisplayStart displayStart() override;
   KeySource& keys() override { return keys_; }
   void attach(VideoBios& video) override;
   void finish(VideoBios& video) override;
+  bool windowFailed() const override { return openFailed_; }
 
  private:
   // Follows the display mode: the window is open while the graphics mode is.
@@ -59,8 +64,11 @@ class WindowPresenter : public Presenter {
 
   void show(const Vga& vga);
   void closeWindow();
+  bool sideKeysOn() const { return sideKeys_ && windowOpen_; }
 
   std::unique_ptr<GraphicsView> view_;
+  bool openFailed_ = false;
+  std::unique_ptr<SideKeys> sideKeys_;
   std::FILE* echoStream_;
   Clock clock_;
   ConsoleEcho echo_;
@@ -72,8 +80,9 @@ class WindowPresenter : public Presenter {
 
 // The presenter for PAIRPLOT_DISPLAY=window: with a window view if one can be
 // had; otherwise warning is set to one line for the user and the run goes on
-// without a window.
+// without a window. Keys come from sideKeys too, when given.
 std::unique_ptr<Presenter> makeWindowPresenter(std::string& warning,
-                                               const WindowEnvironment& environment);
+                                               const WindowEnvironment& environment,
+                                               std::unique_ptr<SideKeys> sideKeys = nullptr);
 
 }  // namespace pairplot

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <deque>
 #include <vector>
 
@@ -148,6 +149,14 @@ void WindowView::collectEvents(int timeoutMs) {
       uploaded_.reset();
       needsPresent_ = true;
     }
+  }
+  // The interrupt ends the run as it does at a terminal (status 130, with
+  // whatever the run has changed given back by the signal's handlers);
+  // where it is ignored, it is nothing, not a key.
+  const auto interrupt = std::find_if(batch.begin(), batch.end(), isInterruptKey);
+  if (interrupt != batch.end()) {
+    batch.erase(std::remove_if(batch.begin(), batch.end(), isInterruptKey), batch.end());
+    ::raise(SIGINT);
   }
   for (const std::uint8_t code : keyCodesOf(batch)) keys_.push_back(code);
   if (closed && window_ != nullptr) {

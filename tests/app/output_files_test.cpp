@@ -15,6 +15,7 @@
 
 #include "host/picture/png_writer.hpp"
 #include "tests/support/files.hpp"
+#include "tests/support/program_copy.hpp"
 #include "tests/support/whole_run.hpp"
 
 namespace pairplot {
@@ -51,7 +52,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 // A folder holding the data file, readable by anyone (the runs as another
 // user read it too).
 std::string dataFolder() {
-  const std::string folder = testing::temporaryDirectory();
+  std::string folder = testing::temporaryDirectory();
   writeFile(folder + "/d.dat", threePairs);
   ::chmod(folder.c_str(), 0755);
   ::chmod((folder + "/d.dat").c_str(), 0644);
@@ -102,7 +103,11 @@ WholeRunOptions optionsFor(const FailingPath& row, const std::string& data,
   options.environment["PAIRPLOT_SCREEN"] = good + "/good.txt";
   options.environment[variable] = row.path;
   if (row.asNobody) {
+    // The build may lie where only root may go: the user starts a copy.
+    static const testing::ProgramCopy copy;
+    EXPECT_NE(copy.program(), "") << copy.failure();
     options.launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    options.program = copy.program();
   }
   return options;
 }

@@ -59,6 +59,9 @@ TEST(Errors, PendingErrorReplacesNumberButNotPosition) {
   EXPECT_EQ(state.pendingError, 0);
 }
 
+// The site of this one call in the source, taken anew at each call.
+SourceSite siteOfOnePlace() { return SourceSite::current(); }
+
 TEST(Errors, CodePositionsAreStableNonZeroAndDistinct) {
   std::set<std::uint32_t> positions;
   const SourceSite a = SourceSite::current();
@@ -66,10 +69,23 @@ TEST(Errors, CodePositionsAreStableNonZeroAndDistinct) {
   const SourceSite c = SourceSite::current();
   for (const SourceSite* site : {&a, &b, &c}) {
     EXPECT_NE(codePositionOf(*site), 0u);
-    EXPECT_EQ(codePositionOf(*site), codePositionOf(*site));
     positions.insert(codePositionOf(*site));
   }
   EXPECT_EQ(positions.size(), 3u);
+  // The same place gives the same number every time it is reached: the
+  // number comes from the place, not from the call or the object.
+  EXPECT_EQ(codePositionOf(siteOfOnePlace()), codePositionOf(siteOfOnePlace()));
+  EXPECT_NE(codePositionOf(siteOfOnePlace()), codePositionOf(a));
+}
+
+// Only the file's name and the line count: a tree built elsewhere gives the
+// same numbers, another file or line another.
+TEST(Errors, CodePositionsDoNotDependOnWhereTheTreeWasBuilt) {
+  const std::uint32_t here = codePositionOf(SourceSite::current("/home/a/src/data/file.cpp", 40));
+  EXPECT_EQ(codePositionOf(SourceSite::current("/build/elsewhere/file.cpp", 40)), here);
+  EXPECT_EQ(codePositionOf(SourceSite::current("file.cpp", 40)), here);
+  EXPECT_NE(codePositionOf(SourceSite::current("/home/a/src/data/file.cpp", 41)), here);
+  EXPECT_NE(codePositionOf(SourceSite::current("/home/a/src/data/other.cpp", 40)), here);
 }
 
 }  // namespace

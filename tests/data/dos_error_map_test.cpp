@@ -72,8 +72,9 @@ TEST(DosErrorMap, MapsEveryExtendedErrorCode) {
 // The critical-error callback's code decides even when the call succeeded.
 TEST(DosErrorMap, MapsEveryCriticalErrorCodeEvenOnSuccess) {
   const std::vector<int> errors{70, 68, 71, 51, 72, 51, 72, 72, 72, 27, 72, 72, 57};
-  for (std::uint8_t code = 0; code < errors.size(); ++code) {
-    expectOpenRaises(DosStatus::deviceError(code), errors[code],
+  for (std::size_t index = 0; index < errors.size(); ++index) {
+    const auto code = static_cast<std::uint8_t>(index);
+    expectOpenRaises(DosStatus::deviceError(code), errors[index],
                      "critical error " + std::to_string(code));
     DosStatus alongsideFailure = DosStatus::failure(dos_error::accessDenied);
     alongsideFailure.criticalError = code;

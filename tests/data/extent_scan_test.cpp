@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/data/data_fixture.hpp"
+#include "tests/support/hex.hpp"
 
 namespace pairplot::testing {
 namespace {
@@ -14,6 +17,9 @@ struct ScanRow {
   Extents expected;
   bool dataErrorShown;
 };
+
+// A single's bits in hex: a failure shows both in full, and -0 differs from +0.
+std::string bitsOf(float value) { return hex32(std::bit_cast<std::uint32_t>(value)); }
 
 std::string withLineEnds(const std::vector<std::string>& lines) {
   std::string content;
@@ -40,7 +46,10 @@ TEST(ScanExtents, GathersTheExtentsOfEveryExample) {
       {"all x below -32766", {"-40000 1", "-50000 2"}, {-50000, -32766, 1, 2}, false},
       {"overflowing y keeps the last", {"1 2", "5 1e39"}, {1, 5, 2, 2}, false},
       {"empty last line", {"1 2", "3 4", ""}, {1, 3, 2, 4}, true},
+      // Minus zero compares equal to zero, so it never moves a bound: the
+      // zero that came first stays, with its sign (checked by the bits).
       {"minus zero", {"0 0", "-0 5"}, {0, 0, 0, 5}, false},
+      {"minus zero first", {"-0 5", "0 0"}, {-0.0f, -0.0f, 0, 5}, false},
   };
   for (const ScanRow& row : rows) {
     DataFixture fixture;
@@ -50,10 +59,10 @@ TEST(ScanExtents, GathersTheExtentsOfEveryExample) {
     DataPair pair{};
     fixture.scan.scanExtents(extents, pair);
     fixture.file.closeAllFiles();
-    EXPECT_EQ(extents.xMin, row.expected.xMin) << row.name;
-    EXPECT_EQ(extents.xMax, row.expected.xMax) << row.name;
-    EXPECT_EQ(extents.yMin, row.expected.yMin) << row.name;
-    EXPECT_EQ(extents.yMax, row.expected.yMax) << row.name;
+    EXPECT_EQ(bitsOf(extents.xMin), bitsOf(row.expected.xMin)) << row.name;
+    EXPECT_EQ(bitsOf(extents.xMax), bitsOf(row.expected.xMax)) << row.name;
+    EXPECT_EQ(bitsOf(extents.yMin), bitsOf(row.expected.yMin)) << row.name;
+    EXPECT_EQ(bitsOf(extents.yMax), bitsOf(row.expected.yMax)) << row.name;
     EXPECT_EQ(fixture.scan.dataErrorShown(), row.dataErrorShown) << row.name;
     EXPECT_EQ(fixture.test.row(1), row.dataErrorShown ? "Error in data" : "") << row.name;
     EXPECT_EQ(fixture.test.row(2), "") << row.name << ": printed at most once";

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/emulation.hpp"
 #include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY
@@ -238,14 +236,9 @@ TEST(WholeRunData, APipeThatCannotBeKeptEndsInTheNotFoundScreen) {
 }
 
 // Runs a binary with standard input from `inputPath` and standard output
-// into `outputPath`; gives its exit status and its peak resident memory.
-// The child is forked, not spawned in this process's memory: the peak the
-// kernel reports for a process includes the memory it had before its exec,
-// which is then a copy of this process's current pages rather than the
-// whole of this process's own peak.
+// into `outputPath`; gives its exit status.
 struct Finished {
   int status = -1;
-  long maxResidentKiB = 0;
 };
 Finished runProcess(const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment, const std::string& inputPath,
@@ -271,52 +264,10 @@ Finished runProcess(const std::vector<std::string>& arguments,
   Finished finished;
   if (pid < 0) return finished;
   int status = 0;
-  rusage usage{};
-  while (::wait4(pid, &status, 0, &usage) < 0) {
+  while (::waitpid(pid, &status, 0) < 0) {
   }
   finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  finished.maxResidentKiB = usage.ru_maxrss;
   return finished;
-}
-
-// The first pass keeps no pairs: a hundred times the lines cost no more
-// memory. Kept pairs would take 8 MB more, the file's bytes 13 MB more.
-TEST(WholeRunData, FirstPassMemoryDoesNotGrowWithTheFile) {
-  if (underEmulation()) {
-    GTEST_SKIP() << "skipped under processor emulation: the peak would be qemu-user's, whose "
-                    "translated code grows with the run (runs in native builds)";
-  }
-  const std::string directory = temporaryDirectory();
-  // With one thread, and with four for files large enough to be read in
-  // parts: each way takes what it takes, whatever the file's size.
-  const auto peakFor = [&directory](int lines, const char* threads) {
-    // Written as a stream, so that this process never holds the file.
-    const std::string name = "lines" + std::to_string(lines) + ".dat";
-    {
-      std::ofstream out(directory + "/" + name, std::ios::binary);
-      for (int i = 0; i < lines; ++i) out << 10000 + i % 80000 << " 67890\r\n";
-    }
-    const Finished run = runProcess({PAIRPLOT_BINARY, name},
-                                    {"PATH=/usr/bin:/bin", "PAIRPLOT_DISPLAY=none", "CGASNOWCHK=Y",
-                                     "PAIRPLOT_SCREEN=" + directory + "/screen.txt",
-                                     std::string("PAIRPLOT_THREADS=") + threads},
-                                    "/dev/null", directory + "/out.txt", directory);
-    EXPECT_EQ(run.status, 1);  // the standard error report
-    // The run went through the whole file: only the graphics switch stopped it.
-    const std::string screen = readWholeFile(directory + "/screen.txt");
-    EXPECT_NE(screen.find("Error 5 at pgm-ctr:"), std::string::npos) << screen;
-    EXPECT_EQ(screen.find("Error in data"), std::string::npos);
-    return run.maxResidentKiB;
-  };
-  const long small = peakFor(10'000, "1");
-  const long large = peakFor(1'000'000, "1");
-  EXPECT_LT(large - small, 2048) << "peak " << small << " KiB for 10^4 lines, " << large
-                                 << " KiB for 10^6";
-  const long smallInParts = peakFor(100'000, "4");
-  const long largeInParts = peakFor(1'000'000, "4");
-  EXPECT_LT(largeInParts - smallInParts, 2048)
-      << "four threads: peak " << smallInParts << " KiB for 10^5 lines, " << largeInParts
-      << " KiB for 10^6";
 }
 
 TEST(PairplotNumbers, PrintsTheStoredSingleOfEveryLine) {

@@ -37,9 +37,7 @@ void setWindow(GraphicsSurface& surface, Window window) {
 }
 
 bool samePicture(SurfaceRig& a, SurfaceRig& b) {
-  constexpr std::size_t bytes = std::size_t{Vga::height} * Vga::rowStride * sizeof(std::uint32_t);
-  return std::memcmp(a.pc->pc.video.vga().rowWords(0), b.pc->pc.video.vga().rowWords(0), bytes) ==
-         0;
+  return a.pc->pc.video.vga() == b.pc->pc.video.vga();
 }
 
 // World points aimed at chosen pixels: anywhere on the screen, at its edges

@@ -62,14 +62,13 @@ inline bool drawsExactlyTheMidpointPixels(Vga& vga, PixelSegment segment, unsign
     allSet = allSet && vga.pixel(x, y) == colour;
     vga.setPixel(x, y, 0);
   });
-  const std::array<std::uint32_t, Vga::rowStride> blankRow{};
   const int top = std::min(segment.y1, segment.y2);
   const int bottom = std::max(segment.y1, segment.y2);
   bool nothingElse = true;
   for (int y = std::max(top - 1, 0); y <= std::min(bottom + 1, Vga::height - 1); ++y) {
-    if (std::memcmp(vga.rowWords(y), blankRow.data(), sizeof blankRow) != 0) {
+    if (!vga.rowBlank(y)) {
       nothingElse = false;
-      std::fill_n(vga.rowWords(y), Vga::rowStride, 0u);
+      vga.clearRow(y);
     }
   }
   return allSet && nothingElse;

@@ -9,6 +9,7 @@
 
 #include "host/picture/png_writer.hpp"
 #include "tests/graph/expected_picture.hpp"
+#include "tests/support/picture_difference.hpp"
 #include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_EXAMPLES
@@ -37,15 +38,28 @@ WholeRun runOnExample(const std::string& name) {
   return runPairplot(options);
 }
 
-// The snapshot's lit pixels; every one must be bright white.
-PixelSet snapshotPixels(const WholeRun& run) {
+// The snapshot's colour indices, row by row.
+std::vector<std::uint8_t> snapshotIndices(const WholeRun& run) {
   const std::string bytes = readWholeFile(run.snapshotPath);
   const std::vector<std::uint8_t> png(bytes.begin(), bytes.end());
   int width = 0;
   int height = 0;
-  const std::vector<std::uint8_t> indices = decodePngIndices(png, width, height);
+  std::vector<std::uint8_t> indices = decodePngIndices(png, width, height);
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
+  return indices;
+}
+
+// The picture of the pixels in bright white on black.
+std::vector<std::uint8_t> whiteOnBlack(const PixelSet& pixels) {
+  std::vector<std::uint8_t> indices(640 * 480, 0);
+  for (const auto& [x, y] : pixels) indices[static_cast<std::size_t>(y * 640 + x)] = 15;
+  return indices;
+}
+
+// The snapshot's lit pixels; every one must be bright white.
+PixelSet snapshotPixels(const WholeRun& run) {
+  const std::vector<std::uint8_t> indices = snapshotIndices(run);
   PixelSet lit;
   for (std::size_t i = 0; i < indices.size(); ++i) {
     if (indices[i] == 0) continue;
@@ -79,7 +93,7 @@ TEST(WholeRun, PictureOfUnitScaleDataMatchesTheDrawingRules) {
   ASSERT_TRUE(run.snapshotWritten);
   const std::vector<Pixel> centres{{0, 479},   {100, 179}, {400, 429}, {639, 0}, {320, 239},
                                    {321, 229}, {600, 459}, {639, 479}, {5, 1}};
-  EXPECT_EQ(snapshotPixels(run), expectedPicture(centres));
+  EXPECT_TRUE(samePicture(snapshotIndices(run), whiteOnBlack(expectedPicture(centres)), 640));
   EXPECT_TRUE(screenIsEmpty(run));
   EXPECT_EQ(run.standardError, "");
 }
@@ -91,8 +105,9 @@ TEST(WholeRun, PictureOfUnitScaleDataMatchesTheDrawingRules) {
 TEST(WholeRun, PairsAtTheExtremesTouchAllFourEdgesWithClippedMarkers) {
   const WholeRun run = runOn("0,0\r\n1,1\r\n2,0\r\n");
   ASSERT_TRUE(run.snapshotWritten);
+  EXPECT_TRUE(samePicture(snapshotIndices(run),
+                          whiteOnBlack(expectedPicture({{0, 479}, {320, 0}, {639, 479}})), 640));
   const PixelSet lit = snapshotPixels(run);
-  EXPECT_EQ(lit, expectedPicture({{0, 479}, {320, 0}, {639, 479}}));
   const auto touches = [&lit](auto predicate) {
     return std::any_of(lit.begin(), lit.end(), predicate);
   };
@@ -171,7 +186,8 @@ TEST(WholeRun, NumberTooBigForASingleIsDrawnWithTheKeptValueAndNotReported) {
   // The y of the second line overflows and keeps the first line's y (1).
   const WholeRun run = runOn("0,1\r\n639,1e39\r\n639,480\r\n");
   ASSERT_TRUE(run.snapshotWritten);
-  EXPECT_EQ(snapshotPixels(run), expectedPicture({{0, 479}, {639, 479}, {639, 0}}));
+  EXPECT_TRUE(samePicture(snapshotIndices(run),
+                          whiteOnBlack(expectedPicture({{0, 479}, {639, 479}, {639, 0}})), 640));
   EXPECT_TRUE(screenIsEmpty(run));
 }
 

@@ -12,16 +12,21 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "tests/support/process.hpp"
+#include "tests/support/program_copy.hpp"
 #include "tests/support/whole_run.hpp"
 
 namespace pairplot::testing {
@@ -139,44 +144,75 @@ Ran runContent(const std::string& content) {
   return ::testing::AssertionSuccess();
 }
 
-// A line of more than 2030 bytes before the file's end (a carriage return
-// ends a line, a byte 26 the file).
-bool hasOverlongLine(const std::string& content) {
-  std::size_t length = 0;
-  for (const char c : content) {
-    if (c == '\x1a') return false;
-    length = c == '\r' ? 0 : length + 1;
-    if (length > 2030) return true;
-  }
-  return false;
-}
-
-TEST(HostileInput, RandomBytesEndInAnOutcomeOfTheirOwn) {
-  std::mt19937 random(20261222);
-  for (int file = 0; file < 16; ++file) {
-    const std::size_t length = file == 0 ? 1 : random() % (file < 12 ? 600u : 4000u);
-    std::string content;
-    for (std::size_t i = 0; i < length; ++i) {
-      // Half the files lean towards digits, blanks and line ends, so that
-      // some lines hold pairs and the second pass is reached.
-      const auto pick = static_cast<unsigned>(random());
-      content += (file % 2 == 0 || pick % 3 == 0) ? static_cast<char>(pick >> 8)
-                                                  : "0123456789 ,-.\r\n\t"[(pick >> 8) % 17];
-    }
-    const Ran ran = runContent(content);
-    const Outcome o = ran.outcome;
-    EXPECT_TRUE(o == Outcome::normalEnd || o == Outcome::formatScreen || o == Outcome::errorReport)
-        << "file " << file << ": " << nameOf(o);
-    if (hasOverlongLine(content)) {
-      EXPECT_EQ(o, Outcome::errorReport) << "file " << file;
-      EXPECT_TRUE(ran.error == 15 || ran.error == 6) << "file " << file << ": error " << ran.error;
-    }
-  }
-}
-
 // Three pairs, so that a pair read wrongly moves a marker: with two, any
 // pairs span the window corner to corner and give the same picture.
 const std::string threePairs = "1 2\r\n3 4\r\n2 7\r\n";
+
+// Random bytes, none of them those listed in `except`.
+std::string randomBytes(std::mt19937& random, std::size_t length, std::string_view except) {
+  std::string bytes;
+  while (bytes.size() < length) {
+    const auto byte = static_cast<char>(random() >> 8);
+    if (except.find(byte) == std::string_view::npos) bytes += byte;
+  }
+  return bytes;
+}
+
+// Lines of random bytes, each under the length limit and ended by a CR.
+std::string randomLines(std::mt19937& random, int lines, std::string_view except) {
+  std::string text;
+  for (int line = 0; line < lines; ++line) {
+    text += randomBytes(random, random() % 200, except) + "\r";
+  }
+  return text;
+}
+
+// Random bytes in three shapes of file, each of which calls for exactly one
+// outcome. (Bytes 13 and 26 are kept out where they would end a line or the
+// file early; std::string_view keeps the NUL in each list.)
+TEST(HostileInput, RandomBytesEndInTheOutcomeTheirShapeCallsFor) {
+  using namespace std::string_view_literals;
+  constexpr std::string_view lineOrFileEnd = "\r\x1a"sv;
+  // No blank, comma or tab: no pair; every other byte, digits included.
+  constexpr std::string_view noSeparator = " ,\t\r\x1a"sv;
+  // Nothing that can start a number.
+  constexpr std::string_view noNumberStart = "-0123456789.\r\x1a"sv;
+  std::mt19937 random(20261222);
+  // Lines without a pair are passed over; the first one, standing before
+  // the first pair, brings (0, 0) into the extents.
+  const Ran pairsAfterAHeading = runContent("heading\r\n" + threePairs);
+  ASSERT_EQ(pairsAfterAHeading.outcome, Outcome::normalEnd);
+  for (int file = 0; file < 18; ++file) {
+    SCOPED_TRACE("file " + std::to_string(file));
+    switch (file % 3) {
+      case 0: {
+        const std::string content = randomLines(random, 1 + file, noSeparator) + threePairs +
+                                    randomLines(random, file, noSeparator);
+        EXPECT_TRUE(samePicture(runContent(content), pairsAfterAHeading));
+        break;
+      }
+      case 1: {
+        // A first line beyond the limit: error 15 before anything else.
+        const std::string content = randomBytes(random, 2031 + random() % 2000, lineOrFileEnd) +
+                                    "\r" + randomLines(random, file, lineOrFileEnd);
+        const Ran ran = runContent(content);
+        EXPECT_EQ(ran.outcome, Outcome::errorReport) << nameOf(ran.outcome);
+        EXPECT_EQ(ran.error, 15);
+        break;
+      }
+      default: {
+        // After the pairs a separator with nothing after it that can start
+        // a number stops the plotting pass, whatever comes next.
+        const std::string content = threePairs + "5," +
+                                    randomBytes(random, random() % 200, noNumberStart) + "\r" +
+                                    randomLines(random, file, lineOrFileEnd);
+        const Ran ran = runContent(content);
+        EXPECT_EQ(ran.outcome, Outcome::formatScreen) << nameOf(ran.outcome);
+        break;
+      }
+    }
+  }
+}
 
 TEST(HostileInput, NulStaysInTheLineAndByte26EndsTheFile) {
   const Ran plain = runContent(threePairs);
@@ -291,22 +327,56 @@ TEST(HostileInput, DevicesOfTheHost) {
   EXPECT_EQ(zero.error, 15);
 }
 
+// Lets a reader of the FIFO go, now or whenever it comes, until the run is
+// over: each open and close of the write end is a writer that writes
+// nothing, which the reader sees as the end of the file.
+void releaseReaders(const std::string& fifo, const std::atomic<bool>& runOver) {
+  while (!runOver) {
+    const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// Writes `bytes` into the FIFO once a reader has opened it, so the writer
+// truly comes later. Gives "" or what went wrong; after a failure the
+// reader is let go, so that the run ends and the test fails rather than
+// hangs.
+std::string writeOnceReaderWaits(const std::string& fifo, const std::string& bytes,
+                                 const std::atomic<bool>& runOver) {
+  int fd = -1;
+  int openError = 0;
+  // Opening the write end without blocking fails with ENXIO until a reader
+  // has the FIFO open.
+  const bool opened = waitUntil([&] {
+    fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    openError = fd < 0 ? errno : 0;
+    return fd >= 0 || openError != ENXIO;
+  });
+  if (fd < 0) {
+    releaseReaders(fifo, runOver);
+    return opened ? std::string("cannot open the FIFO: ") + std::strerror(openError)
+                  : "no reader came";
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+  ::close(fd);
+  return written == static_cast<ssize_t>(bytes.size()) ? "" : "short write";
+}
+
 // A FIFO is read as any reader reads one: the run waits for its writer and
 // reads what it writes, once, for both passes.
 TEST(HostileInput, AFifoWhoseWriterComesLaterIsDrawnFromItsBytes) {
   const std::string directory = temporaryDirectory();
   const std::string fifo = directory + "/pipe.dat";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::thread writer([&fifo] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const int fd = ::open(fifo.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(::write(fd, threePairs.data(), threePairs.size()),
-              static_cast<ssize_t>(threePairs.size()));
-    ::close(fd);
-  });
+  std::string writerFailure;
+  std::atomic<bool> runOver{false};
+  std::thread writer([&] { writerFailure = writeOnceReaderWaits(fifo, threePairs, runOver); });
   const Ran ran = runOn({"pipe.dat"}, directory);
+  runOver = true;
   writer.join();
+  ASSERT_EQ(writerFailure, "");
   EXPECT_EQ(ran.outcome, Outcome::normalEnd);
   EXPECT_TRUE(samePicture(ran, runContent(threePairs)));
 }
@@ -320,10 +390,15 @@ TEST(HostileInput, ASymbolicLinkLoopIsNotFound) {
 
 TEST(HostileInput, AFileTheUserMayNotReadIsNotFound) {
   std::vector<std::string> launcher;
+  std::optional<ProgramCopy> copy;
   if (::geteuid() == 0) {
-    // Root reads everything: the run drops to the unprivileged user.
+    // Root reads everything: the run drops to the unprivileged user, who
+    // starts a copy of the program, since the build may lie where only
+    // root may go.
     if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
     launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    copy.emplace();
+    ASSERT_FALSE(copy->program().empty()) << copy->failure();
   }
   // Everything the unprivileged run touches lives in a directory it may use.
   std::string pattern =
@@ -339,6 +414,7 @@ TEST(HostileInput, AFileTheUserMayNotReadIsNotFound) {
   WholeRunOptions options;
   options.workingDirectory = directory;
   options.launcher = launcher;
+  if (copy) options.program = copy->program();
   options.snapshot = false;
   options.environment["PAIRPLOT_SCREEN"] = directory + "/screen.txt";
   const auto screenOf = [&](const std::string& name) {

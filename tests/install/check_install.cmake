@@ -1,4 +1,5 @@
 # cmake -DBUILD=<build dir> -DPREFIX=<empty dir> -DEXAMPLES=<examples>
+#       [-DPAGE=<the page, installed when it was built>]
 #       [-DEMULATOR=<a cross build's emulator script>] -P this
 set(run)
 if(EMULATOR)
@@ -15,6 +16,9 @@ file(GLOB examples RELATIVE ${EXAMPLES} ${EXAMPLES}/*)
 list(TRANSFORM examples PREPEND share/doc/pairplot/examples/)
 set(expected bin/pairplot bin/pairplot-numbers share/man/man1/pairplot.1
     share/man/man1/pairplot-numbers.1 ${examples})
+if(PAGE AND EXISTS ${PAGE})
+  list(APPEND expected share/doc/pairplot/pairplot.html)
+endif()
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT expected)
 list(SORT installed)

@@ -1,5 +1,5 @@
 # cmake -DCPACK=cpack -DCONFIG=<build>/CPackConfig.cmake -DOUT=<empty dir>
-#       -DLINTIAN=lintian -DTOOLS=dpkg-shlibdeps:file -P this
+#       -DLINTIAN=lintian -DTOOLS=dpkg-shlibdeps:file [-DPAGE=<the page>] -P this
 if(NOT LINTIAN OR TOOLS MATCHES "NOTFOUND")
   message("lintian, dpkg-shlibdeps or file is missing (scripts/setup test installs them)")
   cmake_language(EXIT 77)
@@ -14,8 +14,13 @@ if(failed OR NOT EXISTS ${deb})
 endif()
 
 execute_process(COMMAND dpkg-deb --contents ${deb} OUTPUT_VARIABLE contents)
-foreach(path ./usr/bin/pairplot ./usr/bin/pairplot-numbers ./usr/share/man/man1/pairplot.1.gz
-             ./usr/share/doc/pairplot/copyright ./usr/share/doc/pairplot/examples/sine.dat)
+set(paths ./usr/bin/pairplot ./usr/bin/pairplot-numbers ./usr/share/man/man1/pairplot.1.gz
+          ./usr/share/doc/pairplot/copyright ./usr/share/doc/pairplot/examples/sine.dat)
+# The page is in the package when it was built (scripts/web).
+if(PAGE AND EXISTS ${PAGE})
+  list(APPEND paths ./usr/share/doc/pairplot/pairplot.html)
+endif()
+foreach(path IN LISTS paths)
   if(NOT contents MATCHES " ${path}\n")
     message(FATAL_ERROR "${deb} has no ${path}:\n${contents}")
   endif()

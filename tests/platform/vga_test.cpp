@@ -104,12 +104,12 @@ TEST(Vga, RowSpansAndPixelsOfEitherWriterMatchPixelByPixelWrites) {
   for (const unsigned colour : {15u, 9u}) {
     expectPixelByPixelSpans(colour, [&](Vga& vga, Span span) {
       Vga::withWriterFor(Vga::colourPlanes(colour), [&](auto write) {
-        Vga::writeRowSpan(vga.rowWords(5), span.x1, span.x2, write);
+        Vga::writeRowSpan(vga.row(5), span.x1, span.x2, write);
       });
     });
     expectPixelByPixelSpans(colour, [&](Vga& vga, Span span) {
       Vga::withWriterFor(Vga::colourPlanes(colour), [&](auto write) {
-        for (int x = span.x1; x <= span.x2; ++x) Vga::writePixel(vga.rowWords(5), x, write);
+        for (int x = span.x1; x <= span.x2; ++x) Vga::writePixel(vga.row(5), x, write);
       });
     });
   }
@@ -125,8 +125,7 @@ TEST(Vga, RowBitsSetThePatternsPixelsOnly) {
     for (const unsigned colour : {15u, 6u}) {
       paintBackground(*bits);
       paintBackground(*reference);
-      Vga::writeRowBits<4>(bits->rowWords(5), x, pattern,
-                           Vga::ColourWriter{Vga::colourPlanes(colour)});
+      Vga::writeRowBits<4>(bits->row(5), x, pattern, Vga::ColourWriter{Vga::colourPlanes(colour)});
       for (int i = 0; i < 32; ++i) {
         if ((pattern >> (31 - i)) & 1u) reference->setPixel(x + i, 5, colour);
       }
@@ -137,8 +136,7 @@ TEST(Vga, RowBitsSetThePatternsPixelsOnly) {
   // mask: 20 pixels from 620 on are the row's last, over four columns.
   paintBackground(*bits);
   paintBackground(*reference);
-  Vga::writeRowBits<4>(bits->rowWords(5), 620, 0xFFFFF000u,
-                       Vga::ColourWriter{Vga::colourPlanes(9)});
+  Vga::writeRowBits<4>(bits->row(5), 620, 0xFFFFF000u, Vga::ColourWriter{Vga::colourPlanes(9)});
   for (int x = 620; x < Vga::width; ++x) reference->setPixel(x, 5, 9);
   EXPECT_TRUE(samePlanes(*bits, *reference));
 }

@@ -16,7 +16,7 @@ bool underEmulation();
 #define PAIRPLOT_SKIP_UNDER_EMULATION(what)                                               \
   do {                                                                                    \
     if (::pairplot::testing::underEmulation()) {                                          \
-      GTEST_SKIP() << "skipped under processor emulation: " << what                       \
+      GTEST_SKIP() << "skipped under processor emulation: " << (what)                     \
                    << " cannot reach a program run by qemu-user (runs in native builds)"; \
     }                                                                                     \
   } while (false)

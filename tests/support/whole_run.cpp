@@ -52,7 +52,7 @@ struct TemporaryRoot {
 std::string temporaryDirectory() {
   static TemporaryRoot root;
   static int counter = 0;
-  const std::string path = root.path + "/" + std::to_string(++counter);
+  std::string path = root.path + "/" + std::to_string(++counter);
   std::filesystem::create_directories(path);
   return path;
 }
@@ -79,7 +79,7 @@ WholeRun runPairplot(const WholeRunOptions& options) {
   envp.push_back(nullptr);
 
   std::vector<std::string> argStrings = options.launcher;
-  argStrings.push_back(PAIRPLOT_BINARY);
+  argStrings.push_back(options.program.empty() ? std::string(PAIRPLOT_BINARY) : options.program);
   argStrings.insert(argStrings.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& s : argStrings) argv.push_back(s.data());

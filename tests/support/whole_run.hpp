@@ -27,6 +27,9 @@ struct WholeRunOptions {
   // A command that runs the binary (for example to drop privileges); the
   // binary and the arguments follow it. Empty: the binary itself.
   std::vector<std::string> launcher{};
+  // The program to start; empty: the build's (see program_copy.hpp for a
+  // run as another user).
+  std::string program{};
 };
 
 WholeRun runPairplot(const WholeRunOptions& options);

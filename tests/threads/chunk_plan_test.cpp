@@ -103,5 +103,16 @@ TEST(ChunkPlan, LineStartsFromTheBytesAroundThem) {
   EXPECT_FALSE(isLineStart(startsWithFeed, 1, LineEnds::dos));
 }
 
+#if !defined(NDEBUG)
+// Offset 0 has no bytes before it to look at, and a plan has only its parts.
+TEST(ChunkPlanDeathTest, TheirPreconditionsAreChecked) {
+  StringReads reads("1 2\r\n3 4\r\n");
+  EXPECT_DEATH(isLineStart(reads, 0, LineEnds::dos), "check failed: offset > 0");
+  const ChunkPlan plan{{0, 5}};
+  EXPECT_DEATH(plan.startOf(2), "check failed");
+  EXPECT_DEATH(plan.isLast(2), "check failed");
+}
+#endif
+
 }  // namespace
 }  // namespace pairplot

@@ -170,7 +170,7 @@ TEST(ThreadedPasses, RandomFilesWithEveryEndingLine) {
 TEST(ThreadedPasses, AFileChangedBetweenThePasses) {
   RandomDataFile random(11, LineMix{});
   const std::string file = random.make(800);
-  const std::size_t middle = file.find("\r", file.size() / 2) + 1;
+  const std::size_t middle = file.find('\r', file.size() / 2) + 1;
   const std::string changes[] = {
       file.substr(0, middle) + "99 -99\r" + file.substr(middle),
       file.substr(0, file.size() / 3),

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <semaphore>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace pairplot {
@@ -28,13 +31,32 @@ TEST(WorkPool, RunsEveryTaskOnceOnTheNamedThreads) {
   }
 }
 
+// Long enough never to run out on a slow machine: only a broken pool
+// waits this long, and the test then fails instead of hanging.
+constexpr auto neverInATest = std::chrono::seconds(60);
+
+// The task can end only once the waiting thread has been called three times,
+// so the calls come while the task runs, repeatedly, on the caller's thread.
 TEST(WorkPool, TheWaitingThreadIsCalledAtIntervals) {
   WorkPool pool(2);
+  constexpr int callsNeeded = 3;
   int calls = 0;
+  bool onCallersThread = true;
+  std::binary_semaphore enoughCalls{0};
+  std::atomic<bool> taskReleased{false};
+  const std::thread::id caller = std::this_thread::get_id();
   pool.run(
-      1, [](std::size_t, unsigned) { std::this_thread::sleep_for(4 * WorkPool::waitInterval); },
-      [&calls] { ++calls; });
-  EXPECT_GE(calls, 1);
+      1, [&](std::size_t, unsigned) { taskReleased = enoughCalls.try_acquire_for(neverInATest); },
+      [&] {
+        onCallersThread = onCallersThread && std::this_thread::get_id() == caller;
+        if (++calls == callsNeeded) enoughCalls.release();
+      });
+  EXPECT_TRUE(taskReleased) << "called " << calls << " times while the task ran";
+  EXPECT_TRUE(onCallersThread);
+  const int callsWhenDone = calls;
+  pool.run(
+      0, [](std::size_t, unsigned) {}, [&calls] { ++calls; });
+  EXPECT_EQ(calls, callsWhenDone) << "nothing to wait for, so no call";
 }
 
 TEST(WorkPool, AnEscapingExceptionReachesTheCallerAndThePoolGoesOn) {
@@ -53,19 +75,24 @@ TEST(WorkPool, AnEscapingExceptionReachesTheCallerAndThePoolGoesOn) {
 }
 
 // The tasks may use what the caller holds, so the caller's waiting work
-// failing must not let it leave before they end.
+// failing must not let it leave before they end: here they are still waiting
+// to be let go when it fails.
 TEST(WorkPool, AFailureWhileWaitingWaitsForTheTasks) {
+  constexpr int tasks = 4;
   WorkPool pool(2);
+  std::counting_semaphore<tasks> letGo{0};
   std::atomic<int> ended{0};
   EXPECT_THROW(pool.run(
-                   4,
-                   [&ended](std::size_t, unsigned) {
-                     std::this_thread::sleep_for(2 * WorkPool::waitInterval);
-                     ++ended;
+                   tasks,
+                   [&](std::size_t, unsigned) {
+                     if (letGo.try_acquire_for(neverInATest)) ++ended;
                    },
-                   [] { throw std::runtime_error("display gone"); }),
+                   [&letGo] {
+                     letGo.release(tasks);
+                     throw std::runtime_error("display gone");
+                   }),
                std::runtime_error);
-  EXPECT_EQ(ended, 4);
+  EXPECT_EQ(ended, tasks);
 }
 
 TEST(WorkPool, AtLeastOneThread) { EXPECT_EQ(WorkPool(0).threads(), 1u); }

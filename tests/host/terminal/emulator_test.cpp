@@ -104,6 +104,13 @@ class EmulatorRun : public ::testing::Test {
     startEmulator(argv, command);
   }
 
+  // kitty draws with OpenGL; Xvfb has only the software renderer.
+  void startKitty(const std::vector<std::string>& command) {
+    startEmulator({"kitty", "--config", "NONE", "-o", "initial_window_width=900", "-o",
+                   "initial_window_height=700"},
+                  command, {{"LIBGL_ALWAYS_SOFTWARE", "1"}});
+  }
+
   // xterm's options for printing its whole history and screen to a file on
   // Alt+P (printXtermHistory).
   std::vector<std::string> printingOptions() const {
@@ -167,6 +174,12 @@ class EmulatorRun : public ::testing::Test {
       return found.has_value();
     });
     ASSERT_TRUE(shown) << "the snapshot's picture is not on the screen";
+  }
+
+  // Types a line into the terminal under the pointer, as a user would.
+  void typeLine(const std::string& line) const {
+    display_->run({"xdotool", "mousemove", "100", "100", "sleep", "0.2", "type", "--delay", "5",
+                   line + "\n"});
   }
 
   void expectKeyEndsTheRun() {
@@ -239,6 +252,57 @@ TEST_F(EmulatorRun, XtermTooSmallForThePictureShowsItFitted) {
   expectKeyEndsTheRun();
 }
 
+// Stopped with Ctrl-Z, the window made 400 x 300 pixels, continued with fg:
+// the program, told nothing of the resize while stopped, measures the
+// terminal again and shows the whole picture at the new fit.
+TEST_F(EmulatorRun, XtermCtrlZResizeAndFgShowTheWholePictureAtTheNewFit) {
+  startXterm({"bash", "--norc", "--noprofile", "-i"});
+  if (IsSkipped()) return;
+  typeLine("cd '" + directory_ + "'");
+  typeLine(std::string("PAIRPLOT_SNAPSHOT=snapshot.png '") + PAIRPLOT_BINARY + "' wave.dat");
+  expectSnapshotOnScreen();
+  const std::vector<std::uint8_t> snapshot = waitForSnapshot();
+  display_->run({"xdotool", "mousemove", "100", "100", "sleep", "0.2", "key", "ctrl+z"});
+  ASSERT_TRUE(testing::waitUntil(
+      [&] { return !testing::findScreen(display_->screenshot(), snapshot, 40, 40); }));
+  // xterm resizes its text area when asked (allowWindowOps).
+  typeLine("printf '\\033[4;300;400t'; sleep 0.5; stty size > size");
+  ASSERT_TRUE(testing::waitUntil([&] { return !testing::readWholeFile(file("size")).empty(); }));
+  int rows = 0;
+  int columns = 0;
+  std::istringstream(testing::readWholeFile(file("size"))) >> rows >> columns;
+  ASSERT_LT(columns * 6, 640) << "the window was not made smaller";
+  typeLine("fg");
+  // The fixed font's cells are 6 x 13 pixels; the last row is left free.
+  const PictureSize size = fittedSize(columns * 6, (rows - 1) * 13);
+  Vga vga;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x)
+      vga.setPixel(x, y, snapshot[static_cast<std::size_t>(y * 640 + x)]);
+  }
+  const IndexedPicture fitted = fittedPicture(vga, size);
+  std::optional<testing::Offset> found;
+  testing::RgbImage shot;
+  ASSERT_TRUE(testing::waitUntil([&] {
+    shot = display_->screenshot();
+    found = testing::findPicture(shot, fitted.indices, size.width, size.height, 40, 40);
+    return found.has_value();
+  })) << "the picture at "
+      << size.width << " x " << size.height << " is not on the screen";
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (snapshot[static_cast<std::size_t>(y * 640 + x)] == 0) continue;
+      ASSERT_FALSE(
+          testing::blackAt(shot, found->x + x * size.width / 640, found->y + y * size.height / 480))
+          << "lit pixel " << x << ", " << y << " is not shown";
+    }
+  }
+  display_->run({"xdotool", "mousemove", "100", "100", "sleep", "0.2", "key", "a"});
+  typeLine("echo $? > status; touch done");
+  ASSERT_TRUE(testing::waitUntil([&] { return testing::fileExists(file("done")); }));
+  EXPECT_EQ(testing::readWholeFile(file("status")), "0\n");
+}
+
 TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {
   if (!testing::TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
   testing::TmuxPane tmux(120, 45, true);
@@ -253,11 +317,38 @@ TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {
   EXPECT_EQ(tmux.paneTitle(), "user title");
 }
 
+// With tmux's focus-events on, tmux tells the program when its window is
+// left and shown again. tmux paints the other window over a sixel picture,
+// and, shown again, the pane blank until the picture is drawn again after
+// tmux's redraw. (A kitty picture, kept by kitty apart from the text, is
+// deleted when the window is left; tmux 3.3 hands on nothing from a pane not
+// shown, so that only works with a tmux that does.)
+TEST_F(EmulatorRun, XtermThroughTmuxThePictureComesBackWithItsWindow) {
+  if (!testing::TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
+  testing::TmuxPane tmux(120, 45, true);
+  tmux.configure("set -g focus-events on");
+  std::vector<std::string> command = tmux.tmuxCommand();
+  command.insert(command.end(), {"new-session", "sh " + writeScript()});
+  startXterm(command);
+  if (IsSkipped()) return;
+  expectSnapshotOnScreen();
+  const std::vector<std::uint8_t> snapshot = waitForSnapshot();
+  std::vector<std::string> other = tmux.tmuxCommand();
+  other.insert(other.end(), {"new-window", "echo the other window; sleep 3600"});
+  testing::runCommand(other);
+  EXPECT_TRUE(testing::waitUntil([&] {
+    return !testing::findScreen(display_->screenshot(), snapshot, 40, 40) &&
+           tmux.screenText().find("the other window") != std::string::npos;
+  })) << "the picture stays over the other window";
+  std::vector<std::string> back = tmux.tmuxCommand();
+  back.insert(back.end(), {"select-window", "-t", ":0"});
+  testing::runCommand(back);
+  expectSnapshotOnScreen();
+  expectKeyEndsTheRun();
+}
+
 TEST_F(EmulatorRun, KittyGraphicsPictureIsTheSnapshotPixelForPixel) {
-  // kitty draws with OpenGL; Xvfb has only the software renderer.
-  startEmulator({"kitty", "--config", "NONE", "-o", "initial_window_width=900", "-o",
-                 "initial_window_height=700"},
-                {"sh", writeScript()}, {{"LIBGL_ALWAYS_SOFTWARE", "1"}});
+  startKitty({"sh", writeScript()});
   if (IsSkipped()) return;
   expectSnapshotOnScreen();
   expectKeyEndsTheRun();

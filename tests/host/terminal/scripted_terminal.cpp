@@ -131,6 +131,31 @@ std::string ScriptedTerminal::writtenUpToNow(int slave) {
   return written_;
 }
 
+std::string ScriptedTerminal::writtenWhen(
+    const std::function<bool(const std::string&)>& done) const {
+  return waitForWritten(done);
+}
+
+void ScriptedTerminal::answerEach(const std::string& request, const std::string& reply) {
+  std::lock_guard lock(mutex_);
+  standing_.push_back({request, reply, written_.size()});
+}
+
+void ScriptedTerminal::answerStanding() {
+  std::string replies;
+  {
+    std::lock_guard lock(mutex_);
+    for (StandingAnswer& answer : standing_) {
+      for (std::size_t at = written_.find(answer.request, answer.searchedTo);
+           at != std::string::npos; at = written_.find(answer.request, answer.searchedTo)) {
+        replies += answer.reply;
+        answer.searchedTo = at + answer.request.size();
+      }
+    }
+  }
+  if (!replies.empty()) typeNow(replies);
+}
+
 void ScriptedTerminal::run() {
   bool answered = false;
   while (!stop_) {
@@ -143,6 +168,7 @@ void ScriptedTerminal::run() {
         written_.append(buffer, static_cast<std::size_t>(got));
         grown_.notify_all();
       }
+      answerStanding();
     }
     if (armed_ && !answered && written().find(batchEnd) != std::string::npos) {
       answered = true;

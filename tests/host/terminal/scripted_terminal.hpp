@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -48,8 +49,13 @@ class ScriptedTerminal {
   void typeAhead(const std::string& bytes);
   // The answer to the query batch, sent once the batch has arrived.
   void answerQueriesWith(std::vector<ScriptStep> steps);
+  // From now on, each time the program writes request, reply is typed (a
+  // terminal's answer to a query it is sent again and again).
+  void answerEach(const std::string& request, const std::string& reply);
   // Everything the program has written so far.
   std::string written() const;
+  // Everything written once done holds for it (or after a few seconds).
+  std::string writtenWhen(const std::function<bool(const std::string&)>& done) const;
   // Everything written once it contains marker (or after a few seconds).
   std::string writtenOnce(std::string_view marker) const;
   // Everything written before now on the slave side, all of it read: a
@@ -65,7 +71,15 @@ class ScriptedTerminal {
   template <typename Done>
   std::string waitForWritten(Done done) const;
 
+  struct StandingAnswer {
+    std::string request;
+    std::string reply;
+    std::size_t searchedTo = 0;
+  };
+  void answerStanding();
+
   int master_ = -1;
+  std::vector<StandingAnswer> standing_;  // guarded by mutex_
   std::string slaveName_;
   std::vector<ScriptStep> steps_;
   std::atomic<bool> armed_{false};

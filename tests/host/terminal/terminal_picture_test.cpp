@@ -41,7 +41,7 @@ TEST(BrailleRendering, DotsOnAnEightyByTwentyFiveScreen) {
   vga.setPixel(0, 0, 15);      // dot (0, 0): the first dot of cell (0, 0)
   vga.setPixel(9, 17, 15);     // dot (1, 3): the last dot of cell (0, 0)
   vga.setPixel(639, 479, 15);  // dot (131, 98): the second-last row of cell (65, 24)
-  const std::vector<std::string> rows = brailleRows(vga, 80, 25);
+  const std::vector<std::string> rows = symbolRows(vga, 80, 25, TextDrawing::braille);
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0].substr(0, 3), "\u2881");
   EXPECT_EQ(rows[0].substr(3), std::string(65, ' '));

@@ -5,9 +5,14 @@
 #include "host/terminal/terminal_presenter.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+
+#include <thread>
 
 #include "platform/keyboard.hpp"
 #include "platform/video_bios.hpp"
+#include "tests/host/terminal/bare_strings.hpp"
 #include "tests/host/terminal/scripted_terminal.hpp"
 
 namespace pairplot {
@@ -19,6 +24,7 @@ using testing::ScriptedTerminal;
 TerminalIdentity xtermIdentity() {
   TerminalIdentity identity;
   identity.term = "xterm";
+  identity.utf8Locale = true;
   return identity;
 }
 
@@ -273,6 +279,137 @@ TEST(TerminalPresenter, PictureIsRefreshedWhileTheFileIsRead) {
   EXPECT_NE(terminal.written().find("\u2801"), std::string::npos);
   video.setMode(3);
   presenter->finish(video);
+}
+
+// Where TERM alone says tmux (after ssh from a pane, env -i), tmux is known
+// by its own version answer; the terminal it runs in is then asked through
+// the passthrough. An answer means a picture through tmux; silence means
+// the passthrough is off. Either way no string sequence goes out bare.
+TEST(TerminalPresenter, TmuxKnownByTermIsAskedThroughItsPassthroughAndNothingGoesBare) {
+  for (const bool passthrough : {true, false}) {
+    SCOPED_TRACE(passthrough ? "passthrough on" : "passthrough off");
+    ScriptedTerminal terminal(80, 25, 640, 400);
+    terminal.answerQueriesWith({{"\x1b[5;1R\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c"}});
+    // tmux's own answer to a status request, once round its loop.
+    terminal.answerEach("\x1b[5n", "\x1b[0n");
+    if (passthrough) terminal.answerEach("\x1b\x1b[c\x1b\\", "\x1b[?63;1;2;4c");
+    const TerminalIdentity identity = TerminalIdentity::from(
+        Environment(Environment::Variables{{"TERM", "tmux-256color"}, {"LANG", "C.UTF-8"}}));
+    TerminalPresenter presenter(std::make_unique<TerminalDevice>(terminal.openSlave(), true),
+                                identity, TerminalOptions{});
+    VideoBios video(presenter.displayStart());
+    presenter.attach(video);
+    Keyboard keyboard(presenter.keys());
+    video.setMode(vgaGraphicsMode);
+    video.vga().setPixel(0, 0, 15);
+    terminal.typeNow("k");
+    video.announceKeyWait();
+    EXPECT_EQ(keyboard.takeKey(), 'k');
+    video.setMode(3);
+    presenter.finish(video);
+
+    const std::string written = terminal.writtenOnce("\x1b[?7h");
+    EXPECT_EQ(testing::bareStringSequences(written), std::vector<std::size_t>{});
+    EXPECT_EQ(presenter.protocol(),
+              passthrough ? PictureProtocol::sixel : PictureProtocol::symbols);
+    EXPECT_EQ(presenter.answers().cursor, (CursorPosition{4, 0}));
+    const std::size_t graphics = written.find("\x1b[?1049h");
+    ASSERT_NE(graphics, std::string::npos);
+    if (passthrough) {
+      // The picture through the passthrough, once tmux has drawn the new screen.
+      const std::size_t settled = written.find("\x1b[5n", graphics);
+      const std::size_t picture = written.find("\x1bPtmux;\x1b\x1bP", graphics);
+      EXPECT_LT(settled, picture);
+      EXPECT_NE(picture, std::string::npos);
+      EXPECT_NE(written.find("\x1b[?1004h", graphics), std::string::npos);
+      EXPECT_NE(written.find("\x1b[?1004l", picture), std::string::npos);
+    } else {
+      EXPECT_NE(written.find("\u2801", graphics), std::string::npos);
+      EXPECT_EQ(written.find("\x1b[?1004h"), std::string::npos);
+    }
+  }
+}
+
+// Through tmux, a kitty picture stays over whatever tmux shows once its pane
+// is left: it is taken away when tmux reports the pane left, and drawn again
+// (after tmux's redraw) when it reports it shown.
+TEST(TerminalPresenter, PictureThroughTmuxGoesWithTheFocusAndComesBackWithIt) {
+  ScriptedTerminal terminal(80, 25, 640, 400);
+  terminal.answerQueriesWith({{"\x1b[5;1R\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c"}});
+  terminal.answerEach("\x1b[5n", "\x1b[0n");
+  terminal.answerEach("\x1b\x1b[c\x1b\\", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c");
+  const TerminalIdentity identity = TerminalIdentity::from(
+      Environment(Environment::Variables{{"TERM", "screen"}, {"LANG", "C.UTF-8"}}));
+  TerminalPresenter presenter(std::make_unique<TerminalDevice>(terminal.openSlave(), true),
+                              identity, TerminalOptions{});
+  VideoBios video(presenter.displayStart());
+  presenter.attach(video);
+  Keyboard keyboard(presenter.keys());
+  video.setMode(vgaGraphicsMode);
+  video.vga().setPixel(0, 0, 15);
+  video.announceKeyWait();
+  ASSERT_EQ(presenter.protocol(), PictureProtocol::kitty);
+  const std::string shown = "\x1b\x1b_Ga=T";
+  const std::string removed = "\x1b\x1b_Ga=d,d=I";
+  std::thread user([&] {
+    terminal.typeNow("\x1b[O");
+    terminal.writtenOnce(removed);
+    terminal.typeNow("\x1b[I");
+    const std::size_t first = terminal.written().find(shown);
+    terminal.writtenWhen(
+        [&](const std::string& text) { return text.find(shown, first + 1) != std::string::npos; });
+    terminal.typeNow("k");
+  });
+  EXPECT_EQ(keyboard.takeKey(), 'k');
+  user.join();
+  video.setMode(3);
+  presenter.finish(video);
+  const std::string written = terminal.writtenOnce("\x1b[?7h");
+  const std::size_t first = written.find(shown);
+  const std::size_t gone = written.find(removed, first);
+  const std::size_t settled = written.find("\x1b[5n", gone);
+  const std::size_t again = written.find(shown, gone);
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(gone, std::string::npos);
+  ASSERT_NE(again, std::string::npos);
+  EXPECT_LT(settled, again);
+  // The focus events were no keys, and focus reporting is off at the end.
+  EXPECT_FALSE(keyboard.keyWaiting());
+  EXPECT_NE(written.find("\x1b[?1004l", again), std::string::npos);
+  EXPECT_TRUE(testing::bareStringSequences(written).empty());
+}
+
+// A program stopped with Ctrl-Z hears nothing of a resize until it is
+// continued: then it measures the terminal again and draws at the new size.
+TEST(TerminalPresenter, ContinuedAfterAStopTheGraphIsDrawnAtTheSizeOfNow) {
+  ScriptedTerminal terminal(80, 25);
+  terminal.answerQueriesWith({{"\x1b[1;1R\x1b[?1;2c"}});
+  TerminalOptions options;
+  options.forcedProtocol = PictureProtocol::symbols;
+  auto presenter = presenterOn(terminal, options);
+  VideoBios video(presenter->displayStart());
+  presenter->attach(video);
+  Keyboard keyboard(presenter->keys());
+  video.setMode(vgaGraphicsMode);
+  video.vga().setPixel(639, 479, 15);
+  video.announceKeyWait();
+  // 80 x 25 cells: 25 rows of braille. 160 x 50: 50 rows.
+  const int slave = terminal.openSlave();
+  const winsize larger{50, 160, 0, 0};
+  ASSERT_EQ(::ioctl(slave, TIOCSWINSZ, &larger), 0);
+  ::close(slave);
+  EXPECT_EQ(terminal.written().find("\x1b[50;1H"), std::string::npos);
+  ASSERT_EQ(::raise(SIGCONT), 0);
+  terminal.typeNow("k");
+  EXPECT_EQ(keyboard.takeKey(), 'k');
+  video.setMode(3);
+  presenter->finish(video);
+  const std::string written = terminal.writtenOnce("\x1b[?7h");
+  const std::size_t tall = written.find("\x1b[50;1H");
+  ASSERT_NE(tall, std::string::npos);
+  // The lit corner pixel is on that last row.
+  const std::string lastRow = written.substr(tall + 8, written.find('\x1b', tall + 8) - tall - 8);
+  EXPECT_NE(lastRow.find("\xe2"), std::string::npos) << lastRow;
 }
 
 }  // namespace

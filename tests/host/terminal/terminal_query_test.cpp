@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host/terminal/terminal_keys.hpp"
+#include "tests/host/terminal/bare_strings.hpp"
 #include "tests/host/terminal/scripted_terminal.hpp"
 
 namespace pairplot {
@@ -153,42 +154,63 @@ TEST(TerminalQuery, InsideTmuxOnlyTheCursorReportIsAskedOfTmuxItself) {
 }
 
 // tmux and GNU screen take a bare APC string (the kitty query) for the
-// window's title, and tmux hands on only what its passthrough wraps.
+// window's title, and tmux hands on only what its passthrough wraps. A
+// multiplexer is known by its variables, or by TERM alone where they are
+// gone (after ssh from a pane, sudo -i, env -i): that one cannot be asked
+// about its passthrough.
 TEST(TerminalQuery, MultiplexerIsSentNoStringQueryItWouldKeep) {
   struct Row {
     const char* name;
-    bool tmux;
-    bool screen;
-    bool passthrough;
+    Environment::Variables variables;
+    bool passthrough;  // tmux says it hands sequences on
     bool kittyAsked;
   };
-  for (const Row& row : {Row{"tmux without passthrough", true, false, false, false},
-                         Row{"tmux with passthrough", true, false, true, true},
-                         Row{"GNU screen", false, true, false, false},
-                         Row{"no multiplexer", false, false, false, true}}) {
+  const std::string tmux = "/tmp/tmux-0/default,1,0";
+  for (const Row& row : {
+           Row{"tmux without passthrough",
+               {{"TERM", "tmux-256color"}, {"TMUX", tmux}},
+               false,
+               false},
+           Row{"tmux with passthrough", {{"TERM", "tmux-256color"}, {"TMUX", tmux}}, true, true},
+           Row{"GNU screen", {{"TERM", "screen"}, {"STY", "1.pts-0"}}, false, false},
+           Row{"TERM tmux-256color alone", {{"TERM", "tmux-256color"}}, false, false},
+           Row{"TERM screen alone", {{"TERM", "screen"}}, false, false},
+           Row{"TERM screen.xterm-256color alone",
+               {{"TERM", "screen.xterm-256color"}},
+               false,
+               false},
+           Row{"no multiplexer", {{"TERM", "xterm-256color"}}, false, true},
+       }) {
     SCOPED_TRACE(row.name);
-    TerminalIdentity identity = plainXterm();
-    identity.insideTmux = row.tmux;
-    identity.insideScreen = row.screen;
+    const TerminalIdentity identity = TerminalIdentity::from(Environment(row.variables));
     const std::string batch = queryBatch(planQueries(identity, row.passthrough));
-    const std::size_t kitty = batch.find("_Gi=31");
-    EXPECT_EQ(kitty != std::string::npos, row.kittyAsked);
-    if (!row.tmux && !row.screen) continue;
-    // The only string sequence sent bare to a multiplexer is tmux's wrapper.
-    const std::size_t wrapper = batch.find("\x1bPtmux;");
-    for (std::size_t at = batch.find('\x1b'); at != std::string::npos;
-         at = batch.find('\x1b', at + 1)) {
-      const char next = at + 1 < batch.size() ? batch[at + 1] : 0;
-      if (next == '_' || next == 'P' || next == ']') {
-        EXPECT_TRUE(at == wrapper ||
-                    (wrapper != std::string::npos && at > wrapper && batch[at - 1] == '\x1b'))
-            << "bare string sequence at " << at;
-      }
+    EXPECT_EQ(batch.find("_Gi=31") != std::string::npos, row.kittyAsked);
+    const bool multiplexed =
+        identity.insideTmux || identity.insideScreen || identity.multiplexerByTerm;
+    EXPECT_EQ(multiplexed, row.variables.at("TERM") != "xterm-256color");
+    if (multiplexed) {
+      EXPECT_TRUE(testing::bareStringSequences(batch).empty());
     }
   }
-  TerminalIdentity environmentSaysScreen =
-      TerminalIdentity::from(Environment(Environment::Variables{{"STY", "1.pts"}}));
-  EXPECT_TRUE(environmentSaysScreen.insideScreen);
+}
+
+// Known by TERM alone, tmux names itself in its version answer; the terminal
+// it runs in is then asked through the passthrough, its cursor excepted.
+TEST(TerminalQuery, TmuxKnownByTermIsToldByItsAnswerAndItsTerminalAskedThroughIt) {
+  const TerminalIdentity identity =
+      TerminalIdentity::from(Environment(Environment::Variables{{"TERM", "screen"}}));
+  EXPECT_TRUE(identity.multiplexerByTerm);
+  EXPECT_FALSE(identity.insideTmux);
+  TerminalAnswers answers;
+  answers.version = "tmux 3.3a";
+  EXPECT_TRUE(tmuxAnswered(answers));
+  answers.version = "XTerm(379)";
+  EXPECT_FALSE(tmuxAnswered(answers));
+  const std::string outer = queryBatch(outerTerminalPlan());
+  EXPECT_EQ(outer.substr(0, 7), "\x1bPtmux;");
+  EXPECT_EQ(outer.find("6n"), std::string::npos);
+  EXPECT_NE(outer.find("\x1b\x1b_Gi=31"), std::string::npos);
+  EXPECT_TRUE(testing::bareStringSequences(outer).empty());
 }
 
 TEST(TerminalQuery, Iterm2IsKnownByNameAndNotThroughAClosedTmux) {
@@ -273,6 +295,25 @@ TEST(ReplyScanner, UnfinishedSequenceAtTheEndIsTheUsers) {
   scanner.finish();
   EXPECT_EQ(scanner.answers().keys, "a\x1b[1");
   EXPECT_FALSE(scanner.complete());
+}
+
+// Once the program watches for them, the terminal's reports of focus and
+// status are taken out of the keys, split or whole, after the wait too;
+// before that they stay keys, as they were.
+TEST(ReplyScanner, FocusAndStatusReportsAreNoKeysOnceWatched) {
+  ReplyScanner scanner;
+  scanner.feed("\x1b[?1;2c");
+  scanner.stopWaiting();
+  scanner.feed("\x1b[I");
+  EXPECT_EQ(scanner.takeKeys(), "\x1b[I");
+  scanner.watchEvents();
+  scanner.feed("a\x1b[Ob\x1b[");
+  scanner.feed("I\x1b[0nc\x1b[1I\x1b[5n");
+  EXPECT_EQ(scanner.takeKeys(), "abc\x1b[1I\x1b[5n");
+  EXPECT_EQ(scanner.takeEvents(),
+            (std::vector<TerminalEvent>{TerminalEvent::focusOut, TerminalEvent::focusIn,
+                                        TerminalEvent::statusReport}));
+  EXPECT_TRUE(scanner.takeEvents().empty());
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <signal.h>
 #include <string.h>
 
+#include "host/picture/png_writer.hpp"
+#include "host/terminal/terminal_views.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/support/emulation.hpp"
+#include "tests/support/ending_signals.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/whole_run.hpp"
 
@@ -17,6 +20,22 @@ using testing::PairplotInPane;
 using testing::TmuxPane;
 
 const std::string zigzag = "0,0\r\n1,3\r\n2,1\r\n3,4\r\n4,2\r\n";
+
+// The picture a run wrote as its snapshot.
+Vga snapshotPicture(const std::string& path) {
+  const std::string bytes = testing::readWholeFile(path);
+  int width = 0;
+  int height = 0;
+  const std::vector<std::uint8_t> indices =
+      decodePngIndices({bytes.begin(), bytes.end()}, width, height);
+  Vga vga;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      vga.setPixel(x, y, indices[static_cast<std::size_t>(y * width + x)]);
+    }
+  }
+  return vga;
+}
 
 class TmuxGraph : public ::testing::Test {
  protected:
@@ -139,33 +158,82 @@ TEST_F(TmuxGraph, FormatErrorLeavesItsFourLinesAtTheTopLeft) {
 }
 
 // tmux takes a bare APC string for the pane's title: the run asks nothing
-// that would rename the pane, whether its passthrough is on or off.
+// that would rename the pane, whether its passthrough is on or off, and
+// whether the program is told it runs in tmux or only sees TERM say so (a
+// shell started by ssh from the pane, sudo -i or env -i).
 TEST_F(TmuxGraph, PaneTitleIsLeftAsItWas) {
+  struct Environment {
+    const char* name;
+    bool clean;
+    std::map<std::string, std::string> variables;
+  };
   const std::string title = "\x1b]2;the user's title\x1b\\";
-  for (const bool passthrough : {false, true}) {
-    for (const std::string& data : {zigzag, std::string("1,2\r\n")}) {
-      SCOPED_TRACE(std::string(passthrough ? "passthrough on, " : "passthrough off, ") +
-                   (data == zigzag ? "graph" : "format error"));
-      pane_ = std::make_unique<TmuxPane>(80, 25, passthrough);
-      testing::writeFile(pane_->directory() + "/graph.dat", data);
-      pane_->start({title + "$ pairplot graph.dat\r\n", {"graph.dat"}, {}});
-      if (data == zigzag) {
-        waitForGraph();
-        pane_->sendKeys({"x"});
+  for (const Environment& environment :
+       {Environment{"TMUX set", false, {}},
+        Environment{
+            "env -i TERM=tmux-256color", true, {{"TERM", "tmux-256color"}, {"LANG", "C.UTF-8"}}},
+        Environment{"env -i TERM=screen", true, {{"TERM", "screen"}, {"LANG", "C.UTF-8"}}}}) {
+    for (const bool passthrough : {false, true}) {
+      for (const std::string& data : {zigzag, std::string("1,2\r\n")}) {
+        SCOPED_TRACE(std::string(environment.name) +
+                     (passthrough ? ", passthrough on, " : ", passthrough off, ") +
+                     (data == zigzag ? "graph" : "format error"));
+        pane_ = std::make_unique<TmuxPane>(80, 25, passthrough);
+        testing::writeFile(pane_->directory() + "/graph.dat", data);
+        PairplotInPane run{
+            title + "$ pairplot graph.dat\r\n", {"graph.dat"}, environment.variables};
+        run.cleanEnvironment = environment.clean;
+        pane_->start(run);
+        if (data == zigzag) {
+          waitForGraph();
+          pane_->sendKeys({"x"});
+        }
+        ASSERT_TRUE(pane_->waitDone()) << screenText();
+        EXPECT_EQ(pane_->paneTitle(), "the user's title");
+        expectMainScreenAsFound();
       }
-      ASSERT_TRUE(pane_->waitDone()) << screenText();
-      EXPECT_EQ(pane_->paneTitle(), "the user's title");
-      expectMainScreenAsFound();
     }
   }
 }
 
-// Every signal whose default action ends a process (signal(7)), the
-// real-time ones included.
+// The graph as text in the characters the terminal can show: braille in a
+// UTF-8 terminal, the half blocks of the Linux console's font there, and
+// ASCII without a UTF-8 locale; each the snapshot reduced to its dots.
+TEST_F(TmuxGraph, TextDrawingFitsTheLocaleAndTheConsole) {
+  struct Row {
+    const char* name;
+    std::map<std::string, std::string> variables;
+    TextDrawing drawing;
+  };
+  for (const Row& row : {Row{"UTF-8", {}, TextDrawing::braille},
+                         Row{"TERM=linux", {{"TERM", "linux"}}, TextDrawing::blocks},
+                         Row{"LC_ALL=C", {{"LC_ALL", "C"}}, TextDrawing::ascii}}) {
+    SCOPED_TRACE(row.name);
+    pane_ = std::make_unique<TmuxPane>(80, 25);
+    testing::writeFile(pane_->directory() + "/graph.dat", zigzag);
+    std::map<std::string, std::string> variables = row.variables;
+    const std::string snapshot = pane_->directory() + "/graph.png";
+    variables["PAIRPLOT_SNAPSHOT"] = snapshot;
+    pane_->start({"$ pairplot graph.dat\r\n", {"graph.dat"}, variables});
+    ASSERT_TRUE(testing::waitUntil([&] { return testing::fileExists(snapshot); }));
+    std::vector<std::string> expected = symbolRows(snapshotPicture(snapshot), 80, 25, row.drawing);
+    for (std::string& line : expected) line.erase(line.find_last_not_of(' ') + 1);
+    expected.resize(25);
+    EXPECT_TRUE(testing::waitUntil([&] { return pane_->screen() == expected; })) << screenText();
+    if (row.drawing == TextDrawing::ascii) {
+      for (const char c : screenText()) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+    }
+    pane_->sendKeys({"x"});
+    ASSERT_TRUE(pane_->waitDone()) << screenText();
+    expectMainScreenAsFound();
+  }
+}
+
+// Every signal whose default action ends a process, the real-time ones
+// included (Ctrl-C, SIGINT from the keyboard, has a test of its own below).
 TEST_F(TmuxGraph, TerminatingSignalsDuringTheGraphGiveTheTerminalBack) {
-  for (const int signal :
-       {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU,
-        SIGXFSZ, SIGIO, SIGPWR, SIGSYS, SIGTRAP, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
+  for (const int signal : testing::endingSignals()) {
+    if (signal == SIGINT) continue;
     SCOPED_TRACE(strsignal(signal));
     pane_ = std::make_unique<TmuxPane>(80, 25);
     startOn(zigzag);
@@ -214,7 +282,7 @@ TEST_F(TmuxGraph, CtrlCDuringTheGraphGivesTheTerminalBack) {
   expectMainScreenAsFound();
 }
 
-TEST_F(TmuxGraph, CtrlZAndFgAtAnInteractiveShell) {
+TEST_F(TmuxGraph, CtrlZResizeAndFgAtAnInteractiveShell) {
   testing::writeFile(pane_->directory() + "/graph.dat", zigzag);
   pane_->startShell();
   pane_->typeLine("cd " + TmuxPane::shellQuoted(pane_->directory()) +
@@ -228,8 +296,18 @@ TEST_F(TmuxGraph, CtrlZAndFgAtAnInteractiveShell) {
     return !state.alternateScreen && state.cursorVisible &&
            screenText().find("Stopped") != std::string::npos;
   })) << screenText();
+  // Resized while stopped: the program is not told, and measures again on fg.
+  std::vector<std::string> resize = pane_->tmuxCommand();
+  resize.insert(resize.end(), {"resize-window", "-x", "160", "-y", "50"});
+  testing::runCommand(resize);
   pane_->typeLine("fg");
   waitForGraph();
+  EXPECT_TRUE(testing::waitUntil([this] { return widestRow() == 132; })) << screenText();
+  // Back to the size the settings were recorded at.
+  resize = pane_->tmuxCommand();
+  resize.insert(resize.end(), {"resize-window", "-x", "80", "-y", "25"});
+  testing::runCommand(resize);
+  EXPECT_TRUE(testing::waitUntil([this] { return widestRow() == 66; })) << screenText();
   pane_->sendKeys({"x"});
   ASSERT_TRUE(testing::waitUntil([this] { return !pane_->state().alternateScreen; }));
   pane_->typeLine("echo $? > status; stty -a > settings-after; : > left-as-input; touch done");

@@ -55,6 +55,10 @@ TmuxPane::TmuxPane(int columns, int rows, bool passthrough)
   writeFile(config_, config);
 }
 
+void TmuxPane::configure(const std::string& line) const {
+  writeFile(config_, readWholeFile(config_) + line + "\n");
+}
+
 TmuxPane::~TmuxPane() { runCommand({"tmux", "-S", socket_, "kill-server"}, serverEnvironment); }
 
 std::vector<std::string> TmuxPane::tmuxCommand() const {
@@ -75,8 +79,9 @@ std::string TmuxPane::writeScript(const PairplotInPane& run) const {
       // Ctrl-C reaches pairplot as it would at a prompt; the script goes on.
       << "trap : INT\n"
       << run.shellBefore << "\n"
-      << "env " << environment << "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' "
-      << quoted(PAIRPLOT_BINARY) << arguments << " " << run.redirection << "\n"
+      << "env " << (run.cleanEnvironment ? "-i PATH=/usr/bin:/bin " : "") << environment
+      << "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' " << quoted(PAIRPLOT_BINARY) << arguments << " "
+      << run.redirection << "\n"
       << "echo $? > status\n"
       << "stty -a > settings-after\n"
       // Anything left unread on the terminal (a late reply) would reach the
@@ -84,7 +89,7 @@ std::string TmuxPane::writeScript(const PairplotInPane& run) const {
       << "saved=$(stty -g); stty -icanon -echo min 0 time 3; cat > left-as-input; stty \"$saved\"\n"
       << "touch done\n"
       << "exec sleep 3600\n";
-  const std::string path = file("run.sh");
+  std::string path = file("run.sh");
   writeFile(path, script.str());
   return path;
 }

@@ -27,6 +27,9 @@ struct PairplotInPane {
   std::map<std::string, std::string> environment{};  // for pairplot only
   std::string redirection{};                         // shell redirections for pairplot
   std::string shellBefore{};  // a shell command run just before pairplot (a trap, say)
+  // pairplot gets only the environment above (env -i), as after ssh from a
+  // pane or sudo -i: TMUX and TMUX_PANE are gone, TERM is what it is set to.
+  bool cleanEnvironment = false;
 };
 
 class TmuxPane {
@@ -38,6 +41,9 @@ class TmuxPane {
   TmuxPane& operator=(const TmuxPane&) = delete;
 
   static bool usable();
+  // One more line of the server's configuration ("set -g focus-events on"),
+  // before the pane starts.
+  void configure(const std::string& line) const;
   const std::string& directory() const { return directory_; }
   // The tmux command line for this server (for running tmux inside xterm).
   std::vector<std::string> tmuxCommand() const;

@@ -25,14 +25,20 @@ class WindowFallback : public ::testing::Test {
     if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
     display_ = std::make_unique<Xvfb>();
     if (display_->display().empty()) GTEST_SKIP() << display_->failure();
+    start("");
+  }
+
+  // pairplot in a new pane; display is a value for PAIRPLOT_DISPLAY, or ""
+  // for the default.
+  void start(const std::string& display) {
     pane_ = std::make_unique<TmuxPane>(80, 25);
     testing::writeFile(pane_->directory() + "/graph.dat", "0,0\r\n1,3\r\n2,1\r\n3,4\r\n4,2\r\n");
     snapshot_ = pane_->directory() + "/snapshot.png";
-    pane_->start({"$ pairplot graph.dat\r\n",
-                  {"graph.dat"},
-                  {{"DISPLAY", display_->display()},
-                   {"PAIRPLOT_SNAPSHOT", snapshot_},
-                   {"LSAN_OPTIONS", PAIRPLOT_WINDOW_LEAK_OPTIONS}}});
+    std::map<std::string, std::string> environment{{"DISPLAY", display_->display()},
+                                                   {"PAIRPLOT_SNAPSHOT", snapshot_},
+                                                   {"LSAN_OPTIONS", PAIRPLOT_WINDOW_LEAK_OPTIONS}};
+    if (!display.empty()) environment["PAIRPLOT_DISPLAY"] = display;
+    pane_->start({"$ pairplot graph.dat\r\n", {"graph.dat"}, environment});
   }
 
   // The window, at twice the size on the 1280 x 1024 screen, holds the
@@ -52,14 +58,18 @@ class WindowFallback : public ::testing::Test {
     EXPECT_EQ(pane_->screen()[0], "$ pairplot graph.dat");
   }
 
-  void expectRunEndedCleanly() {
+  void expectRunEndedCleanly(int status = 0) {
     ASSERT_TRUE(pane_->waitDone());
-    EXPECT_EQ(pane_->exitStatus(), 0);
+    EXPECT_EQ(pane_->exitStatus(), status);
     EXPECT_EQ(pane_->settingsAfter(), pane_->settingsBefore());
     EXPECT_EQ(pane_->leftAsInput(), "");
     const testing::PaneState state = pane_->state();
-    EXPECT_EQ(state.cursorRow, 0);
-    EXPECT_EQ(state.cursorColumn, 0);
+    // A run that ends with its key has cleared the screen; one interrupted
+    // leaves it as it was.
+    if (status == 0) {
+      EXPECT_EQ(state.cursorRow, 0);
+      EXPECT_EQ(state.cursorColumn, 0);
+    }
     EXPECT_TRUE(state.cursorVisible);
     EXPECT_TRUE(state.automaticWrap);
     EXPECT_EQ(state.scrollTop, 0);
@@ -81,6 +91,39 @@ TEST_F(WindowFallback, KeyInTheWindowEndsTheRun) {
   expectGraphInTheWindow();
   display_->typeKeyUnderPointer("b");
   expectRunEndedCleanly();
+}
+
+// Asked for by name, the window has the graph and the terminal keeps the
+// console's lines; a key typed on the terminal ends the run too, and neither
+// it nor the keys after it are echoed or left for the shell.
+TEST_F(WindowFallback, WindowAskedForAKeyOnTheTerminalEndsTheRunAndNothingIsLeft) {
+  start("window");
+  ASSERT_TRUE(testing::waitUntil([&] { return testing::fileExists(snapshot_); }));
+  ASSERT_TRUE(display_->waitForWindow("Pairplotter version 1.0", std::chrono::seconds(10)));
+  pane_->sendKeys({"x"});
+  pane_->sendKeys({"y", "z"});
+  ASSERT_TRUE(pane_->waitDone()) << pane_->screenText();
+  EXPECT_EQ(pane_->exitStatus(), 0);
+  EXPECT_EQ(pane_->settingsAfter(), pane_->settingsBefore());
+  EXPECT_EQ(pane_->leftAsInput(), "");
+  const std::string screen = pane_->screenText();
+  EXPECT_EQ(screen.find_first_of("xyz", screen.find('\n')), std::string::npos) << screen;
+}
+
+// Ctrl-C in the window is the interrupt, as on the terminal: the run ends
+// with 130, and the terminal is given back.
+TEST_F(WindowFallback, CtrlCInTheWindowEndsTheRunAsOnTheTerminal) {
+  for (const std::string display : {"", "window"}) {
+    SCOPED_TRACE(display.empty() ? "auto" : display);
+    if (!display.empty()) start(display);
+    ASSERT_TRUE(testing::waitUntil([&] { return testing::fileExists(snapshot_); }));
+    const auto window =
+        display_->waitForWindow("Pairplotter version 1.0", std::chrono::seconds(10));
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(display_->typeKeys(*window, {"ctrl+c"}));
+    expectRunEndedCleanly(130);
+    EXPECT_FALSE(display_->windowExists(*window));
+  }
 }
 
 }  // namespace

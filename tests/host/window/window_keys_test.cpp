@@ -123,5 +123,16 @@ TEST(WindowKeys, EventSequences) {
   }
 }
 
+// Ctrl+C and Ctrl+Break are the interrupt in the window, as at a terminal.
+TEST(WindowKeys, InterruptKeys) {
+  EXPECT_TRUE(isInterruptKey(keyDown(SDLK_c, KMOD_LCTRL)));
+  EXPECT_TRUE(isInterruptKey(keyDown(SDLK_c, KMOD_RCTRL | KMOD_LSHIFT)));
+  EXPECT_TRUE(isInterruptKey(keyDown(SDLK_PAUSE, KMOD_LCTRL)));
+  EXPECT_FALSE(isInterruptKey(keyDown(SDLK_c)));
+  EXPECT_FALSE(isInterruptKey(keyDown(SDLK_PAUSE)));
+  EXPECT_FALSE(isInterruptKey(keyDown(SDLK_d, KMOD_LCTRL)));
+  EXPECT_FALSE(isInterruptKey(keyUp(SDLK_c)));
+}
+
 }  // namespace
 }  // namespace pairplot

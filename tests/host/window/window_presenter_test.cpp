@@ -151,8 +151,11 @@ TEST(WindowPresenter, KeyTypedWhileDrawingIsTakenAtTheWait) {
 TEST(WindowPresenter, WindowThatCannotOpenSaysSoOnceAndTheRunGoesOn) {
   Rig rig;
   rig.log.openSucceeds = false;
+  EXPECT_FALSE(rig.presenter.windowFailed());
   rig.video.setMode(vgaGraphicsMode);
   EXPECT_EQ(rig.echoed(), "pairplot: the window cannot be opened; the graph is not shown\n");
+  // What the run's exit status learns, where the window was asked for.
+  EXPECT_TRUE(rig.presenter.windowFailed());
   rig.busyAt(5000ms);
   EXPECT_EQ(rig.keyboard.takeKey(), alwaysWaitingKey);
   rig.video.setMode(3);

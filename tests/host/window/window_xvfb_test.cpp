@@ -149,9 +149,10 @@ TEST_F(WindowOnXvfb, WindowSmallerThanThePictureShowsItWholeReduced) {
 
 TEST_F(WindowOnXvfb, KeysTypedIntoTheWindow) {
   // Shift on its own is no key; each of the others is one, in order.
+  // (Ctrl+C is the interrupt: WindowRunOnXvfb types it.)
   ASSERT_TRUE(server_.typeKeys(window_, {"a", "shift+a", "Return", "Escape", "BackSpace", "Tab",
-                                         "ctrl+c", "ctrl+z", "F1", "Left", "Shift_L", "5", "x"}));
-  const std::vector<std::uint8_t> expected{97, 65, 13, 27, 8, 9, 3, 26, 0, 0, '5', 'x'};
+                                         "ctrl+z", "F1", "Left", "Shift_L", "5", "x"}));
+  const std::vector<std::uint8_t> expected{97, 65, 13, 27, 8, 9, 26, 0, 0, '5', 'x'};
   std::vector<std::uint8_t> codes = takeKeys(expected.size());
   // Nothing more arrives (a letter counted twice would show here).
   view_->pumpEvents(keyboard_, 300);

@@ -1,0 +1,26 @@
+# Puts the page together into one file: the HTML with its style, its own
+# script, and the worker's script (the engine, the program's WebAssembly
+# inside it, then the worker's message handling) in an inert script element
+# that the page turns into its worker.
+#   cmake -DPAGE_DIR=... -DENGINE=engine.js -DOUTPUT=pairplot.html -P assemble.cmake
+file(READ "${PAGE_DIR}/pairplot.html" page)
+file(READ "${PAGE_DIR}/page.css" style)
+file(READ "${PAGE_DIR}/page.js" script)
+file(READ "${PAGE_DIR}/worker.js" worker)
+file(READ "${ENGINE}" engine)
+set(engine "${engine}\n${worker}")
+foreach(part script engine)
+  # Inside a script element only this sequence can end it early.
+  string(FIND "${${part}}" "</script" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "the page's ${part} holds </script, which would end its element")
+  endif()
+endforeach()
+foreach(slot style script engine)
+  string(FIND "${page}" "@${slot}@" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "pairplot.html has no @${slot}@")
+  endif()
+  string(REPLACE "@${slot}@" "${${slot}}" page "${page}")
+endforeach()
+file(WRITE "${OUTPUT}" "${page}")

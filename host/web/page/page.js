@@ -1,0 +1,279 @@
+// The page: hands the file the person picks or drops to the worker that
+// runs the program, shows the graph while the program waits for its key,
+// then the text screen the run ended with, the outcome, the exit status and
+// the lines the program adds after a run. The state is on the body as
+// data-state: starting, idle, running, graph, done, cancelled.
+'use strict';
+
+(() => {
+  const element = (id) => document.getElementById(id);
+  const pick = element('pick');
+  const cancel = element('cancel');
+  const save = element('save');
+  const progress = element('progress');
+  const screen = element('screen');
+  const graph = element('graph');
+  const graphHint = element('graph-hint');
+  const outcome = element('outcome');
+
+  const outcomes = {
+    complete: 'Complete: the graph was shown.',
+    usage: 'The usage screen: the name holds a "?".',
+    'usage-no-name': 'The usage screen: no file name was given.',
+    'not-found': 'The not-found screen: no file of this name could be opened.',
+    format: 'The format screen: the lines cannot all be drawn, or the data span no area.',
+    'error-report': 'The standard error report.',
+  };
+
+  // What the page is doing now, and the file it is doing it with.
+  const page = {
+    worker: null,
+    ready: false,
+    waiting: null, // a file handed over before the worker was ready
+    name: '',
+    result: null,
+    handedAt: 0, // when the file was handed to the page (performance.now())
+    timings: [], // [name, milliseconds to the picture on the canvas] per run
+  };
+
+  function setState(state) {
+    document.body.dataset.state = state;
+  }
+
+  function startWorker() {
+    const source = element('engine').textContent;
+    const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    const worker = new Worker(url);
+    page.worker = worker;
+    page.ready = false;
+    worker.onmessage = (event) => {
+      // A worker given up by a Cancel may have said something on its way out.
+      if (worker !== page.worker) return;
+      const message = event.data;
+      if (message.kind === 'ready') {
+        URL.revokeObjectURL(url);
+        workerReady();
+      } else if (message.kind === 'result') {
+        runEnded(message);
+      } else if (message.kind === 'picture') {
+        pictureArrived(message);
+      }
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      if (worker !== page.worker) return;
+      failed('The page could not run the program: ' + (event.message || 'an error in its worker'));
+    };
+  }
+
+  function workerReady() {
+    page.ready = true;
+    if (page.waiting) {
+      const file = page.waiting;
+      page.waiting = null;
+      handFile(file);
+    } else if (document.body.dataset.state === 'starting') {
+      setState('idle');
+    }
+  }
+
+  async function handFile(file) {
+    if (!file) return;
+    if (document.body.dataset.state === 'graph') endGraph();
+    page.handedAt = performance.now();
+    page.name = file.name;
+    page.result = null;
+    save.disabled = true;
+    cancel.hidden = false;
+    progress.textContent = 'Reading ' + file.name + '…';
+    setState('running');
+    if (!page.ready) {
+      page.waiting = file;
+      return;
+    }
+    let bytes;
+    try {
+      bytes = await file.arrayBuffer();
+    } catch (error) {
+      failed('The file ' + file.name + ' could not be read: ' + error.message);
+      return;
+    }
+    page.worker.postMessage({ kind: 'run', name: file.name, bytes }, [bytes]);
+  }
+
+  function runEnded(result) {
+    if (result.failure) {
+      failed('The file is too large for the memory this page can have.');
+      return;
+    }
+    page.result = result;
+    // The controls take the height they keep while the graph is shown, so
+    // that the space measured for it is the space it gets.
+    cancel.hidden = true;
+    progress.textContent = '';
+    if (result.hasPicture) requestPicture('show');
+    else showScreen();
+  }
+
+  // The space the graph may take, in the display's own pixels: the width of
+  // the page, the height below the controls, so that all of it is in view.
+  function graphSpace() {
+    const ratio = window.devicePixelRatio || 1;
+    const top = element('display').getBoundingClientRect().top;
+    const width = document.documentElement.clientWidth - 32;
+    const height = window.innerHeight - top - 40;
+    return {
+      width: Math.max(4, Math.floor(width * ratio)),
+      height: Math.max(3, Math.floor(height * ratio)),
+    };
+  }
+
+  function requestPicture(purpose) {
+    const space = purpose === 'save' ? { width: 640, height: 480 } : graphSpace();
+    page.worker.postMessage({ kind: 'picture', purpose, width: space.width, height: space.height });
+  }
+
+  function pictureArrived(message) {
+    if (message.failure) {
+      if (message.purpose === 'show') showScreen();
+      return;
+    }
+    const pixels = new ImageData(new Uint8ClampedArray(message.rgba.buffer), message.width);
+    if (message.purpose === 'save') {
+      savePicture(pixels);
+      return;
+    }
+    // A picture asked for before the graph was ended comes too late.
+    const state = document.body.dataset.state;
+    if (state === 'running' || state === 'graph') showGraph(pixels, message);
+  }
+
+  function showGraph(pixels, message) {
+    const ratio = window.devicePixelRatio || 1;
+    graph.width = message.width;
+    graph.height = message.height;
+    graph.getContext('2d').putImageData(pixels, 0, 0);
+    graph.style.width = message.shownWidth / ratio + 'px';
+    graph.style.height = message.shownHeight / ratio + 'px';
+    graph.setAttribute('aria-label', 'The graph of ' + page.name + '. Press any key or click to end it.');
+    if (document.body.dataset.state !== 'graph') {
+      screen.hidden = true;
+      outcome.hidden = true;
+      graph.hidden = false;
+      graphHint.hidden = false;
+      cancel.hidden = true;
+      progress.textContent = '';
+      page.timings.push([page.name, performance.now() - page.handedAt]);
+      setState('graph');
+      graph.focus();
+    }
+  }
+
+  function endGraph() {
+    graph.hidden = true;
+    graphHint.hidden = true;
+    showScreen();
+  }
+
+  function showScreen() {
+    const result = page.result;
+    screen.textContent = result.screen;
+    screen.hidden = false;
+    element('outcome-text').textContent = outcomes[result.outcome] || result.outcome;
+    element('exit-status').textContent = String(result.status);
+    element('notes').textContent = result.notes;
+    outcome.hidden = false;
+    cancel.hidden = true;
+    progress.textContent = '';
+    save.disabled = !result.hasPicture;
+    document.body.dataset.outcome = result.outcome;
+    runOver();
+  }
+
+  function runOver() {
+    document.body.dataset.runs = String(Number(document.body.dataset.runs || 0) + 1);
+    setState('done');
+  }
+
+  function failed(why) {
+    screen.hidden = false;
+    graph.hidden = true;
+    graphHint.hidden = true;
+    cancel.hidden = true;
+    outcome.hidden = true;
+    progress.textContent = why;
+    document.body.dataset.outcome = 'failure';
+    runOver();
+  }
+
+  // A long file can be given up: the worker is ended at once and a new one
+  // started for the next file.
+  function cancelRun() {
+    if (document.body.dataset.state !== 'running') return;
+    page.worker.terminate();
+    page.waiting = null;
+    cancel.hidden = true;
+    progress.textContent = 'Cancelled: ' + page.name + ' was not read to its end.';
+    setState('cancelled');
+    startWorker();
+    element('choose').focus();
+  }
+
+  function savePicture(pixels) {
+    const canvas = document.createElement('canvas');
+    canvas.width = pixels.width;
+    canvas.height = pixels.height;
+    canvas.getContext('2d').putImageData(pixels, 0, 0);
+    canvas.toBlob((blob) => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = page.name.replace(/\.[^.]*$/, '') + '.png';
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    }, 'image/png');
+  }
+
+  pick.addEventListener('change', () => {
+    const file = pick.files[0];
+    // The same file can be picked again.
+    pick.value = '';
+    handFile(file);
+  });
+  element('choose').addEventListener('click', () => pick.click());
+  cancel.addEventListener('click', cancelRun);
+  save.addEventListener('click', () => {
+    if (page.result && page.result.hasPicture) requestPicture('save');
+  });
+  graph.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    endGraph();
+  });
+  document.addEventListener('keydown', (event) => {
+    const state = document.body.dataset.state;
+    if (state === 'graph') {
+      // Any key ends the graph, as it does the program's wait.
+      event.preventDefault();
+      endGraph();
+      save.focus();
+    } else if (state === 'running' && event.key === 'Escape') {
+      cancelRun();
+    }
+  });
+  window.addEventListener('resize', () => {
+    if (document.body.dataset.state === 'graph') requestPicture('show');
+  });
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dragging');
+    handFile(event.dataTransfer.files[0]);
+  });
+
+  // For the page's tests and benchmarks: how long each file took to show.
+  window.pairplotTimings = page.timings;
+  startWorker();
+})();

@@ -1,0 +1,101 @@
+// Debian's Chromium, headless, driven by puppeteer-core, and the page opened
+// from disk in it. No browser is ever downloaded: the one on this machine
+// is used (PAIRPLOT_CHROMIUM, or chromium on the path).
+import { execFileSync } from 'node:child_process';
+import puppeteer from 'puppeteer-core';
+
+function chromiumPath() {
+  if (process.env.PAIRPLOT_CHROMIUM) return process.env.PAIRPLOT_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', 'command -v "$0"', name], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no Chromium found: install Debian\'s chromium, or set PAIRPLOT_CHROMIUM');
+}
+
+export async function launchBrowser() {
+  const args = [
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ];
+  // Chromium refuses to start as root with its sandbox on.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
+}
+
+// The page, opened from its file, with every request it makes recorded.
+export async function openPage(browser, pagePath, viewport = { width: 1400, height: 1100 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto('file://' + pagePath);
+  await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 30000 });
+  return { page, requests, errors };
+}
+
+// Hands a file to the page through its file input, as a person picking it
+// does, and waits until the run shows its graph or its screen.
+export async function handFile(page, path) {
+  const before = await page.evaluate(() => Number(document.body.dataset.runs || 0));
+  const input = await page.$('#pick');
+  await input.uploadFile(path);
+  await page.waitForFunction(
+    (runs) => document.body.dataset.state === 'graph' || Number(document.body.dataset.runs || 0) > runs,
+    { timeout: 60000, polling: 'mutation' },
+    before,
+  );
+  return page.evaluate(() => document.body.dataset.state);
+}
+
+// The standard 16 colours of the VGA, as the snapshot writes them.
+export const palette = [
+  [0x00, 0x00, 0x00], [0x00, 0x00, 0xaa], [0x00, 0xaa, 0x00], [0x00, 0xaa, 0xaa],
+  [0xaa, 0x00, 0x00], [0xaa, 0x00, 0xaa], [0xaa, 0x55, 0x00], [0xaa, 0xaa, 0xaa],
+  [0x55, 0x55, 0x55], [0x55, 0x55, 0xff], [0x55, 0xff, 0x55], [0x55, 0xff, 0xff],
+  [0xff, 0x55, 0x55], [0xff, 0x55, 0xff], [0xff, 0xff, 0x55], [0xff, 0xff, 0xff],
+];
+
+// RGBA pixels as one letter a pixel: its colour's index in the palette as a
+// hex digit, or "?" for a colour outside it (or not opaque).
+export function pixelLetters(rgba) {
+  const key = new Map(palette.map(([r, g, b], i) => [(r << 16) | (g << 8) | b, i.toString(16)]));
+  let letters = '';
+  for (let i = 0; i < rgba.length; i += 4) {
+    letters += rgba[i + 3] === 255 ? key.get((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]) ?? '?' : '?';
+  }
+  return letters;
+}
+
+// The canvas's pixels in those letters, with its size.
+export async function canvasPixels(page) {
+  const shown = await page.evaluate(() => {
+    const canvas = document.getElementById('graph');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    }
+    return { width: canvas.width, height: canvas.height, rgba: btoa(text) };
+  });
+  return { width: shown.width, height: shown.height, letters: pixelLetters(Buffer.from(shown.rgba, 'base64')) };
+}
+
+// What the page shows once the run is over.
+export function shownOutcome(page) {
+  return page.evaluate(() => ({
+    screen: document.getElementById('screen').textContent,
+    status: document.getElementById('exit-status').textContent,
+    notes: document.getElementById('notes').textContent,
+    outcome: document.body.dataset.outcome,
+  }));
+}

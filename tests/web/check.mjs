@@ -1,0 +1,269 @@
+// The page against the Linux build: every example and the generated cases
+// (cases.mjs) run by build/default/app/pairplot on the in-memory display and
+// by the page in headless Chromium. For each: the graph's pixels on the
+// canvas equal the snapshot's, the page's text screen equals the screen
+// file, the exit status shown equals the program's, and the lines after the
+// run equal the "pairplot:" lines on its standard error. Then the page by
+// keyboard alone, Save PNG, a Cancel during a long file, a small window;
+// and no request from the page but for its own file and its worker.
+//
+//   node check.mjs ROOT    (ROOT: the source tree, with build/default and build/web)
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { canvasPixels, handFile, launchBrowser, openPage, pixelLetters, shownOutcome } from './browser.mjs';
+import { generatedCases } from './cases.mjs';
+import { decodePng } from './png.mjs';
+
+const root = path.resolve(process.argv[2] ?? '.');
+const program = path.join(root, 'build/default/app/pairplot');
+const pagePath = path.join(root, 'build/web/pairplot.html');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pairplot-page-'));
+
+const failures = [];
+const fail = (label, why) => {
+  failures.push(`${label}: ${why}`);
+  console.error(`FAIL ${label}: ${why}`);
+};
+
+// Each case in a directory of its own, where the file lies under its name.
+function placeCase(index, testCase) {
+  const directory = path.join(work, String(index));
+  fs.mkdirSync(directory);
+  const file = path.join(directory, testCase.name);
+  fs.writeFileSync(file, testCase.bytes);
+  return { directory, file };
+}
+
+// The program on the in-memory display, in the case's directory.
+function runLinux(directory, name) {
+  const environment = { ...process.env, PAIRPLOT_DISPLAY: 'none', PAIRPLOT_THREADS: '1' };
+  delete environment.VGA;
+  delete environment.CGASNOWCHK;
+  environment.PAIRPLOT_SNAPSHOT = path.join(work, 'snapshot.png');
+  environment.PAIRPLOT_SCREEN = path.join(work, 'screen.txt');
+  fs.rmSync(environment.PAIRPLOT_SNAPSHOT, { force: true });
+  const run = spawnSync(program, [name], { cwd: directory, env: environment, input: '' });
+  const snapshot = fs.existsSync(environment.PAIRPLOT_SNAPSHOT)
+    ? decodePng(fs.readFileSync(environment.PAIRPLOT_SNAPSHOT))
+    : null;
+  const notes = run.stderr
+    .toString('utf8')
+    .split('\n')
+    .filter((line) => line.startsWith('pairplot: '))
+    .map((line) => line + '\n')
+    .join('');
+  return {
+    status: String(run.status),
+    screen: fs.readFileSync(environment.PAIRPLOT_SCREEN, 'utf8'),
+    snapshot,
+    notes,
+  };
+}
+
+function firstDifference(a, b) {
+  let i = 0;
+  while (i < a.length && a[i] === b[i]) i++;
+  return i;
+}
+
+async function checkCase(page, label, directory, file, name) {
+  const expected = runLinux(directory, name);
+  const state = await handFile(page, file);
+  if ((state === 'graph') !== (expected.snapshot !== null)) {
+    fail(label, `the page ${state === 'graph' ? 'showed' : 'did not show'} a graph, the program ${expected.snapshot ? 'did' : 'did not'}`);
+  }
+  if (state === 'graph') {
+    const shown = await canvasPixels(page);
+    if (expected.snapshot) {
+      const want = pixelLetters(expected.snapshot.rgba);
+      if (shown.width !== 640 || shown.height !== 480) fail(label, `canvas ${shown.width} x ${shown.height}`);
+      else if (shown.letters !== want) {
+        const at = firstDifference(shown.letters, want);
+        fail(label, `pixel (${at % 640}, ${Math.floor(at / 640)}) is ${shown.letters[at]}, the snapshot's ${want[at]}`);
+      }
+    }
+    await page.keyboard.press('x');
+    await page.waitForFunction(() => document.body.dataset.state === 'done', { polling: 'mutation' });
+  }
+  const shown = await shownOutcome(page);
+  if (shown.screen !== expected.screen) fail(label, `screen\n${JSON.stringify(shown.screen)}\nnot\n${JSON.stringify(expected.screen)}`);
+  if (shown.status !== expected.status) fail(label, `exit status ${shown.status}, the program's ${expected.status}`);
+  if (shown.notes !== expected.notes) fail(label, `lines after the run\n${JSON.stringify(shown.notes)}\nnot\n${JSON.stringify(expected.notes)}`);
+  return { outcome: shown.outcome, screen: shown.screen, status: shown.status };
+}
+
+// What the cases reached, so that a change to them cannot quietly drop an
+// outcome: each outcome, "Error in data", and each error report's number.
+function coverage(results) {
+  const seen = new Set();
+  for (const result of results) {
+    seen.add(result.outcome);
+    if (result.screen.includes('Error in data')) seen.add('error in data');
+    const report = /^Error (\d+)/m.exec(result.screen);
+    if (result.outcome === 'error-report' && report) seen.add('error ' + report[1]);
+  }
+  return seen;
+}
+
+const required = ['complete', 'error in data', 'format', 'not-found', 'usage', 'error-report',
+  'error 15', 'error 54', 'error 244'];
+
+// The graph reduced to width x height as the rule for small spaces has it:
+// each shown pixel the highest colour index of the pixels under it.
+function reducedLetters(letters, width, height) {
+  const shown = new Array(width * height).fill('0');
+  for (let y = 0; y < 480; y++) {
+    for (let x = 0; x < 640; x++) {
+      const at = Math.floor((y * height) / 480) * width + Math.floor((x * width) / 640);
+      if (letters[y * 640 + x] > shown[at]) shown[at] = letters[y * 640 + x];
+    }
+  }
+  return shown.join('');
+}
+
+async function until(condition, what, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const value = await condition();
+    if (value) return value;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('waited in vain for ' + what);
+}
+
+// The whole way by keyboard: Tab to the file input, Enter opens the file
+// chooser, any key ends the graph, Enter on Save PNG (focused then) saves
+// the picture, which must be the snapshot's pixel for pixel.
+async function checkKeyboardAndSave(browser, sine) {
+  const label = 'keyboard and Save PNG';
+  const { page } = await openPage(browser, pagePath);
+  const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  for (let tab = 0; tab < 6; tab++) {
+    if (await page.evaluate(() => document.activeElement?.id === 'choose')) break;
+    await page.keyboard.press('Tab');
+  }
+  if (!(await page.evaluate(() => document.activeElement?.id === 'choose'))) {
+    fail(label, 'Tab does not reach the button that chooses a file');
+    return;
+  }
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Enter')]);
+  await chooser.accept([sine.file]);
+  await page.waitForFunction(() => document.body.dataset.state === 'graph', { polling: 'mutation' });
+  if (!(await page.evaluate(() => document.activeElement?.id === 'graph'))) fail(label, 'the graph is not focused');
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => document.body.dataset.state === 'done', { polling: 'mutation' });
+  if (!(await page.evaluate(() => document.activeElement?.id === 'save'))) fail(label, 'Save PNG is not focused after the graph');
+  await page.keyboard.press('Enter');
+  const saved = await until(() => fs.readdirSync(downloads).find((n) => n.endsWith('.png')), 'the saved PNG');
+  const picture = decodePng(fs.readFileSync(path.join(downloads, saved)));
+  const want = pixelLetters(runLinux(sine.directory, sine.name).snapshot.rgba);
+  if (saved !== 'sine.png') fail(label, `saved as ${saved}`);
+  if (picture.width !== 640 || picture.height !== 480 || pixelLetters(picture.rgba) !== want) {
+    fail(label, 'the saved PNG is not the snapshot');
+  }
+  await page.close();
+}
+
+// A long file: the page answers while it is read, Cancel ends the run at
+// once (no result comes after), and the next file is drawn as ever.
+async function checkCancel(browser, sine) {
+  const label = 'Cancel';
+  const { page } = await openPage(browser, pagePath);
+  const long = path.join(work, 'long.dat');
+  const lines = [];
+  for (let i = 0; i < 3000000; i++) lines.push(`${i},${(i * 7919) % 1000}`);
+  fs.writeFileSync(long, lines.join('\r\n'));
+  const input = await page.$('#pick');
+  await input.uploadFile(long);
+  await page.waitForFunction(() => document.body.dataset.state === 'running', { polling: 'mutation' });
+  const answered = Date.now();
+  const visible = await page.evaluate(() => !document.getElementById('cancel').hidden);
+  if (!visible) fail(label, 'no Cancel button while the file is read');
+  await page.click('#cancel');
+  const state = await page.evaluate(() => document.body.dataset.state);
+  if (state !== 'cancelled') fail(label, `state ${state} after Cancel`);
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  const after = await page.evaluate(() => [document.body.dataset.state, Number(document.body.dataset.runs || 0)]);
+  if (after[0] !== 'cancelled' || after[1] !== 0) fail(label, `after Cancel: state ${after[0]}, ${after[1]} runs ended`);
+  if (Date.now() - answered > 10000) fail(label, 'the page did not answer while the file was read');
+  if ((await handFile(page, sine.file)) !== 'graph') fail(label, 'no graph for the file after a Cancel');
+  await page.close();
+}
+
+// A window smaller than the graph: the canvas is the largest fit of the
+// same shape, and no lit pixel vanishes.
+async function checkSmallWindow(browser, sine) {
+  const label = 'small window';
+  const { page } = await openPage(browser, pagePath, { width: 520, height: 460 });
+  if ((await handFile(page, sine.file)) !== 'graph') {
+    fail(label, 'no graph');
+    return;
+  }
+  const shown = await canvasPixels(page);
+  const space = await page.evaluate(() => {
+    const top = document.getElementById('display').getBoundingClientRect().top;
+    return { width: document.documentElement.clientWidth - 32, height: window.innerHeight - top - 40 };
+  });
+  const units = Math.min(Math.floor(space.width / 4), Math.floor(space.height / 3));
+  const want = pixelLetters(runLinux(sine.directory, sine.name).snapshot.rgba);
+  if (shown.width !== 4 * units || shown.height !== 3 * units) {
+    fail(label, `canvas ${shown.width} x ${shown.height} in a space of ${space.width} x ${space.height}`);
+  } else if (shown.letters !== reducedLetters(want, shown.width, shown.height)) {
+    fail(label, 'the reduced picture is not the snapshot reduced');
+  }
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('graph').getBoundingClientRect();
+    return { bottom: r.bottom, right: r.right, width: r.width };
+  });
+  if (box.bottom > 460 || box.right > 520 || box.width !== shown.width) fail(label, `the graph is not all in view: ${JSON.stringify(box)}`);
+  await page.close();
+}
+
+async function main() {
+  const browser = await launchBrowser();
+  try {
+    const { page, requests, errors } = await openPage(browser, pagePath);
+    const results = [];
+    const examples = fs.readdirSync(path.join(root, 'examples')).filter((n) => n.endsWith('.dat'));
+    const cases = [
+      ...examples.map((name) => ({ name, bytes: fs.readFileSync(path.join(root, 'examples', name)) })),
+      ...generatedCases(),
+    ];
+    for (const [index, testCase] of cases.entries()) {
+      const { directory, file } = placeCase(index, testCase);
+      results.push(await checkCase(page, `case ${index} ${JSON.stringify(testCase.name)}`, directory, file, testCase.name));
+    }
+    const seen = coverage(results);
+    for (const outcome of required) if (!seen.has(outcome)) fail('coverage', `no case reached ${outcome}`);
+    const own = 'file://' + pagePath;
+    const foreign = requests.filter((url) => url !== own && !url.startsWith('blob:'));
+    if (foreign.length > 0) fail('network', `requests to ${foreign.join(', ')}`);
+    const resources = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+    if (resources.some((url) => !url.startsWith('blob:'))) fail('network', `resources ${resources.join(', ')}`);
+    for (const error of errors) fail('page', `script error: ${error}`);
+    const sine = { name: 'sine.dat', ...placeCase('sine', { name: 'sine.dat', bytes: fs.readFileSync(path.join(root, 'examples/sine.dat')) }) };
+    for (const [label, check] of [['keyboard and Save PNG', checkKeyboardAndSave], ['Cancel', checkCancel],
+      ['small window', checkSmallWindow]]) {
+      try {
+        await check(browser, sine);
+      } catch (error) {
+        fail(label, error.stack);
+      }
+    }
+    console.log(`page: ${cases.length} files, outcomes reached: ${[...seen].sort().join(', ')}; ` +
+      `${requests.length} requests, all the page's own (its file, its worker)`);
+  } finally {
+    await browser.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  const total = 4;
+  console.log(failures.length === 0 ? `${total} passed, 0 failed` : `0 passed, ${total} failed`);
+  process.exit(failures.length === 0 ? 0 : 1);
+}
+
+await main();
