@@ -27,6 +27,12 @@ inline constexpr std::array<std::pair<std::string_view, DisplayChoice>, 8> displ
     {"none", DisplayChoice::none},
 }};
 
+// The values PAIRPLOT_LINE_ENDS takes, each spelled exactly so.
+inline constexpr std::array<std::pair<std::string_view, LineEnds>, 2> lineEndNames{{
+    {"dos", LineEnds::dos},
+    {"any", LineEnds::any},
+}};
+
 struct Settings {
   DisplayChoice display = DisplayChoice::automatic;
   std::optional<std::string> snapshotPath;  // PAIRPLOT_SNAPSHOT
