@@ -151,7 +151,12 @@ async function checkKeyboardAndSave(browser, sine) {
     fail(label, 'Tab does not reach the button that chooses a file');
     return;
   }
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Enter')]);
+  // The chooser is watched for before the key is pressed: puppeteer turns
+  // the watch on with a message of its own, which the key must not overtake.
+  const chooserOpened = page.waitForFileChooser();
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  await page.keyboard.press('Enter');
+  const chooser = await chooserOpened;
   await chooser.accept([sine.file]);
   await page.waitForFunction(() => document.body.dataset.state === 'graph', { polling: 'mutation' });
   if (!(await page.evaluate(() => document.activeElement?.id === 'graph'))) fail(label, 'the graph is not focused');

@@ -33,6 +33,7 @@
     name: '',
     result: null,
     handedAt: 0, // when the file was handed to the page (performance.now())
+    handing: 0, // counts the files handed over, so that a Cancel drops one being read
     timings: [], // [name, milliseconds to the picture on the canvas] per run
   };
 
@@ -80,6 +81,7 @@
   async function handFile(file) {
     if (!file) return;
     if (document.body.dataset.state === 'graph') endGraph();
+    const handing = ++page.handing;
     page.handedAt = performance.now();
     page.name = file.name;
     page.result = null;
@@ -95,9 +97,11 @@
     try {
       bytes = await file.arrayBuffer();
     } catch (error) {
-      failed('The file ' + file.name + ' could not be read: ' + error.message);
+      if (handing === page.handing) failed('The file ' + file.name + ' could not be read: ' + error.message);
       return;
     }
+    // Cancelled, or another file handed over, while this one was read.
+    if (handing !== page.handing) return;
     page.worker.postMessage({ kind: 'run', name: file.name, bytes }, [bytes]);
   }
 
@@ -212,6 +216,7 @@
     if (document.body.dataset.state !== 'running') return;
     page.worker.terminate();
     page.waiting = null;
+    page.handing += 1;
     cancel.hidden = true;
     progress.textContent = 'Cancelled: ' + page.name + ' was not read to its end.';
     setState('cancelled');
