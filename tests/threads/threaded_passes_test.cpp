@@ -22,31 +22,36 @@ namespace {
 const std::vector<unsigned> threadCounts{2, 3, 8};
 
 // The run with each thread count, cut into parts of `partLength`, against
-// the run with one; the number of parts of the last run with threads.
-std::size_t expectSameAsOneThread(const std::string& file, std::uint64_t partLength,
-                                  const RunTroubles& troubles = {},
-                                  const std::vector<unsigned>& counts = threadCounts,
-                                  LineEnds lineEnds = LineEnds::dos) {
+// the run with one; the report of the last run with threads.
+PassReport expectSameAsOneThread(const std::string& file, std::uint64_t partLength,
+                                 const RunTroubles& troubles = {},
+                                 const std::vector<unsigned>& counts = threadCounts,
+                                 LineEnds lineEnds = LineEnds::dos) {
   const RunRecord reference = runWithThreads(file, PassThreads{}, troubles, lineEnds);
   EXPECT_EQ(reference.report.parts, 0u);
-  std::size_t parts = 0;
+  PassReport report;
   for (const unsigned threads : counts) {
     const RunRecord record =
         runWithThreads(file, threadsCutting(threads, partLength), troubles, lineEnds);
     EXPECT_EQ(differenceBetween(reference, record), "")
         << threads << " threads, parts of " << partLength << " bytes";
-    parts = record.report.parts;
+    report = record.report;
   }
-  return parts;
+  return report;
 }
 
+// Files of every line the passes read to the end: the threads join and
+// draw every part.
 TEST(ThreadedPasses, RandomFilesGiveWhatOneThreadGives) {
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     RandomDataFile random(seed, LineMix{});
     const std::string file = random.make(200 + static_cast<int>(seed) * 20);
     const std::uint64_t partLength = 16 + (seed * 97) % 600;
     SCOPED_TRACE("seed " + std::to_string(seed));
-    EXPECT_GT(expectSameAsOneThread(file, partLength), 1u);
+    const PassReport report = expectSameAsOneThread(file, partLength);
+    EXPECT_GT(report.parts, 1u);
+    EXPECT_EQ(report.joined, report.parts);
+    EXPECT_EQ(report.drawnAhead, report.parts);
   }
 }
 
@@ -145,7 +150,7 @@ TEST(ThreadedPasses, EndingLinesInTheFirstAMiddleAndTheLastPart) {
       at = body.find_first_not_of("\r\n", at);
       const std::string file = body.substr(0, at) + ending.line + "\r\n" + body.substr(at);
       SCOPED_TRACE(std::string(ending.kind) + " at " + std::to_string(at));
-      EXPECT_GT(expectSameAsOneThread(file, partLength), 1u);
+      EXPECT_GT(expectSameAsOneThread(file, partLength).parts, 1u);
     }
   }
 }
@@ -310,7 +315,7 @@ struct CutFile {
 };
 
 CutFile cutFile(std::uint32_t seed) {
-  RandomDataFile random(seed, drawableMix());
+  RandomDataFile random(seed, LineMix{});
   CutFile file{random.make(12000), 0};
   file.partLength = file.content.size() / 8;
   return file;
@@ -384,7 +389,7 @@ TEST(ThreadedPasses, OneProgramRunAgainWithOtherThreadCounts) {
   threads.minimumFileSize = 0;
   threads.bytesPerThread = 16 << 10;
   threads.partLength = 4 << 10;
-  RandomDataFile random(23, drawableMix());
+  RandomDataFile random(23, LineMix{});
   const std::string large = random.make(6000);
   std::string middle = random.make(2000);
   middle.insert(middle.find_first_not_of("\r\n", middle.find('\r', 100)), "5,\r\n");
