@@ -67,9 +67,10 @@ int printVersion(PairRoute route) {
 }
 
 void printRunNotes(const Program& program, const PassFacts& passes, const HostDosFiles& files,
-                   std::string_view name) {
+                   std::string_view name, LineEnds lineEnds) {
   RunFacts run;
   run.fileName = name;
+  run.lineEnds = lineEnds;
   run.outcome = program.outcome();
   run.errorNumber = program.errors().errorNumber;
   run.pendingError = program.errors().pendingError;
@@ -111,6 +112,7 @@ int runPairplot(const std::vector<std::string>& arguments) {
   if (name == "-" && !fileExists(name)) files.readStandardInputAs(name);
   Pc pc(presenter->displayStart(), presenter->keys(), files, std::move(environment),
         std::move(segment), processor);
+  pc.lineEnds = settings.lineEnds;
   presenter->attach(pc.video);
   std::optional<SnapshotWriter> snapshot;
   if (settings.snapshotPath) pc.video.addObserver(snapshot.emplace(*settings.snapshotPath));
@@ -130,7 +132,7 @@ int runPairplot(const std::vector<std::string>& arguments) {
   }
   writeScreenDump(settings, pc.video, outputs);
   for (const std::string& line : outputs.lines()) warn(line);
-  printRunNotes(program, passes, files, name);
+  printRunNotes(program, passes, files, name, settings.lineEnds);
   // The usage screen that --help asks for is its output: where it went to
   // standard error (no terminal) and could not be written, the run failed.
   if (option == HostOption::help && std::ferror(stderr) != 0) return 1;

@@ -60,7 +60,7 @@ TEST(RenderPlot, DrawsEveryPairInFileOrderThenClearsAfterTheKey) {
   PlotRig rig;
   EXPECT_EQ(rig.plot("0 0\r\n639 479\r\n100 200\r\n"), 0);
   EXPECT_EQ(rig.picture.shownInMode, 0x12);
-  EXPECT_EQ(rig.picture.pixels, expectedPicture({{0, 479}, {639, 0}, {100, 279}}));
+  EXPECT_TRUE(samePixels(rig.picture.pixels, expectedPicture({{0, 479}, {639, 0}, {100, 279}})));
   EXPECT_FALSE(rig.vga().anyLit());
   EXPECT_EQ(rig.surface.pen().pixelX, 320);
   EXPECT_EQ(rig.surface.pen().pixelY, 240);
@@ -96,13 +96,13 @@ TEST(RenderPlot, RepeatedAndEdgePairsGiveThePictureOfTheDrawingRules) {
   }
   PlotRig rig;
   EXPECT_EQ(rig.plot(content), 0);
-  EXPECT_EQ(rig.picture.pixels, expectedPicture(centres));
+  EXPECT_TRUE(samePixels(rig.picture.pixels, expectedPicture(centres)));
 }
 
 TEST(RenderPlot, LinesWithoutSeparatorAreSkippedWithoutBreakingTheChain) {
   PlotRig rig;
   EXPECT_EQ(rig.plot("0 0\r\nnothing\r\n\r\n639 479\r\n"), 0);
-  EXPECT_EQ(rig.picture.pixels, expectedPicture({{0, 479}, {639, 0}}));
+  EXPECT_TRUE(samePixels(rig.picture.pixels, expectedPicture({{0, 479}, {639, 0}})));
 }
 
 // The heading line widens the extents with the pair the run starts with,
@@ -111,14 +111,14 @@ TEST(RenderPlot, HeadingBeforeTheDataStretchesTheWindowToTheOrigin) {
   PlotRig rig;
   EXPECT_EQ(rig.plot("Readings\r\n319.5 239.5\r\n639 479\r\n"), 0);
   // (319.5, 239.5) is exactly halfway: 319.5 -> 320 and 479 - 239.5 = 239.5 -> 240.
-  EXPECT_EQ(rig.picture.pixels, expectedPicture({{320, 240}, {639, 0}}));
+  EXPECT_TRUE(samePixels(rig.picture.pixels, expectedPicture({{320, 240}, {639, 0}})));
 }
 
 TEST(RenderPlot, SeparatorWithoutNumberStopsAfterTheLinesBeforeIt) {
   PlotRig rig;
   EXPECT_EQ(rig.plot("0,0\r\n639,479\r\n300,100\r\n5,\r\n600,400\r\n"), 5);
   // The picture is left as it was when the error was raised.
-  EXPECT_EQ(rig.litPixels(), expectedPicture({{0, 479}, {639, 0}, {300, 379}}));
+  EXPECT_TRUE(samePixels(rig.litPixels(), expectedPicture({{0, 479}, {639, 0}, {300, 379}})));
   // The x of the failing line had already been stored.
   EXPECT_EQ(rig.currentPair.x, 5.0f);
   EXPECT_EQ(rig.currentPair.y, 100.0f);

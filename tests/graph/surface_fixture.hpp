@@ -3,6 +3,7 @@
 // helpers to read the picture back as a set of lit pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -55,6 +56,34 @@ struct SurfaceRig {
   Console console;
   GraphicsSurface surface;
 };
+
+// Two sets of lit pixels compared; a failure names the first pixels that
+// differ in row order, lit or dark where the other was expected, and how
+// many differ in all (a set printed whole would be cut at 32 entries).
+inline ::testing::AssertionResult samePixels(const PixelSet& actual, const PixelSet& expected) {
+  const auto byRows = [](Pixel a, Pixel b) {
+    return std::pair{a.second, a.first} < std::pair{b.second, b.first};
+  };
+  std::set<Pixel, decltype(byRows)> differing(byRows);
+  for (const Pixel& p : actual) {
+    if (!expected.contains(p)) differing.insert(p);
+  }
+  for (const Pixel& p : expected) {
+    if (!actual.contains(p)) differing.insert(p);
+  }
+  if (differing.empty()) return ::testing::AssertionSuccess();
+  constexpr std::size_t shown = 12;
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  failure << differing.size() << " pixels differ; the first " << std::min(differing.size(), shown)
+          << ", row by row:";
+  std::size_t count = 0;
+  for (const Pixel& p : differing) {
+    if (++count > shown) break;
+    failure << "\n  (" << p.first << ", " << p.second << ") is "
+            << (actual.contains(p) ? "lit where dark" : "dark where lit") << " is expected";
+  }
+  return failure;
+}
 
 inline ExtendedReal real(int value) { return extendedFromInteger(value); }
 inline ExtendedReal real(float value) { return extendedFromSingle(value); }
