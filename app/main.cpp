@@ -40,6 +40,21 @@ void writeScreenDump(const Settings& settings, const VideoBios& video, OutputRep
   if (!failure.empty()) outputs.cannotWrite("the screen file", *settings.screenPath, failure);
 }
 
+// The outputs asked for besides the screens, once the display is given
+// back: the screen file written, and a line for each one missing.
+void finishOutputs(const Settings& settings, const Presenter& presenter,
+                   const std::optional<SnapshotWriter>& snapshot, const VideoBios& video,
+                   OutputReport& outputs) {
+  if (settings.display == DisplayChoice::window && presenter.windowFailed()) {
+    outputs.missingAlreadySaid();
+  }
+  if (snapshot && !snapshot->failure().empty()) {
+    outputs.cannotWrite("the snapshot", *settings.snapshotPath, snapshot->failure());
+  }
+  writeScreenDump(settings, video, outputs);
+  for (const std::string& line : outputs.lines()) warn(line);
+}
+
 // The name as typed, leading blanks aside: the tail the program opens,
 // before it is upper-cased.
 std::string typedName(const ProgramSegment& segment) {
@@ -68,9 +83,10 @@ int printVersion(PairRoute route) {
 }
 
 void printRunNotes(const Program& program, const PassFacts& passes, const HostDosFiles& files,
-                   std::string_view name) {
+                   std::string_view name, LineEnds lineEnds) {
   RunFacts run;
   run.fileName = name;
+  run.lineEnds = lineEnds;
   run.outcome = program.outcome();
   run.errorNumber = program.errors().errorNumber;
   run.pendingError = program.errors().pendingError;
@@ -111,6 +127,7 @@ int runPairplot(ProgramSegment segment) {
   if (name == "-" && !fileExists(name)) files.readStandardInputAs(name);
   Pc pc(presenter->displayStart(), presenter->keys(), files, std::move(environment),
         std::move(segment), processor);
+  pc.lineEnds = settings.lineEnds;
   presenter->attach(pc.video);
   std::optional<SnapshotWriter> snapshot;
   if (settings.snapshotPath) pc.video.addObserver(snapshot.emplace(*settings.snapshotPath));
@@ -122,15 +139,8 @@ int runPairplot(ProgramSegment segment) {
   Program program(pc, passes, threads);
   const int status = program.run();
   presenter->finish(pc.video);
-  if (settings.display == DisplayChoice::window && presenter->windowFailed()) {
-    outputs.missingAlreadySaid();
-  }
-  if (snapshot && !snapshot->failure().empty()) {
-    outputs.cannotWrite("the snapshot", *settings.snapshotPath, snapshot->failure());
-  }
-  writeScreenDump(settings, pc.video, outputs);
-  for (const std::string& line : outputs.lines()) warn(line);
-  printRunNotes(program, passes, files, name);
+  finishOutputs(settings, *presenter, snapshot, pc.video, outputs);
+  printRunNotes(program, passes, files, name, settings.lineEnds);
   // The usage screen that --help asks for is its output: where it went to
   // standard error (no terminal) and could not be written, the run failed.
   if (option == HostOption::help && std::ferror(stderr) != 0) return 1;

@@ -156,14 +156,16 @@ std::string lineFeedHint(const RunFacts& run, const HostDosFiles::OpenFacts& ope
   const std::string start = prefix(run) +
                             "its lines end with LF alone, so they read as one long line (lines "
                             "end with CR or CR LF): ";
+  const std::string setting = ", or set PAIRPLOT_LINE_ENDS=any";
   if (opened.stream) {
     return start +
            "convert them on the way, ... | unix2dos | pairplot - (package dos2unix) or "
-           "... | sed 's/$/\\r/' | pairplot -";
+           "... | sed 's/$/\\r/' | pairplot -" +
+           setting;
   }
   const std::string file = shellWord(shownName(run.fileName));
   return start + "convert it with unix2dos " + file + " (package dos2unix) or sed -i 's/$/\\r/' " +
-         file;
+         file + setting;
 }
 
 std::optional<std::string> hintOfTheBytes(const RunFacts& run,
@@ -180,7 +182,7 @@ std::optional<std::string> hintOfTheBytes(const RunFacts& run,
            "starts with a UTF-8 byte-order mark, which is read as part of the first number; "
            "save it without one";
   }
-  if (signs.lineFeedsOnly) return lineFeedHint(run, opened);
+  if (signs.lineFeedsOnly && run.lineEnds == LineEnds::dos) return lineFeedHint(run, opened);
   return std::nullopt;
 }
 

@@ -36,6 +36,7 @@ struct RunFacts {
   std::uint8_t pendingError = 0;
   Extents extents{};
   const PassFacts* passes = nullptr;
+  LineEnds lineEnds = LineEnds::dos;  // which bytes ended the lines
   // Whether a name opens a file, as the program would open it; without it,
   // no hint depends on the files around.
   std::function<bool(std::string_view)> fileExists;
@@ -50,7 +51,8 @@ std::vector<std::string> troubleLines(const RunFacts& run);
 // a name of several words each naming a file, a pipe that could not be
 // kept, a directory, a file that cannot be opened (with the host's reason),
 // UTF-16 text, a UTF-8 byte-order mark, line ends of a line feed alone, a
-// heading on the first line, no line at all. Where the data came as a
+// heading on the first line, no line at all. Where lone line feeds end lines,
+// line feeds are no sign. Where the data came as a
 // stream, the commands it offers are pipelines.
 std::optional<std::string> fileHint(const RunFacts& run, const HostDosFiles::OpenFacts& opened);
 

@@ -28,6 +28,21 @@ std::optional<unsigned> threadCount(std::string_view text) {
   return count;
 }
 
+// PAIRPLOT_LINE_ENDS: one of lineEndNames; anything else keeps the
+// original rule, with a warning.
+void readLineEnds(const Environment& environment, Settings& settings) {
+  const auto value = nonEmpty(environment, "PAIRPLOT_LINE_ENDS");
+  if (!value) return;
+  for (const auto& [name, lineEnds] : lineEndNames) {
+    if (*value == name) {
+      settings.lineEnds = lineEnds;
+      return;
+    }
+  }
+  settings.warnings.push_back("pairplot: PAIRPLOT_LINE_ENDS=" + shownName(*value) +
+                              " is not one of dos, any; lines end as on DOS (dos)");
+}
+
 }  // namespace
 
 Settings readSettings(const Environment& environment) {
@@ -49,6 +64,7 @@ Settings readSettings(const Environment& environment) {
                                   "window, none; showing nothing (none)");
     }
   }
+  readLineEnds(environment, settings);
   if (const auto threads = nonEmpty(environment, "PAIRPLOT_THREADS")) {
     settings.threads = threadCount(*threads);
     if (!settings.threads) {

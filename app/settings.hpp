@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/environment.hpp"
+#include "platform/line_ends.hpp"
 
 namespace pairplot {
 
@@ -26,6 +27,12 @@ inline constexpr std::array<std::pair<std::string_view, DisplayChoice>, 8> displ
     {"none", DisplayChoice::none},
 }};
 
+// The values PAIRPLOT_LINE_ENDS takes, each spelled exactly so.
+inline constexpr std::array<std::pair<std::string_view, LineEnds>, 2> lineEndNames{{
+    {"dos", LineEnds::dos},
+    {"any", LineEnds::any},
+}};
+
 struct Settings {
   DisplayChoice display = DisplayChoice::automatic;
   std::optional<std::string> snapshotPath;  // PAIRPLOT_SNAPSHOT
@@ -33,6 +40,9 @@ struct Settings {
   // PAIRPLOT_THREADS: threads for the passes over a large file; unset, as
   // many as the processors the program may run on.
   std::optional<unsigned> threads;
+  // PAIRPLOT_LINE_ENDS: dos, the program's own rule (CR or CR LF), unless
+  // `any` lets a lone LF end a line too.
+  LineEnds lineEnds = LineEnds::dos;
   // One line each for the user about settings that could not be honoured.
   std::vector<std::string> warnings;
 };

@@ -1,14 +1,16 @@
 #pragma once
 // Where a large disk file is cut into parts that threads read side by side.
 // Every cut lies at the start of a line: after a carriage return, and after
-// the line feed that follows it, if one does. Lines cannot be told apart by
-// anything else: every carriage return ends a line, and a line feed right
-// after one belongs to its line end, so a cut found from a few bytes around it
-// is a line's start whatever comes before.
+// the line feed that follows it, if one does; where lone line feeds end
+// lines too, after any line feed. Lines cannot be told apart by anything
+// else: every carriage return ends a line, and a line feed right after one
+// belongs to its line end, so a cut found from a few bytes around it is a
+// line's start whatever comes before.
 #include <cstdint>
 #include <vector>
 
 #include "platform/check.hpp"
+#include "platform/line_ends.hpp"
 #include "platform/shared_reads.hpp"
 
 namespace pairplot {
@@ -23,6 +25,8 @@ struct ChunkPlan {
   // Part i holds the bytes from starts[i] up to starts[i + 1]; the last part
   // goes on to wherever the file ends. Empty when the file is not cut.
   std::vector<std::uint64_t> starts;
+  // The rule the cuts were found by, which the parts are read by.
+  LineEnds lineEnds = LineEnds::dos;
 
   std::size_t count() const { return starts.size(); }
   std::uint64_t startOf(std::size_t part) const {
@@ -37,12 +41,13 @@ struct ChunkPlan {
   std::uint64_t endOf(std::size_t part) const;
 };
 
-// Parts of about `length` bytes over a file of `size` bytes: each cut the
-// first line start at or after a multiple of `length`. Fewer than two parts
-// (or a failed read) give an empty plan.
-ChunkPlan planChunks(SharedReads& reads, std::uint64_t size, std::uint64_t length);
+// Parts of about `length` bytes over a file of `size` bytes whose lines end
+// as `lineEnds` says: each cut the first line start at or after a multiple
+// of `length`. Fewer than two parts (or a failed read) give an empty plan.
+ChunkPlan planChunks(SharedReads& reads, std::uint64_t size, std::uint64_t length,
+                     LineEnds lineEnds);
 
 // Whether `offset` (above 0) is still the start of a line.
-bool isLineStart(SharedReads& reads, std::uint64_t offset);
+bool isLineStart(SharedReads& reads, std::uint64_t offset, LineEnds lineEnds);
 
 }  // namespace pairplot

@@ -1,6 +1,7 @@
 #include "data/data_file.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/dos_error_map.hpp"
 
@@ -77,8 +78,9 @@ class HandleGuard {
 
 }  // namespace
 
-DataFileAccess::DataFileAccess(DosFiles& dos, Keyboard& keyboard, ErrorState& errors)
-    : dos_(&dos), keyboard_(&keyboard), errors_(&errors) {}
+DataFileAccess::DataFileAccess(DosFiles& dos, Keyboard& keyboard, ErrorState& errors,
+                               LineEnds lineEnds)
+    : dos_(&dos), keyboard_(&keyboard), errors_(&errors), lineEnds_(lineEnds) {}
 
 void DataFileAccess::raiseLineTooLong(std::size_t length, const SourceSite& site) {
   lineTooLong_ = Text(line_.data(), length);
@@ -104,6 +106,8 @@ Text DataFileAccess::formFileName(Text name, const SourceSite& site) {
 
 void DataFileAccess::openDataFile(Text name, const SourceSite& site) {
   lineTooLong_ = Text();
+  deviceFeedMayFollow_ = false;
+  deviceByteKept_ = -1;
   const Text formed = formFileName(name, site);
   if (open_) raiseError(*errors_, fileAlreadyOpenError, site);
   DataFile file;
@@ -165,7 +169,8 @@ void DataFileAccess::fillBuffer(DataFile& file, const SourceSite& site) {
   file.buffer[file.bufferCount] = carriageReturn;
   // Bytes past the stop are left from earlier records; they lie above the
   // stop's position, which every line reaches first.
-  pendingEnds_ = lineEndsOf(file.buffer.data());
+  pendingEnds_ = lineEnds_ == LineEnds::any ? lineEndsOrFeedsOf(file.buffer.data())
+                                            : lineEndsOf(file.buffer.data());
 }
 
 std::uint16_t DataFileAccess::currentDeviceInfo(const DataFile& file, const SourceSite& site) {
@@ -175,6 +180,7 @@ std::uint16_t DataFileAccess::currentDeviceInfo(const DataFile& file, const Sour
 }
 
 int DataFileAccess::nextDeviceByte(DataFile& file, const SourceSite& site) {
+  if (deviceByteKept_ >= 0) return std::exchange(deviceByteKept_, -1);
   if (file.kind == FileKind::keyboardDevice) return keyboard_->takeKey();
   if ((currentDeviceInfo(file, site) & device_info::notAtEnd) == 0) return -1;
   std::size_t delivered = 0;
@@ -192,6 +198,8 @@ bool DataFileAccess::atEndOfFileAfterRefill(const SourceSite& site) {
     case FileKind::keyboardDevice:
       raiseError(*errors_, badDeviceError, site);
     case FileKind::characterDevice:
+      passDeviceFeedAfterReturn(file, site);
+      if (deviceByteKept_ >= 0) return false;
       return (currentDeviceInfo(file, site) & device_info::notAtEnd) == 0;
     case FileKind::diskFile:
       break;
@@ -216,10 +224,17 @@ Text DataFileAccess::finishScannedLine(DataFile& file, std::size_t length, const
   // next buffer's first byte belongs to the same line end.
   ++file.bufferIndex;
   fillBuffer(file, site);
+  passFeedAfterReturn(file);
+  return finishedLine(length, true, site);
+}
+
+void DataFileAccess::passFeedAfterReturn(DataFile& file) {
   if (file.bufferIndex < file.bufferCount && file.buffer[file.bufferIndex] == lineFeed) {
     ++file.bufferIndex;
+    // The fresh buffer's scan could not see the carriage return before it
+    // and took the line feed for a lone one.
+    if (lineEnds_ == LineEnds::any) pendingEnds_.dropFirst();
   }
-  return finishedLine(length, true, site);
 }
 
 Text DataFileAccess::readLineAfterRefill(const SourceSite& site) {
@@ -229,7 +244,7 @@ Text DataFileAccess::readLineAfterRefill(const SourceSite& site) {
 }
 
 Text DataFileAccess::readDiskLine(DataFile& file, std::size_t length, const SourceSite& site) {
-  bool endedByCarriageReturn = false;
+  bool endedByLineEnd = false;
   for (;;) {
     if (file.bufferIndex >= file.bufferCount) {
       fillBuffer(file, site);
@@ -244,41 +259,57 @@ Text DataFileAccess::readDiskLine(DataFile& file, std::size_t length, const Sour
     file.bufferIndex = static_cast<std::uint16_t>(stop);
     if (stop == file.bufferCount) continue;
     if (bytes[stop] == endOfFileMark) break;  // stays unread: the next end test is true
-    ++file.bufferIndex;                       // the carriage return
+    ++file.bufferIndex;                       // the carriage return, or a lone line feed
     pendingEnds_.dropFirst();
-    endedByCarriageReturn = true;
-    // A line feed right after it belongs to the same line end, also when
-    // it is the first byte of the next buffer.
-    if (file.bufferIndex >= file.bufferCount) fillBuffer(file, site);
-    if (file.bufferIndex < file.bufferCount && file.buffer[file.bufferIndex] == lineFeed) {
+    endedByLineEnd = true;
+    if (bytes[stop] == lineFeed) break;
+    // A line feed right after a carriage return belongs to the same line
+    // end, also when it is the first byte of the next buffer.
+    if (file.bufferIndex >= file.bufferCount) {
+      fillBuffer(file, site);
+      passFeedAfterReturn(file);
+    } else if (file.buffer[file.bufferIndex] == lineFeed) {
       ++file.bufferIndex;
     }
     break;
   }
-  return finishedLine(length, endedByCarriageReturn, site);
+  return finishedLine(length, endedByLineEnd, site);
 }
 
 Text DataFileAccess::readDeviceLine(DataFile& file, const SourceSite& site) {
   // A device gives its bytes one at a time and is never read ahead, so a
-  // line feed after a carriage return starts the next line.
+  // line feed after a carriage return starts the next line; unless lone line
+  // feeds end lines, when it is passed over as the next line starts.
   std::size_t length = 0;
-  bool endedByCarriageReturn = false;
+  bool endedByLineEnd = false;
+  passDeviceFeedAfterReturn(file, site);
   for (;;) {
     const int next = nextDeviceByte(file, site);
     if (next < 0 || next == endOfFileMark) break;
     if (next == carriageReturn) {
-      endedByCarriageReturn = true;
+      endedByLineEnd = true;
+      deviceFeedMayFollow_ = lineEnds_ == LineEnds::any;
+      break;
+    }
+    if (next == lineFeed && lineEnds_ == LineEnds::any) {
+      endedByLineEnd = true;
       break;
     }
     appendToLine(static_cast<std::uint8_t>(next), length, site);
   }
-  return finishedLine(length, endedByCarriageReturn, site);
+  return finishedLine(length, endedByLineEnd, site);
 }
 
-Text DataFileAccess::finishedLine(std::size_t length, bool endedByCarriageReturn,
-                                  const SourceSite& site) {
+void DataFileAccess::passDeviceFeedAfterReturn(DataFile& file, const SourceSite& site) {
+  if (!deviceFeedMayFollow_) return;
+  deviceFeedMayFollow_ = false;
+  const int next = nextDeviceByte(file, site);
+  if (next != lineFeed) deviceByteKept_ = next;  // -1, nothing kept, at the device's end
+}
+
+Text DataFileAccess::finishedLine(std::size_t length, bool endedByLineEnd, const SourceSite& site) {
   if (length > maxTextLength) raiseLineTooLong(length, site);
-  if (length == 0 && !endedByCarriageReturn) raiseError(*errors_, inputPastEndError, site);
+  if (length == 0 && !endedByLineEnd) raiseError(*errors_, inputPastEndError, site);
   return Text(line_.data(), length);
 }
 

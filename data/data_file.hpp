@@ -11,6 +11,7 @@
 #include "data/padded_text.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/line_ends.hpp"
 #include "platform/shared_reads.hpp"
 
 namespace pairplot {
@@ -40,7 +41,10 @@ struct DataFile {
 
 class DataFileAccess {
  public:
-  DataFileAccess(DosFiles& dos, Keyboard& keyboard, ErrorState& errors);
+  // `lineEnds` says which bytes end a line: the PC's own rule, CR or CR LF,
+  // unless the host lets a lone LF end one too.
+  DataFileAccess(DosFiles& dos, Keyboard& keyboard, ErrorState& errors,
+                 LineEnds lineEnds = LineEnds::dos);
 
   void openDataFile(Text name, const SourceSite& site = SourceSite::current());
   bool atEndOfFile(const SourceSite& site = SourceSite::current()) {
@@ -74,6 +78,13 @@ class DataFileAccess {
         pendingEnds_.dropFirst();
         file->bufferIndex =
             static_cast<std::uint16_t>(bytes[next] == lineEndFeed ? next + 1 : next);
+        return Text(reinterpret_cast<const char*>(bytes + index), length);
+      }
+      // A line feed among the ends is one that ends a line alone
+      // (LineEnds::any); it needs no look past it.
+      if (bytes[stop] == lineEndFeed) {
+        pendingEnds_.dropFirst();
+        file->bufferIndex = static_cast<std::uint16_t>(next);
         return Text(reinterpret_cast<const char*>(bytes + index), length);
       }
       copyLineBlocks(bytes + index, line_.data(), length);
@@ -118,6 +129,9 @@ class DataFileAccess {
   }
 
   bool isOpen() const { return open_; }
+  LineEnds lineEnds() const { return lineEnds_; }
+  // For the files opened from now on.
+  void setLineEnds(LineEnds lineEnds) { lineEnds_ = lineEnds; }
   const DataFile* dataFile() const { return open_ ? &file_ : nullptr; }
 
  private:
@@ -141,7 +155,14 @@ class DataFileAccess {
   Text readDeviceLine(DataFile& file, const SourceSite& site);
   // The line of `length` bytes, or the error of a line too long or of
   // nothing left to read.
-  Text finishedLine(std::size_t length, bool endedByCarriageReturn, const SourceSite& site);
+  Text finishedLine(std::size_t length, bool endedByLineEnd, const SourceSite& site);
+  // After a carriage return that ended the buffer, the buffer refilled: a
+  // line feed first in it belongs to the same line end.
+  void passFeedAfterReturn(DataFile& file);
+  // With lone line feeds as line ends, a device's line feed right after a
+  // carriage return belongs to that line end: it is passed over before the
+  // next end test or line, and a byte that is not one is kept for them.
+  void passDeviceFeedAfterReturn(DataFile& file, const SourceSite& site);
   // Refills the buffer from bufferStart + bufferIndex: 0 valid bytes at the
   // end. Puts the stop after the valid bytes and finds the line ends.
   void fillBuffer(DataFile& file, const SourceSite& site);
@@ -157,6 +178,7 @@ class DataFileAccess {
   DosFiles* dos_;
   Keyboard* keyboard_;
   ErrorState* errors_;
+  LineEnds lineEnds_;
   // File number 1, meaningful while open_; a fresh DataFile while closed.
   DataFile file_;
   bool open_ = false;
@@ -169,6 +191,10 @@ class DataFileAccess {
   std::array<char, nameLimit> name_{};
   Text lineTooLong_;
   char key_ = 0;
+  // A device's last line ended with a carriage return (LineEnds::any only).
+  bool deviceFeedMayFollow_ = false;
+  // A device's byte taken to look for that line feed, not yet handed out.
+  int deviceByteKept_ = -1;
 };
 
 }  // namespace pairplot

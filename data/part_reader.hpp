@@ -28,6 +28,7 @@ class PartReader {
     errors_ = ErrorState{};
     start_ = plan.startOf(part);
     view_.show(reads, start_, plan.endOf(part));
+    file_.setLineEnds(plan.lineEnds);
     file_.openDataFile("PART");
   }
   // Closes the part, whatever state a raised error left it in.

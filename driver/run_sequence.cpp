@@ -32,7 +32,7 @@ Program::Program(Pc& pc, PassObserver& passObserver, const PassThreads& threads)
     : pc_(&pc),
       passObserver_(&passObserver),
       console_(pc.video),
-      file_(pc.files, pc.keyboard, errors_),
+      file_(pc.files, pc.keyboard, errors_, pc.lineEnds),
       surface_(pc.video, console_, errors_, pc.environment),
       route_(pairRouteFor(pc.processor)),
       scan_(file_, console_, errors_, route_),

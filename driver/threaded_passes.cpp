@@ -24,10 +24,10 @@ ThreadedPasses::Worker& ThreadedPasses::worker(unsigned index) {
   return *slot;
 }
 
-bool ThreadedPasses::startParts(SharedReads& reads, std::uint64_t size) {
+bool ThreadedPasses::startParts(SharedReads& reads, std::uint64_t size, LineEnds lineEnds) {
   const unsigned threads = settings_.threadsFor(size);
   if (threads < 2) return false;
-  plan_ = planChunks(reads, size, settings_.partLengthFor(size));
+  plan_ = planChunks(reads, size, settings_.partLengthFor(size), lineEnds);
   if (plan_.count() == 0) return false;
   pool_.emplace(threads, settings_.beforeThreadStart);
   fallbacks_ += threads - pool_->threads();
@@ -70,7 +70,8 @@ void ThreadedPasses::scanAhead(DataFileAccess& file, ErrorState& errors, Extents
   std::uint64_t size = 0;
   if (reads == nullptr || !reads->size(size).ok() || size < settings_.minimumFileSize) return;
   try {
-    if (!startParts(*reads, size)) return;
+    // The parts are cut and read by the rule the file is read by.
+    if (!startParts(*reads, size, file.lineEnds())) return;
   } catch (const std::bad_alloc&) {
     // The plan or the pool's own memory: the lines are read in turn.
     ++fallbacks_;

@@ -69,9 +69,9 @@ class ThreadedPasses {
   // Made by the thread that uses it, so that the threads set up their
   // buffers side by side.
   Worker& worker(unsigned index);
-  // The pool and the plan for a file of `size` bytes; false when the file is
-  // read in turn.
-  bool startParts(SharedReads& reads, std::uint64_t size);
+  // The pool and the plan for a file of `size` bytes whose lines end as
+  // `lineEnds` says; false when the file is read in turn.
+  bool startParts(SharedReads& reads, std::uint64_t size, LineEnds lineEnds);
   // Runs task(part, worker) over the first `count` parts; a part whose
   // memory or thread the system refuses is given back, counted in
   // fallbacks_.

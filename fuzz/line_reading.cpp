@@ -2,7 +2,8 @@
 // bytes, read twice as the two passes read it.
 //
 // The first byte chooses how the file is presented (a disk file or a
-// character device); the rest is its content. The lines read are compared
+// character device) and which bytes end a line (as on DOS, or lone line
+// feeds too); the rest is its content. The lines read are compared
 // with a plain model of the line rules, and each trimmed line goes through
 // the pair extraction with its outcome checked against the separator and
 // number-start rules.
@@ -34,8 +35,10 @@ struct Reading {
 // it along; a byte 26 ends the file; a line longer than 2030 bytes is error 15.
 // A device is read one byte at a time and never ahead: a line feed after a
 // carriage return starts the next line, a byte 26 ends only its line, and a
-// line that meets a byte 26 before any other byte is error 62.
-Reading modelReading(std::string_view content, bool device) {
+// line that meets a byte 26 before any other byte is error 62. With lone line
+// feeds as line ends (`feedsEnd`), a line feed also ends a line, and the one
+// right after a carriage return belongs to it, on a device too.
+Reading modelReading(std::string_view content, bool device, bool feedsEnd) {
   Reading reading;
   std::size_t at = 0;
   const auto atEnd = [&] {
@@ -43,7 +46,7 @@ Reading modelReading(std::string_view content, bool device) {
   };
   while (!atEnd()) {
     std::string line;
-    bool endedByReturn = false;
+    bool endedByLineEnd = false;
     while (at < content.size()) {
       const char c = content[at];
       if (c == endOfFileMark) {
@@ -52,8 +55,12 @@ Reading modelReading(std::string_view content, bool device) {
       }
       ++at;
       if (c == carriageReturn) {
-        endedByReturn = true;
-        if (!device && at < content.size() && content[at] == lineFeed) ++at;
+        endedByLineEnd = true;
+        if ((!device || feedsEnd) && at < content.size() && content[at] == lineFeed) ++at;
+        break;
+      }
+      if (c == lineFeed && feedsEnd) {
+        endedByLineEnd = true;
         break;
       }
       line += c;
@@ -62,7 +69,7 @@ Reading modelReading(std::string_view content, bool device) {
       reading.error = 15;
       return reading;
     }
-    if (line.empty() && !endedByReturn) {
+    if (line.empty() && !endedByLineEnd) {
       reading.error = 62;
       return reading;
     }
@@ -158,16 +165,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ByteReader input(data, size);
   const auto flags = input.take<std::uint8_t>();
   const bool device = (flags & 1) != 0;
+  const LineEnds lineEnds = (flags & 2) != 0 ? LineEnds::any : LineEnds::dos;
   const Text content = input.rest();
 
   testing::TestPc pc;
   pc.files.add("DATA.DAT", std::string(content));
   pc.files.file("DATA.DAT").characterDevice = device;
   ErrorState errors;
-  DataFileAccess file(pc.files, pc.pc.keyboard, errors);
+  DataFileAccess file(pc.files, pc.pc.keyboard, errors, lineEnds);
   DataPair currentPair;
 
-  const Reading expected = modelReading(content, device);
+  const Reading expected = modelReading(content, device, lineEnds == LineEnds::any);
   const Reading first = readPass(pc, file, errors, currentPair);
   if (first.lines != expected.lines || first.error != expected.error) {
     std::fprintf(stderr, "read %zu lines, error %d; expected %zu lines, error %d\n",

@@ -17,8 +17,8 @@ bool samePair(const DataPair& a, const DataPair& b) {
 // Whether the cuts at both ends of the part are still lines' starts: if not,
 // the file changed since the first pass.
 bool cutsStillAtLineStarts(SharedReads& reads, const ChunkPlan& plan, std::size_t index) {
-  return (index == 0 || isLineStart(reads, plan.startOf(index))) &&
-         (plan.isLast(index) || isLineStart(reads, plan.endOf(index)));
+  return (index == 0 || isLineStart(reads, plan.startOf(index), plan.lineEnds)) &&
+         (plan.isLast(index) || isLineStart(reads, plan.endOf(index), plan.lineEnds));
 }
 
 }  // namespace

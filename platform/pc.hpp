@@ -7,6 +7,7 @@
 #include "platform/dos_files.hpp"
 #include "platform/environment.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/line_ends.hpp"
 #include "platform/processor_features.hpp"
 #include "platform/program_segment.hpp"
 #include "platform/video_bios.hpp"
@@ -33,6 +34,9 @@ struct Pc {
   Environment environment;
   ProgramSegment segment;
   ProcessorFeatures processor;
+  // How the data file's lines end: as on DOS, unless the one who builds the
+  // PC was told that a lone line feed ends one too.
+  LineEnds lineEnds = LineEnds::dos;
 };
 
 }  // namespace pairplot

@@ -111,5 +111,33 @@ TEST(DocumentedSettings, DisplayNamesAreTheParsers) {
   EXPECT_EQ(manual, parsed);
 }
 
+// PAIRPLOT_LINE_ENDS: the README's row names in back quotes, and the manual
+// page's paragraph sets in bold, the names the parser takes, and no others.
+TEST(DocumentedSettings, LineEndNamesAreTheParsers) {
+  std::set<std::string> parsed;
+  for (const auto& [name, lineEnds] : lineEndNames) {
+    const Settings settings = readSettings(
+        Environment(Environment::Variables{{"PAIRPLOT_LINE_ENDS", std::string(name)}}));
+    EXPECT_EQ(settings.lineEnds, lineEnds) << name;
+    EXPECT_TRUE(settings.warnings.empty()) << name;
+    parsed.insert(std::string(name));
+  }
+  std::set<std::string> readme;
+  const std::string row = readmeValues("PAIRPLOT_LINE_ENDS");
+  const std::regex quotedName("`([a-z0-9]+)`");
+  for (auto it = std::sregex_iterator(row.begin(), row.end(), quotedName);
+       it != std::sregex_iterator(); ++it) {
+    readme.insert((*it)[1]);
+  }
+  EXPECT_EQ(readme, parsed) << row;
+  std::set<std::string> manual;
+  const std::regex boldName("^\\.BR? ([a-z0-9]+)( [,.])?$");
+  for (const std::string& line : manualParagraph("PAIRPLOT_LINE_ENDS")) {
+    std::smatch match;
+    if (std::regex_match(line, match, boldName)) manual.insert(match[1]);
+  }
+  EXPECT_EQ(manual, parsed);
+}
+
 }  // namespace
 }  // namespace pairplot

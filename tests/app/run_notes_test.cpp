@@ -99,7 +99,7 @@ TEST(RunNotes, SayWhereTheTroubleIsAndWhatTheFileShows) {
         "\"1,1\\x0a2,1\\x0a3,1\\x0a4,1\\x0a5,1\\x0a6,1\\x0a7,1\\x0a8,1\\x0a9,1\\x0a10,1\"...",
         "pairplot: f.dat: its lines end with LF alone, so they read as one long line (lines end "
         "with CR or CR LF): convert it with unix2dos f.dat (package dos2unix) or sed -i "
-        "'s/$/\\r/' f.dat"}},
+        "'s/$/\\r/' f.dat, or set PAIRPLOT_LINE_ENDS=any"}},
       // A number that cannot be stored as a single leaves the coordinate as
       // it was; the screens never say so, and the run ends well.
       {"a number beyond the single range",
@@ -218,10 +218,11 @@ TEST(RunNotes, OfferCommandsThatWorkWhereTheDataCameFrom) {
       "its lines end with LF alone, so they read as one long line (lines end with CR or CR LF): ";
   const std::string inPlace =
       "convert it with unix2dos lf.dat (package dos2unix) or sed -i "
-      "'s/$/\\r/' lf.dat";
+      "'s/$/\\r/' lf.dat, or set PAIRPLOT_LINE_ENDS=any";
   const std::string onTheWay =
       "convert them on the way, ... | unix2dos | pairplot - (package "
-      "dos2unix) or ... | sed 's/$/\\r/' | pairplot -";
+      "dos2unix) or ... | sed 's/$/\\r/' | pairplot -, or set "
+      "PAIRPLOT_LINE_ENDS=any";
   const std::string noArea = "the data span no area: every x is 1 and every y is 2";
   const std::string heading = "line 1 holds no pair (\"Error in data\"): \"x,y\"";
   const std::string stopped = "line 1: a separator with no number after it: \"x,y\"";
@@ -271,6 +272,15 @@ TEST(RunNotes, OfferCommandsThatWorkWhereTheDataCameFrom) {
        1,
        {"line 1 holds no pair (\"Error in data\"): \"5,\"",
         "line 1: a separator with no number after it: \"5,\""}},
+      // Where lone line feeds end lines, they are no sign; a heading still is.
+      {"an LF file, LF ending lines", "PAIRPLOT_LINE_ENDS=any \"$0\" lf.dat", "lf.dat", 0, {}},
+      {"an LF pipe, LF ending lines", "cat lf.dat | PAIRPLOT_LINE_ENDS=any \"$0\" -", "-", 0, {}},
+      {"an LF heading, LF ending lines",
+       "tr -d '\\r' < head.csv | PAIRPLOT_LINE_ENDS=any \"$0\" -",
+       "-",
+       1,
+       {heading, stopped,
+        "line 1 is a heading, not a pair; leave it out: ... | tail -n +2 | pairplot -"}},
       {"an empty pipe", ": | \"$0\" -", "-", 0, {"holds no data; the graph is empty"}},
       {"a producer that failed",
        "false | \"$0\" /dev/stdin",

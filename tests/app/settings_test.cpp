@@ -60,5 +60,23 @@ TEST(Settings, ThreadCounts) {
   }
 }
 
+TEST(Settings, LineEnds) {
+  const struct {
+    const char* value;
+    LineEnds lineEnds;
+    bool warns;
+  } rows[] = {
+      {"dos", LineEnds::dos, false}, {"any", LineEnds::any, false}, {"", LineEnds::dos, false},
+      {"ANY", LineEnds::dos, true},  {"lf", LineEnds::dos, true},   {"any ", LineEnds::dos, true},
+  };
+  for (const auto& row : rows) {
+    const Settings s =
+        readSettings(Environment(Environment::Variables{{"PAIRPLOT_LINE_ENDS", row.value}}));
+    EXPECT_EQ(s.lineEnds, row.lineEnds) << row.value;
+    EXPECT_EQ(s.warnings.size(), row.warns ? 1u : 0u) << row.value;
+  }
+  EXPECT_EQ(readSettings(Environment()).lineEnds, LineEnds::dos);
+}
+
 }  // namespace
 }  // namespace pairplot

@@ -20,8 +20,8 @@ struct Reading {
 
 // The line rules byte by byte: a carriage return ends a line and takes one
 // line feed after it along, a byte 26 ends the file, a line longer than 2030
-// bytes is error 15.
-Reading modelReading(const std::string& content) {
+// bytes is error 15; with LineEnds::any a line feed ends a line too.
+Reading modelReading(const std::string& content, LineEnds lineEnds = LineEnds::dos) {
   Reading reading;
   std::size_t at = 0;
   while (at < content.size() && content[at] != '\x1a') {
@@ -32,6 +32,7 @@ Reading modelReading(const std::string& content) {
         if (at < content.size() && content[at] == '\n') ++at;
         break;
       }
+      if (c == '\n' && lineEnds == LineEnds::any) break;
       line += c;
     }
     if (line.size() > maxTextLength) {
@@ -56,7 +57,7 @@ Reading readingOf(DataFixture& fixture, const std::string& content) {
 }
 
 void expectModelReading(DataFixture& fixture, const std::string& content, const std::string& name) {
-  const Reading expected = modelReading(content);
+  const Reading expected = modelReading(content, fixture.lineEnds);
   const Reading read = readingOf(fixture, content);
   EXPECT_EQ(read.lines, expected.lines) << name;
   EXPECT_EQ(read.error, expected.error) << name;
@@ -100,6 +101,39 @@ TEST(ReadLine, SplitsEveryExampleFileIntoItsLines) {
   }
 }
 
+// Where lone line feeds end lines too, a carriage return still takes one
+// line feed after it along, across a buffer's end as well; everything else
+// is as without.
+TEST(ReadLine, EndsLinesAtLoneLineFeedsWhenAsked) {
+  const std::string bytes127(127, 'a');
+  const std::string line2030(2030, '7');
+  const std::vector<LineRow> rows{
+      {"line feeds only", "1 2\n3 4\n", {"1 2", "3 4"}},
+      {"the three ends", "a\rb\r\nc\nd", {"a", "b", "c", "d"}},
+      {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+      {"CR LF LF is two ends", "a\r\n\nb", {"a", "", "b"}},
+      {"blank lines", "\n\n", {"", ""}},
+      {"LF then 26", "1 2\n\x1a", {"1 2"}},
+      {"LF as the buffer's last byte", bytes127 + "\nnext\n", {bytes127, "next"}},
+      {"LF as the next buffer's first byte",
+       std::string(128, 'b') + "\nnext",
+       {std::string(128, 'b'), "next"}},
+      {"CR LF split across buffers", bytes127 + "\r\nnext\n", {bytes127, "next"}},
+      {"CR LF split, then LF", bytes127 + "\r\n\nnext", {bytes127, "", "next"}},
+      {"line of 2030 bytes", line2030 + "\nend", {line2030, "end"}},
+  };
+  for (const LineRow& row : rows) {
+    DataFixture fixture(LineEnds::any);
+    EXPECT_EQ(fixture.readAllLines(row.content), row.lines) << row.name;
+  }
+  for (const std::string& content : {std::string(2031, '1') + "\n", std::string(3000, '1')}) {
+    DataFixture fixture(LineEnds::any);
+    fixture.test.files.add("DATA.DAT", content);
+    fixture.file.openDataFile("DATA.DAT");
+    EXPECT_RAISES_ERROR(fixture.file.readLine(), fixture.errors, 15) << content.size() << " bytes";
+  }
+}
+
 TEST(ReadLine, RaisesFifteenForALineBeyond2030Bytes) {
   for (const std::string& content :
        {std::string(2031, '1') + "\r\n", std::string(2031, '1'), std::string(2047, '1') + "\r",
@@ -116,21 +150,26 @@ TEST(ReadLine, RaisesFifteenForALineBeyond2030Bytes) {
 // blocks: every position of a line end in the buffer and across its end,
 // for a line starting at any position, and every kind of end.
 TEST(ReadLine, FindsALineEndAtEveryPositionOfTheBuffer) {
-  DataFixture fixture;
-  for (const std::string end : {"\r\n", "\r", "\x1a", "\r\x1a", "\x1a\r", "\r\r\n"}) {
-    for (std::size_t start = 0; start < 40; start += 3) {
-      for (std::size_t length = 0; length < 300; ++length) {
-        const std::string first = start == 0 ? "" : std::string(start - 1, 'p') + "\r";
-        expectModelReading(fixture, first + std::string(length, 'x') + end + "tail",
-                           "start " + std::to_string(start) + ", length " + std::to_string(length) +
-                               ", end " + std::to_string(end[0]));
+  for (const LineEnds lineEnds : {LineEnds::dos, LineEnds::any}) {
+    DataFixture fixture(lineEnds);
+    for (const std::string end :
+         {"\r\n", "\r", "\x1a", "\r\x1a", "\x1a\r", "\r\r\n", "\n", "\n\r", "\r\n\n", "\n\x1a"}) {
+      for (std::size_t start = 0; start < 40; start += 3) {
+        for (std::size_t length = 0; length < 300; ++length) {
+          const std::string first = start == 0 ? "" : std::string(start - 1, 'p') + "\r";
+          expectModelReading(fixture, first + std::string(length, 'x') + end + "tail",
+                             "start " + std::to_string(start) + ", length " +
+                                 std::to_string(length) + ", end " + std::to_string(end[0]) +
+                                 (lineEnds == LineEnds::any ? ", any" : ""));
+        }
       }
     }
   }
 }
 
-TEST(ReadLine, AgreesWithTheLineRulesOnRandomFiles) {
-  DataFixture fixture;
+// Random files, read by the rules of `lineEnds` and by the model.
+void expectRandomFilesRead(LineEnds lineEnds) {
+  DataFixture fixture(lineEnds);
   std::mt19937 random(20240611);
   // Mostly ordinary bytes, with line ends, lone line feeds and byte 26 among
   // them; the bytes next to 13 and 26 too, which a wrong comparison would take.
@@ -148,17 +187,26 @@ TEST(ReadLine, AgreesWithTheLineRulesOnRandomFiles) {
   }
 }
 
+TEST(ReadLine, AgreesWithTheLineRulesOnRandomFiles) {
+  for (const LineEnds lineEnds : {LineEnds::dos, LineEnds::any}) expectRandomFilesRead(lineEnds);
+}
+
 // A short last buffer keeps the bytes of the buffer before it after its
 // valid ones; carriage returns among them end no line.
 TEST(ReadLine, IgnoresBytesLeftInTheBufferPastTheLastRecord) {
-  std::string content;
-  for (int i = 0; i < 64; ++i) content += "1\r";
-  DataFixture fixture;
-  std::vector<std::string> expected(64, "1");
-  expected.push_back("77");
-  EXPECT_EQ(fixture.readAllLines(content + "77"), expected);
-  expected.back() = "7";
-  EXPECT_EQ(fixture.readAllLines(content + "7\x1a\r"), expected);
+  for (const LineEnds lineEnds : {LineEnds::dos, LineEnds::any}) {
+    for (const char* end : {"\r", "\n"}) {
+      if (*end == '\n' && lineEnds == LineEnds::dos) continue;
+      std::string content;
+      for (int i = 0; i < 64; ++i) content += std::string("1") + end;
+      DataFixture fixture(lineEnds);
+      std::vector<std::string> expected(64, "1");
+      expected.push_back("77");
+      EXPECT_EQ(fixture.readAllLines(content + "77"), expected);
+      expected.back() = "7";
+      EXPECT_EQ(fixture.readAllLines(content + "7\x1a" + end), expected);
+    }
+  }
 }
 
 // Scanners after the reading load whole blocks past a line's end: the line
@@ -303,6 +351,34 @@ TEST(DataFile, ReadsACharacterDeviceOneByteAtATimeInRawMode) {
   EXPECT_EQ(fixture.test.files.largestRead, 1u);
 }
 
+// Where lone line feeds end lines, the line feed after a device's carriage
+// return is passed over as the next line starts; the byte read to see it,
+// when it is none, is the next line's first. A pair that ends the device
+// leaves no line after it.
+TEST(DataFile, PassesOverADevicesLineFeedAfterACarriageReturnWhenLineFeedsEndLines) {
+  const struct {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::string> lines;
+  } rows[] = {
+      {{'1', ' ', '2', '\r', '\n', '3', '\r'}, {"1 2", "3"}},
+      {{'1', '\n', '2', '\n'}, {"1", "2"}},
+      {{'1', '\r', '\n'}, {"1"}},
+      {{'1', '\r', '2', '\r', '\r', '\n', '\n'}, {"1", "2", "", ""}},
+      {{'1', '\n', '\r', '\n', '2'}, {"1", "", "2"}},
+  };
+  for (const auto& row : rows) {
+    DataFixture fixture(LineEnds::any);
+    FakeFile& device = fixture.test.files.file("AUX");
+    device.characterDevice = true;
+    device.bytes = row.bytes;
+    fixture.file.openDataFile("aux");
+    std::vector<std::string> lines;
+    while (!fixture.file.atEndOfFile()) lines.emplace_back(fixture.file.readLine());
+    EXPECT_EQ(lines, row.lines);
+    EXPECT_EQ(fixture.test.files.largestRead, 1u);
+  }
+}
+
 TEST(DataFile, ClosesTheFileAndTheHandle) {
   DataFixture fixture;
   fixture.test.files.add("DATA.DAT", "1 2\r\n");
@@ -335,11 +411,15 @@ TEST(DataFile, ClosesTheHandleOfAFailedOpen) {
   EXPECT_EQ(fixture.test.files.openHandles(), 0);
 }
 
-// The line ends of 128 bytes, one byte at a time.
-LineEndSet modelLineEnds(const std::array<std::uint8_t, lineEndSetBytes>& bytes) {
+// The line ends of 128 bytes, one byte at a time; with lone line feeds,
+// those not right after a carriage return.
+LineEndSet modelLineEnds(const std::array<std::uint8_t, lineEndSetBytes>& bytes,
+                         LineEnds lineEnds = LineEnds::dos) {
   LineEndSet set;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != 13 && bytes[i] != 26) continue;
+    const bool loneFeed =
+        lineEnds == LineEnds::any && bytes[i] == 10 && (i == 0 || bytes[i - 1] != 13);
+    if (bytes[i] != 13 && bytes[i] != 26 && !loneFeed) continue;
     (i < 64 ? set.low : set.high) |= std::uint64_t{1} << (i % 64);
   }
   return set;
@@ -364,6 +444,16 @@ TEST(LineEndSet, MarksEachCarriageReturnAndEndOfFileMark) {
     auto& bytes = cases.emplace_back();
     for (auto& byte : bytes) byte = choices[random() % choices.size()];
   }
+  // A carriage return and a line feed after it at every position, the pair
+  // across the halves of the set too, and line feeds alone.
+  for (std::size_t at = 0; at + 1 < lineEndSetBytes; ++at) {
+    for (const int before : {13, 10, 0x78}) {
+      auto& bytes = cases.emplace_back();
+      bytes.fill('7');
+      bytes[at] = static_cast<std::uint8_t>(before);
+      bytes[at + 1] = 10;
+    }
+  }
   for (const auto& bytes : cases) {
     const LineEndSet expected = modelLineEnds(bytes);
     const LineEndSet found = lineEndsOf(bytes.data());
@@ -372,6 +462,13 @@ TEST(LineEndSet, MarksEachCarriageReturnAndEndOfFileMark) {
     ASSERT_EQ(found.high, expected.high);
     ASSERT_EQ(byWords.low, expected.low);
     ASSERT_EQ(byWords.high, expected.high);
+    const LineEndSet withFeeds = modelLineEnds(bytes, LineEnds::any);
+    const LineEndSet foundWithFeeds = lineEndsOrFeedsOf(bytes.data());
+    const LineEndSet byWordsWithFeeds = lineEndsOrFeedsByWords(bytes.data());
+    ASSERT_EQ(foundWithFeeds.low, withFeeds.low);
+    ASSERT_EQ(foundWithFeeds.high, withFeeds.high);
+    ASSERT_EQ(byWordsWithFeeds.low, withFeeds.low);
+    ASSERT_EQ(byWordsWithFeeds.high, withFeeds.high);
   }
 }
 

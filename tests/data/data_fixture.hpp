@@ -14,7 +14,7 @@
 namespace pairplot::testing {
 
 struct DataFixture {
-  DataFixture() { console.openConsole(); }
+  explicit DataFixture(LineEnds ends = LineEnds::dos) : lineEnds(ends) { console.openConsole(); }
 
   // The lines read from `content` under DATA.DAT until the end test is true.
   std::vector<std::string> readAllLines(const std::string& content) {
@@ -26,10 +26,11 @@ struct DataFixture {
     return lines;
   }
 
+  LineEnds lineEnds;
   TestPc test;
   ErrorState errors;
   Console console{test.pc.video};
-  DataFileAccess file{test.files, test.pc.keyboard, errors};
+  DataFileAccess file{test.files, test.pc.keyboard, errors, lineEnds};
   ExtentScan scan{file, console, errors};
 };
 

@@ -213,5 +213,57 @@ TEST(WholeRun, ExamplesPlot) {
   EXPECT_TRUE(screenIsEmpty(titled));
 }
 
+// With PAIRPLOT_LINE_ENDS=any a file draws the same whether its lines end
+// with LF, CR LF or CR, read in turn or by the threads in parts (the file is
+// large enough to be cut); and the same as its CR LF form without the
+// setting. Without it, the LF form is one long line.
+TEST(WholeRun, AnyLineEndsDrawLfCrLfAndCrFilesAlike) {
+  std::string lines;
+  for (int i = 0; lines.size() < (3u << 20); ++i) {
+    lines += std::to_string(i % 4000) + " " + std::to_string((i % 3001) * 7919 % 3001) + "\n";
+  }
+  const auto withEnds = [&lines](const std::string& end) {
+    std::string content;
+    content.reserve(lines.size() * 2);
+    for (const char c : lines) {
+      if (c == '\n') {
+        content += end;
+      } else {
+        content += c;
+      }
+    }
+    return content;
+  };
+  const WholeRun reference = runOn(withEnds("\r\n"));
+  ASSERT_EQ(reference.exitStatus, 0);
+  const std::string picture = readWholeFile(reference.snapshotPath);
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    const std::string content = withEnds(end);
+    for (const char* threads : {"1", ""}) {
+      std::map<std::string, std::string> environment{{"PAIRPLOT_LINE_ENDS", "any"}};
+      if (*threads != '\0') environment["PAIRPLOT_THREADS"] = threads;
+      const WholeRun run = runOn(content, environment);
+      const std::string what = std::string(end[0] == '\n' ? "LF"
+                                           : end[1]       ? "CR LF"
+                                                          : "CR") +
+                               (*threads != '\0' ? ", one thread" : ", all threads");
+      EXPECT_EQ(run.exitStatus, 0) << what << ": " << run.standardError;
+      EXPECT_EQ(run.standardError, "") << what;
+      EXPECT_TRUE(readWholeFile(run.snapshotPath) == picture) << what;
+    }
+  }
+  // A pipe is kept in a file of its own, read by the same rule.
+  WholeRunOptions piped;
+  piped.workingDirectory = temporaryDirectory();
+  writeFile(piped.workingDirectory + "/data.dat", withEnds("\n"));
+  piped.launcher = {"/bin/bash", "-c", "cat data.dat | \"$0\" -"};
+  piped.environment = {{"PAIRPLOT_LINE_ENDS", "any"}, {"TMPDIR", temporaryDirectory()}};
+  const WholeRun pipe = runPairplot(piped);
+  EXPECT_EQ(pipe.exitStatus, 0) << pipe.standardError;
+  EXPECT_TRUE(readWholeFile(pipe.snapshotPath) == picture) << "an LF pipe";
+  const WholeRun lineFeeds = runOn(withEnds("\n"));
+  EXPECT_EQ(lineFeeds.exitStatus, 1) << "error 15: one line of 3 MB";
+}
+
 }  // namespace
 }  // namespace pairplot::testing

@@ -107,7 +107,7 @@ std::vector<RunRecord> runOneProgramOn(const std::vector<std::string>& contents,
 }
 
 RunRecord runWithThreads(const std::string& content, const PassThreads& threads,
-                         const RunTroubles& troubles) {
+                         const RunTroubles& troubles, LineEnds lineEnds) {
   RunRecord record;
   NoneKeySource keys;
   FilesChangingAtSecondOpen files;
@@ -119,6 +119,7 @@ RunRecord runWithThreads(const std::string& content, const PassThreads& threads,
   }
   Pc pc(noneDisplayStart(), keys, files, Environment{}, ProgramSegment{"data.dat"},
         ProcessorFeatures::ofThisProcessor());
+  pc.lineEnds = lineEnds;
   PictureAtKeyWait picture(record);
   pc.video.addObserver(picture);
   PassRecorder passes;

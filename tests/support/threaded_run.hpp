@@ -44,9 +44,10 @@ struct RunTroubles {
   std::optional<std::uint64_t> sharedReadsFailFrom;
 };
 
-// `threads` decides the thread count and how the file is cut.
+// `threads` decides the thread count and how the file is cut; `lineEnds`
+// which bytes end its lines.
 RunRecord runWithThreads(const std::string& content, const PassThreads& threads,
-                         const RunTroubles& troubles = {});
+                         const RunTroubles& troubles = {}, LineEnds lineEnds = LineEnds::dos);
 
 // One program run once on each of the files in turn, on one stand-in PC:
 // each run's record without its screen (the rows are left empty), which

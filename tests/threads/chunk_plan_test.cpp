@@ -34,9 +34,12 @@ class StringReads : public SharedReads {
   std::string bytes_;
 };
 
-std::vector<std::uint64_t> cuts(const std::string& file, std::uint64_t length) {
+std::vector<std::uint64_t> cuts(const std::string& file, std::uint64_t length,
+                                LineEnds lineEnds = LineEnds::dos) {
   StringReads reads(file);
-  return planChunks(reads, file.size(), length).starts;
+  const ChunkPlan plan = planChunks(reads, file.size(), length, lineEnds);
+  EXPECT_EQ(plan.lineEnds, lineEnds);
+  return plan.starts;
 }
 
 TEST(ChunkPlan, CutsAtTheFirstLineStartFromEachPlace) {
@@ -62,27 +65,49 @@ TEST(ChunkPlan, CutsAtTheFirstLineStartFromEachPlace) {
   EXPECT_EQ(cuts("", 1), Starts{});
 }
 
+TEST(ChunkPlan, CutsAfterLoneLineFeedsWhereTheyEndLines) {
+  using Starts = std::vector<std::uint64_t>;
+  // As on DOS, a lone line feed is a byte of its line; with lone line feeds
+  // as line ends, a cut follows it.
+  EXPECT_EQ(cuts("1 2\n3 4\r\n5 6\n", 2), (Starts{0, 9}));
+  EXPECT_EQ(cuts("1 2\n3 4\r\n5 6\n", 2, LineEnds::any), (Starts{0, 4, 9}));
+  // A line feed first in the window, after a carriage return before it:
+  // the line end it belongs to ends there too.
+  EXPECT_EQ(cuts("ab\r\ncd\r\nef", 4, LineEnds::any), (Starts{0, 4, 8}));
+  EXPECT_EQ(cuts("a\n\nb\nc", 1, LineEnds::any), (Starts{0, 2, 3, 5}));
+  EXPECT_EQ(cuts(std::string(cutSearchLength - 1, 'x') + "\r\n1 2\n", 1, LineEnds::any),
+            (Starts{0, cutSearchLength + 1}));
+  EXPECT_EQ(cuts("1 2\n" + std::string(5000, 'y') + "\n3 4\n", 3, LineEnds::any), (Starts{0, 4}));
+}
+
 TEST(ChunkPlan, NoPlanWhenTheFileCannotBeRead) {
   StringReads reads("1 2\r\n3 4\r\n5 6\r\n");
   reads.fail = true;
-  EXPECT_TRUE(planChunks(reads, 15, 4).starts.empty());
+  EXPECT_TRUE(planChunks(reads, 15, 4, LineEnds::dos).starts.empty());
+  EXPECT_TRUE(planChunks(reads, 15, 4, LineEnds::any).starts.empty());
 }
 
 TEST(ChunkPlan, LineStartsFromTheBytesAroundThem) {
   StringReads reads("a\r\nb\r\rc\n\rd");
   const bool starts[] = {false, false, true, false, true, true, false, false, true, false};
+  // With lone line feeds as line ends, the one after "c" ends a line too.
+  const bool startsWithFeeds[] = {false, false, true, false, true, true, false, true, true, false};
   for (std::uint64_t offset = 1; offset <= 10; ++offset) {
-    EXPECT_EQ(isLineStart(reads, offset), starts[offset - 1]) << offset;
+    EXPECT_EQ(isLineStart(reads, offset, LineEnds::dos), starts[offset - 1]) << offset;
+    EXPECT_EQ(isLineStart(reads, offset, LineEnds::any), startsWithFeeds[offset - 1]) << offset;
   }
   StringReads endsInReturn("x\r");
-  EXPECT_TRUE(isLineStart(endsInReturn, 2));
+  EXPECT_TRUE(isLineStart(endsInReturn, 2, LineEnds::dos));
+  StringReads startsWithFeed("\nx");
+  EXPECT_TRUE(isLineStart(startsWithFeed, 1, LineEnds::any));
+  EXPECT_FALSE(isLineStart(startsWithFeed, 1, LineEnds::dos));
 }
 
 #if !defined(NDEBUG)
 // Offset 0 has no bytes before it to look at, and a plan has only its parts.
 TEST(ChunkPlanDeathTest, TheirPreconditionsAreChecked) {
   StringReads reads("1 2\r\n3 4\r\n");
-  EXPECT_DEATH(isLineStart(reads, 0), "check failed: offset > 0");
+  EXPECT_DEATH(isLineStart(reads, 0, LineEnds::dos), "check failed: offset > 0");
   const ChunkPlan plan{{0, 5}};
   EXPECT_DEATH(plan.startOf(2), "check failed");
   EXPECT_DEATH(plan.isLast(2), "check failed");

@@ -23,15 +23,6 @@ struct LineMix {
   int endMark = 0;
 };
 
-// Lines that every pass reads to the end: no line without a pair, since a
-// lone tab there is a separator with no number after it, which the plotting
-// pass cannot draw.
-inline LineMix drawableMix() {
-  LineMix mix;
-  mix.noPair = 0;
-  return mix;
-}
-
 class RandomDataFile {
  public:
   RandomDataFile(std::uint32_t seed, const LineMix& mix) : random_(seed), mix_(mix) {}
@@ -74,10 +65,14 @@ class RandomDataFile {
     if (take(mix_.samePixel) && !last_.empty()) return last_;
     if (take(mix_.otherForms)) return remember(otherForm());
     if (take(mix_.noPair)) {
-      static constexpr const char* lines[] = {"", "   ", "heading", "42", "-", "\t"};
-      return lines[below(6)];
+      static constexpr const char* lines[] = {"", "   ", "heading", "42", "-"};
+      return lines[below(5)];
     }
-    if (take(mix_.unplottable)) return chance(500) ? "5," : "X Y";
+    if (take(mix_.unplottable)) {
+      // A lone tab is a separator with nothing after it, as "5," is.
+      static constexpr const char* lines[] = {"5,", "X Y", "\t"};
+      return lines[below(3)];
+    }
     if (take(mix_.overflowing)) return chance(500) ? "1e39 " + number(1) : number(2) + ",-4E40";
     if (take(mix_.tooLong)) return std::string(2031 + static_cast<std::size_t>(below(100)), '7');
     if (take(mix_.endMark)) return pair() + "\x1a" + pair();

@@ -46,7 +46,7 @@ TEST(WorkPool, KeepsTheThreadsStartedBeforeARefusal) {
 }
 
 TEST(ThreadedPasses, RefusedThreadsLeaveTheWorkToThoseThatStarted) {
-  RandomDataFile random(31, drawableMix());
+  RandomDataFile random(31, LineMix{});
   const std::string file = random.make(3000);
   const RunRecord reference = runWithThreads(file, PassThreads{});
   for (const unsigned started : {0u, 1u, 2u, 3u}) {

@@ -3,6 +3,7 @@
 // pair the same, wherever the cuts fall and whatever the file holds there.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,29 +22,36 @@ namespace {
 const std::vector<unsigned> threadCounts{2, 3, 8};
 
 // The run with each thread count, cut into parts of `partLength`, against
-// the run with one; the number of parts of the last run with threads.
-std::size_t expectSameAsOneThread(const std::string& file, std::uint64_t partLength,
-                                  const RunTroubles& troubles = {},
-                                  const std::vector<unsigned>& counts = threadCounts) {
-  const RunRecord reference = runWithThreads(file, PassThreads{}, troubles);
+// the run with one; the report of the last run with threads.
+PassReport expectSameAsOneThread(const std::string& file, std::uint64_t partLength,
+                                 const RunTroubles& troubles = {},
+                                 const std::vector<unsigned>& counts = threadCounts,
+                                 LineEnds lineEnds = LineEnds::dos) {
+  const RunRecord reference = runWithThreads(file, PassThreads{}, troubles, lineEnds);
   EXPECT_EQ(reference.report.parts, 0u);
-  std::size_t parts = 0;
+  PassReport report;
   for (const unsigned threads : counts) {
-    const RunRecord record = runWithThreads(file, threadsCutting(threads, partLength), troubles);
+    const RunRecord record =
+        runWithThreads(file, threadsCutting(threads, partLength), troubles, lineEnds);
     EXPECT_EQ(differenceBetween(reference, record), "")
         << threads << " threads, parts of " << partLength << " bytes";
-    parts = record.report.parts;
+    report = record.report;
   }
-  return parts;
+  return report;
 }
 
+// Files of every line the passes read to the end: the threads join and
+// draw every part.
 TEST(ThreadedPasses, RandomFilesGiveWhatOneThreadGives) {
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     RandomDataFile random(seed, LineMix{});
     const std::string file = random.make(200 + static_cast<int>(seed) * 20);
     const std::uint64_t partLength = 16 + (seed * 97) % 600;
     SCOPED_TRACE("seed " + std::to_string(seed));
-    EXPECT_GT(expectSameAsOneThread(file, partLength), 1u);
+    const PassReport report = expectSameAsOneThread(file, partLength);
+    EXPECT_GT(report.parts, 1u);
+    EXPECT_EQ(report.joined, report.parts);
+    EXPECT_EQ(report.drawnAhead, report.parts);
   }
 }
 
@@ -66,6 +74,53 @@ TEST(ThreadedPasses, CutsAtEveryByteOfFilesOfEveryLineEnd) {
     for (std::uint64_t partLength = 1; partLength <= file.size(); ++partLength) {
       expectSameAsOneThread(file, partLength, {}, {threadCounts[partLength % 3]});
     }
+  }
+}
+
+// Where lone line feeds end lines, every cut position of files that mix
+// them with CR LF pairs and lone carriage returns: a lone LF, a CR LF pair
+// split and a lone CR at each cut. A line feed taken for a byte of the
+// line after a cut, or a cut inside a CR LF pair, changes the pairs.
+TEST(ThreadedPasses, CutsAtEveryByteWhereLoneLineFeedsEndLines) {
+  const std::string body =
+      "1 2\n3 4\r\n5 6\r7 8\n\n9 10\r\n\r\n 11 12\n\r13 14\r\r\n15,1e39\nx\n16 17\r\n"
+      "1e39 18\n19,20\n\n";
+  const std::string files[] = {
+      "heading\n1e39 50\n" + body,
+      "5 1e39\r\n" + body + "21 22",
+      body + "\x1a" + "23 24\n",
+  };
+  for (const std::string& file : files) {
+    for (std::uint64_t partLength = 1; partLength <= file.size(); ++partLength) {
+      expectSameAsOneThread(file, partLength, {}, {threadCounts[partLength % 3]}, LineEnds::any);
+    }
+  }
+}
+
+// A file of LF line ends is cut after its line feeds, every part joined and
+// drawn ahead, and draws what its CR LF form draws by the original rule.
+TEST(ThreadedPasses, AnLfFileIsReadInPartsWhereLoneLineFeedsEndLines) {
+  std::mt19937 random(21);
+  std::string crLf, lf;
+  for (int i = 0; i < 12000; ++i) {
+    // Now and then the same pair again, and numbers too large for a single.
+    const std::string line = random() % 5 == 0    ? "3.5 -2"
+                             : random() % 50 == 0 ? "1e39 4"
+                                                  : std::to_string(random() % 1000) + "," +
+                                                        std::to_string(random() % 777) + ".25";
+    crLf += line + "\r\n";
+    lf += line + "\n";
+  }
+  const RunRecord reference = runWithThreads(crLf, PassThreads{});
+  for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+    const PassThreads settings =
+        threads == 1 ? PassThreads{} : threadsCutting(threads, lf.size() / 8);
+    const RunRecord record = runWithThreads(lf, settings, {}, LineEnds::any);
+    EXPECT_EQ(differenceBetween(reference, record), "") << threads << " threads";
+    if (threads == 1) continue;
+    EXPECT_GE(record.report.parts, 8u) << threads << " threads";
+    EXPECT_EQ(record.report.joined, record.report.parts) << threads << " threads";
+    EXPECT_EQ(record.report.drawnAhead, record.report.parts) << threads << " threads";
   }
 }
 
@@ -95,7 +150,7 @@ TEST(ThreadedPasses, EndingLinesInTheFirstAMiddleAndTheLastPart) {
       at = body.find_first_not_of("\r\n", at);
       const std::string file = body.substr(0, at) + ending.line + "\r\n" + body.substr(at);
       SCOPED_TRACE(std::string(ending.kind) + " at " + std::to_string(at));
-      EXPECT_GT(expectSameAsOneThread(file, partLength), 1u);
+      EXPECT_GT(expectSameAsOneThread(file, partLength).parts, 1u);
     }
   }
 }
@@ -260,7 +315,7 @@ struct CutFile {
 };
 
 CutFile cutFile(std::uint32_t seed) {
-  RandomDataFile random(seed, drawableMix());
+  RandomDataFile random(seed, LineMix{});
   CutFile file{random.make(12000), 0};
   file.partLength = file.content.size() / 8;
   return file;
@@ -334,7 +389,7 @@ TEST(ThreadedPasses, OneProgramRunAgainWithOtherThreadCounts) {
   threads.minimumFileSize = 0;
   threads.bytesPerThread = 16 << 10;
   threads.partLength = 4 << 10;
-  RandomDataFile random(23, drawableMix());
+  RandomDataFile random(23, LineMix{});
   const std::string large = random.make(6000);
   std::string middle = random.make(2000);
   middle.insert(middle.find_first_not_of("\r\n", middle.find('\r', 100)), "5,\r\n");

@@ -175,7 +175,8 @@ async function checkKeyboardAndSave(browser, sine) {
 }
 
 // A long file: the page answers while it is read, Cancel ends the run at
-// once (no result comes after), and the next file is drawn as ever.
+// once (no result comes after), and the next file is drawn as ever; a file
+// handed over while a long one is read takes its place.
 async function checkCancel(browser, sine) {
   const label = 'Cancel';
   const { page } = await openPage(browser, pagePath);
@@ -197,6 +198,17 @@ async function checkCancel(browser, sine) {
   if (after[0] !== 'cancelled' || after[1] !== 0) fail(label, `after Cancel: state ${after[0]}, ${after[1]} runs ended`);
   if (Date.now() - answered > 10000) fail(label, 'the page did not answer while the file was read');
   if ((await handFile(page, sine.file)) !== 'graph') fail(label, 'no graph for the file after a Cancel');
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => document.body.dataset.state === 'done', { polling: 'mutation' });
+  // A file handed over while another is read replaces it: the graph shown
+  // is the second file's.
+  await input.uploadFile(long);
+  await page.waitForFunction(() => document.body.dataset.state === 'running', { polling: 'mutation' });
+  if ((await handFile(page, sine.file)) !== 'graph') fail(label, 'no graph for a file handed over during another');
+  const want = pixelLetters(runLinux(sine.directory, sine.name).snapshot.rgba);
+  if ((await canvasPixels(page)).letters !== want) fail(label, 'the graph is not that of the file handed over last');
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  if ((await page.evaluate(() => document.body.dataset.state)) !== 'graph') fail(label, 'the first file\'s run came back');
   await page.close();
 }
 

@@ -30,12 +30,19 @@
     worker: null,
     ready: false,
     waiting: null, // a file handed over before the worker was ready
+    busy: false, // whether the worker is running a file
     name: '',
     result: null,
     handedAt: 0, // when the file was handed to the page (performance.now())
     handing: 0, // counts the files handed over, so that a Cancel drops one being read
     timings: [], // [name, milliseconds to the picture on the canvas] per run
   };
+
+  function sizeText(bytes) {
+    if (bytes < 1000) return bytes + ' bytes';
+    if (bytes < 1e6) return (bytes / 1e3).toFixed(1) + ' kB';
+    return (bytes / 1e6).toFixed(1) + ' MB';
+  }
 
   function setState(state) {
     document.body.dataset.state = state;
@@ -58,6 +65,8 @@
         runEnded(message);
       } else if (message.kind === 'picture') {
         pictureArrived(message);
+      } else if (message.kind === 'broken') {
+        failed('The page could not start the program: ' + message.why);
       }
     };
     worker.onerror = (event) => {
@@ -78,16 +87,26 @@
     }
   }
 
+  // Ends the worker (and whatever it is doing) and starts a fresh one.
+  function restartWorker() {
+    page.worker.terminate();
+    page.busy = false;
+    startWorker();
+  }
+
   async function handFile(file) {
     if (!file) return;
-    if (document.body.dataset.state === 'graph') endGraph();
+    const state = document.body.dataset.state;
+    if (state === 'graph') endGraph();
+    // A file handed over while another is read replaces it.
+    if (page.busy) restartWorker();
     const handing = ++page.handing;
     page.handedAt = performance.now();
     page.name = file.name;
     page.result = null;
     save.disabled = true;
     cancel.hidden = false;
-    progress.textContent = 'Reading ' + file.name + '…';
+    progress.textContent = 'Reading ' + file.name + ' (' + sizeText(file.size) + ')…';
     setState('running');
     if (!page.ready) {
       page.waiting = file;
@@ -102,10 +121,13 @@
     }
     // Cancelled, or another file handed over, while this one was read.
     if (handing !== page.handing) return;
-    page.worker.postMessage({ kind: 'run', name: file.name, bytes }, [bytes]);
+    page.worker.postMessage({ kind: 'run', handing, name: file.name, bytes }, [bytes]);
+    page.busy = true;
   }
 
   function runEnded(result) {
+    page.busy = false;
+    if (result.handing !== page.handing) return;
     if (result.failure) {
       failed('The file is too large for the memory this page can have.');
       return;
@@ -214,13 +236,12 @@
   // started for the next file.
   function cancelRun() {
     if (document.body.dataset.state !== 'running') return;
-    page.worker.terminate();
+    restartWorker();
     page.waiting = null;
     page.handing += 1;
     cancel.hidden = true;
     progress.textContent = 'Cancelled: ' + page.name + ' was not read to its end.';
     setState('cancelled');
-    startWorker();
     element('choose').focus();
   }
 

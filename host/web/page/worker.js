@@ -16,7 +16,7 @@ function text(pointer) {
   return engine.UTF8ToString(pointer);
 }
 
-function runFile(name, buffer) {
+function runFile(handing, name, buffer) {
   if (run) engine._pageRunFree(run);
   run = 0;
   const nameBytes = new TextEncoder().encode(name);
@@ -30,11 +30,12 @@ function runFile(name, buffer) {
   }
   if (namePointer) engine._free(namePointer);
   if (!run) {
-    postMessage({ kind: 'result', failure: 'memory' });
+    postMessage({ kind: 'result', handing, failure: 'memory' });
     return;
   }
   postMessage({
     kind: 'result',
+    handing,
     status: engine._pageRunStatus(run),
     outcome: text(engine._pageRunOutcome(run)),
     screen: text(engine._pageRunScreen(run)),
@@ -68,11 +69,14 @@ function picture(request) {
 
 onmessage = (event) => {
   const request = event.data;
-  if (request.kind === 'run') runFile(request.name, request.bytes);
+  if (request.kind === 'run') runFile(request.handing, request.name, request.bytes);
   else if (request.kind === 'picture') picture(request);
 };
 
-createPairplotEngine().then((instance) => {
-  engine = instance;
-  postMessage({ kind: 'ready' });
-});
+createPairplotEngine().then(
+  (instance) => {
+    engine = instance;
+    postMessage({ kind: 'ready' });
+  },
+  (error) => postMessage({ kind: 'broken', why: String(error) }),
+);

@@ -409,7 +409,7 @@ TEST(TerminalPresenter, ContinuedAfterAStopTheGraphIsDrawnAtTheSizeOfNow) {
   ASSERT_NE(tall, std::string::npos);
   // The lit corner pixel is on that last row.
   const std::string lastRow = written.substr(tall + 8, written.find('\x1b', tall + 8) - tall - 8);
-  EXPECT_NE(lastRow.find("\xe2"), std::string::npos) << lastRow;
+  EXPECT_NE(lastRow.find('\xe2'), std::string::npos) << lastRow;
 }
 
 }  // namespace
