@@ -39,6 +39,21 @@ void writeScreenDump(const Settings& settings, const VideoBios& video, OutputRep
   if (!failure.empty()) outputs.cannotWrite("the screen file", *settings.screenPath, failure);
 }
 
+// The outputs asked for besides the screens, once the display is given
+// back: the screen file written, and a line for each one missing.
+void finishOutputs(const Settings& settings, const Presenter& presenter,
+                   const std::optional<SnapshotWriter>& snapshot, const VideoBios& video,
+                   OutputReport& outputs) {
+  if (settings.display == DisplayChoice::window && presenter.windowFailed()) {
+    outputs.missingAlreadySaid();
+  }
+  if (snapshot && !snapshot->failure().empty()) {
+    outputs.cannotWrite("the snapshot", *settings.snapshotPath, snapshot->failure());
+  }
+  writeScreenDump(settings, video, outputs);
+  for (const std::string& line : outputs.lines()) warn(line);
+}
+
 // The name as typed, leading blanks aside: the tail the program opens,
 // before it is upper-cased.
 std::string typedName(const ProgramSegment& segment) {
@@ -124,14 +139,7 @@ int runPairplot(const std::vector<std::string>& arguments) {
   Program program(pc, passes, threads);
   const int status = program.run();
   presenter->finish(pc.video);
-  if (settings.display == DisplayChoice::window && presenter->windowFailed()) {
-    outputs.missingAlreadySaid();
-  }
-  if (snapshot && !snapshot->failure().empty()) {
-    outputs.cannotWrite("the snapshot", *settings.snapshotPath, snapshot->failure());
-  }
-  writeScreenDump(settings, pc.video, outputs);
-  for (const std::string& line : outputs.lines()) warn(line);
+  finishOutputs(settings, *presenter, snapshot, pc.video, outputs);
   printRunNotes(program, passes, files, name, settings.lineEnds);
   // The usage screen that --help asks for is its output: where it went to
   // standard error (no terminal) and could not be written, the run failed.
