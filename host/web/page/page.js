@@ -121,7 +121,8 @@
     }
     // Cancelled, or another file handed over, while this one was read.
     if (handing !== page.handing) return;
-    page.worker.postMessage({ kind: 'run', handing, name: file.name, bytes }, [bytes]);
+    const anyLineEnds = element('any-line-ends').checked;
+    page.worker.postMessage({ kind: 'run', handing, name: file.name, bytes, anyLineEnds }, [bytes]);
     page.busy = true;
   }
 
