@@ -192,3 +192,46 @@ TEST(WindowKeys, OnlyKeysThatTypeNothingAndAreKeysAloneStandForZero) {
 
 }  // namespace
 }  // namespace pairplot
+
+// host/windows/process_defaults.cpp, linked into every program.
+extern "C" const PIMAGE_TLS_CALLBACK pairplotThreadPrecision;
+
+namespace pairplot {
+namespace {
+
+unsigned short x87ControlWord() {
+  unsigned short control = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
+// Windows starts new threads rounding to double precision; the callback
+// that gives them the full precision must be in the program's TLS
+// directory, which Windows calls for every new thread, and must set it.
+TEST(ThreadPrecision, EveryNewThreadGetsTheFullPrecisionFromTheTlsDirectory) {
+  const auto* base = reinterpret_cast<const std::uint8_t*>(::GetModuleHandleW(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_TLS];
+  ASSERT_NE(entry.VirtualAddress, 0u);
+  const auto* tls = reinterpret_cast<const IMAGE_TLS_DIRECTORY64*>(base + entry.VirtualAddress);
+  bool listed = false;
+  for (auto* callback = reinterpret_cast<const PIMAGE_TLS_CALLBACK*>(tls->AddressOfCallBacks);
+       *callback != nullptr; ++callback) {
+    listed = listed || *callback == pairplotThreadPrecision;
+  }
+  EXPECT_TRUE(listed);
+
+  const unsigned short before = x87ControlWord();
+  const unsigned short doublePrecision = 0x027F;
+  __asm__ volatile("fldcw %0" : : "m"(doublePrecision));
+  pairplotThreadPrecision(nullptr, DLL_THREAD_ATTACH, nullptr);
+  EXPECT_EQ(x87ControlWord(), 0x037F);
+  __asm__ volatile("fldcw %0" : : "m"(before));
+  unsigned short inThread = 0;
+  std::thread([&inThread] { inThread = x87ControlWord(); }).join();
+  EXPECT_EQ(inThread, 0x037F);
+}
+
+}  // namespace
+}  // namespace pairplot
