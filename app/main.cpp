@@ -14,6 +14,7 @@
 #include "app/host_options.hpp"
 #include "app/output_report.hpp"
 #include "app/presenter_choice.hpp"
+#include "app/process_start.hpp"
 #include "app/run_notes.hpp"
 #include "app/settings.hpp"
 #include "driver/run_sequence.hpp"
@@ -37,6 +38,21 @@ void writeScreenDump(const Settings& settings, const VideoBios& video, OutputRep
   const std::string failure = writeOutputFile(
       *settings.screenPath, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
   if (!failure.empty()) outputs.cannotWrite("the screen file", *settings.screenPath, failure);
+}
+
+// The outputs asked for besides the screens, once the display is given
+// back: the screen file written, and a line for each one missing.
+void finishOutputs(const Settings& settings, const Presenter& presenter,
+                   const std::optional<SnapshotWriter>& snapshot, const VideoBios& video,
+                   OutputReport& outputs) {
+  if (settings.display == DisplayChoice::window && presenter.windowFailed()) {
+    outputs.missingAlreadySaid();
+  }
+  if (snapshot && !snapshot->failure().empty()) {
+    outputs.cannotWrite("the snapshot", *settings.snapshotPath, snapshot->failure());
+  }
+  writeScreenDump(settings, video, outputs);
+  for (const std::string& line : outputs.lines()) warn(line);
 }
 
 // The name as typed, leading blanks aside: the tail the program opens,
@@ -85,10 +101,9 @@ void printRunNotes(const Program& program, const PassFacts& passes, const HostDo
   if (const auto hint = fileHint(run, files.lastOpen())) warn(*hint);
 }
 
-int runPairplot(const std::vector<std::string>& arguments) {
+int runPairplot(ProgramSegment segment) {
   // Asked here once: the routes that can use what it has are chosen from it.
   const ProcessorFeatures processor = ProcessorFeatures::ofThisProcessor();
-  ProgramSegment segment = ProgramSegment::fromArguments(arguments);
   const std::string name = typedName(segment);
   HostOption option = hostOptionOf(name);
   if (option != HostOption::none && fileExists(name)) option = HostOption::none;
@@ -124,14 +139,7 @@ int runPairplot(const std::vector<std::string>& arguments) {
   Program program(pc, passes, threads);
   const int status = program.run();
   presenter->finish(pc.video);
-  if (settings.display == DisplayChoice::window && presenter->windowFailed()) {
-    outputs.missingAlreadySaid();
-  }
-  if (snapshot && !snapshot->failure().empty()) {
-    outputs.cannotWrite("the snapshot", *settings.snapshotPath, snapshot->failure());
-  }
-  writeScreenDump(settings, pc.video, outputs);
-  for (const std::string& line : outputs.lines()) warn(line);
+  finishOutputs(settings, *presenter, snapshot, pc.video, outputs);
   printRunNotes(program, passes, files, name, settings.lineEnds);
   // The usage screen that --help asks for is its output: where it went to
   // standard error (no terminal) and could not be written, the run failed.
@@ -143,6 +151,5 @@ int runPairplot(const std::vector<std::string>& arguments) {
 }  // namespace pairplot
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return pairplot::runPairplot(arguments);
+  return pairplot::runPairplot(pairplot::programSegmentOf(argc, argv));
 }

@@ -21,6 +21,7 @@
 #include "host/picture/screen_dump.hpp"
 #include "host/web/page_display.hpp"
 #include "host/web/page_files.hpp"
+#include "platform/line_ends.hpp"
 #include "platform/pc.hpp"
 
 namespace pairplot {
@@ -55,9 +56,10 @@ std::string joinedLines(const std::vector<std::string>& lines) {
 
 class PageRun {
  public:
-  // Takes `bytes`, which the page allocated with malloc.
-  PageRun(std::string name, std::uint8_t* bytes, std::size_t length)
-      : name_(std::move(name)), bytes_(bytes, &std::free), length_(length) {}
+  // Takes `bytes`, which the page allocated with malloc. `lineEnds` is the
+  // page's choice of what ends a line, as PAIRPLOT_LINE_ENDS is the host's.
+  PageRun(std::string name, std::uint8_t* bytes, std::size_t length, LineEnds lineEnds)
+      : name_(std::move(name)), bytes_(bytes, &std::free), length_(length), lineEnds_(lineEnds) {}
 
   void run() {
     PageDisplay display;
@@ -65,6 +67,7 @@ class PageRun {
     // The tail is the name as it stands: a leading blank is removed by the
     // program, as one typed after the program's name would be.
     Pc pc(display.displayStart(), display.keys(), files, Environment{}, ProgramSegment{name_});
+    pc.lineEnds = lineEnds_;
     display.attach(pc.video);
     PassFacts passes;
     Program program(pc, passes, PassThreads{});
@@ -117,6 +120,7 @@ class PageRun {
     run.errorNumber = program.errors().errorNumber;
     run.extents = program.extents();
     run.passes = &passes;
+    run.lineEnds = lineEnds_;
     if (run.outcome == RunOutcome::usageForEmptyTail) return {};
     std::vector<std::string> lines = troubleLines(run);
     if (const auto hint = fileHint(run, files.lastOpen())) lines.push_back(*hint);
@@ -126,6 +130,7 @@ class PageRun {
   std::string name_;
   std::unique_ptr<std::uint8_t, decltype(&std::free)> bytes_;
   std::size_t length_;
+  LineEnds lineEnds_;
   int status_ = 0;
   RunOutcome outcome_ = RunOutcome::complete;
   std::string screen_;
@@ -145,9 +150,12 @@ using pairplot::PageRun;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE PageRun* pageRunFile(const char* name, std::size_t nameLength,
-                                          std::uint8_t* bytes, std::size_t length) {
+                                          std::uint8_t* bytes, std::size_t length,
+                                          int anyLineEnds) {
   try {
-    auto run = std::make_unique<PageRun>(std::string(name, nameLength), bytes, length);
+    auto run = std::make_unique<PageRun>(
+        std::string(name, nameLength), bytes, length,
+        anyLineEnds != 0 ? pairplot::LineEnds::any : pairplot::LineEnds::dos);
     bytes = nullptr;
     run->run();
     return run.release();

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
-#include <stop_token>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -15,12 +14,16 @@
 
 namespace pairplot {
 
+// The threads wait for work and for the end on one plain condition variable,
+// the end a flag beside the job: the C++ library of the Windows build hangs
+// now and then in a wait that a stop token ends.
 struct WorkPool::Crew {
-  void serve(const std::stop_token& stop, unsigned worker);
+  void serve(unsigned worker);
 
   std::mutex mutex;
-  std::condition_variable_any work;
+  std::condition_variable work;
   std::condition_variable done;
+  bool stopping = false;
   // The job now running, guarded by mutex: its number, its tasks, the next
   // task to hand out, and how many threads are still at it.
   std::uint64_t job = 0;
@@ -40,8 +43,7 @@ WorkPool::WorkPool(unsigned threads, const BeforeStart& beforeStart)
   for (unsigned worker = 0; worker < count; ++worker) {
     try {
       if (beforeStart) beforeStart(worker);
-      crew_->workers.emplace_back(
-          [crew = crew_.get(), worker](const std::stop_token& stop) { crew->serve(stop, worker); });
+      crew_->workers.emplace_back([crew = crew_.get(), worker] { crew->serve(worker); });
     } catch (const std::system_error&) {
       // The threads started serve; the caller sees how many there are.
       return;
@@ -50,9 +52,12 @@ WorkPool::WorkPool(unsigned threads, const BeforeStart& beforeStart)
 }
 
 WorkPool::~WorkPool() {
-  for (std::jthread& worker : crew_->workers) worker.request_stop();
-  // The jthreads join as the vector goes; each wakes from its wait on the
-  // stop request.
+  {
+    const std::lock_guard lock(crew_->mutex);
+    crew_->stopping = true;
+  }
+  crew_->work.notify_all();
+  // The jthreads join as the vector goes; each wakes from its wait to the end.
   crew_->workers.clear();
 }
 
@@ -88,11 +93,12 @@ void WorkPool::run(std::size_t tasks, const Task& task, const std::function<void
   if (waitingFailure) std::rethrow_exception(waitingFailure);
 }
 
-void WorkPool::Crew::serve(const std::stop_token& stop, unsigned worker) {
+void WorkPool::Crew::serve(unsigned worker) {
   std::uint64_t lastJob = 0;
   std::unique_lock lock(mutex);
   for (;;) {
-    if (!work.wait(lock, stop, [&] { return job != lastJob; })) return;
+    work.wait(lock, [&] { return stopping || job != lastJob; });
+    if (stopping) return;
     lastJob = job;
     while (nextTask < taskCount) {
       const std::size_t index = nextTask++;

@@ -1,6 +1,7 @@
 #include "host/terminal/terminal_key_input.hpp"
 
 #include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -26,6 +27,10 @@ TerminalKeyInput::TerminalKeyInput(std::unique_ptr<TerminalDevice> device)
 
 void TerminalKeyInput::begin() {
   if (signals_) return;
+  // A run started in the background (pairplot data &) leaves the terminal to
+  // the shell's foreground: changing its settings or reading it would stop
+  // the program (SIGTTOU, SIGTTIN). The window alone has the keys then.
+  if (::tcgetpgrp(device_->descriptor()) != ::getpgrp()) return;
   // The signals' handlers put the settings back before the process goes
   // (Ctrl-C typed here included) and raw mode again after fg.
   signals_.emplace(device_->descriptor(), device_->originalSettings());

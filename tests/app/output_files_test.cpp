@@ -243,7 +243,7 @@ TEST(OutputFiles, DevicesFifosAndLinksStayWhatTheyAre) {
   EXPECT_EQ(namesIn(folder + "/elsewhere"), (std::set<std::string>{"new.png", "target.png"}));
 }
 
-TEST(OutputFiles, VersionThatCannotBeWrittenIsAFailure) {
+TEST(OutputFiles, VersionOrHelpThatCannotBeWrittenIsAFailure) {
   const std::string folder = testing::temporaryDirectory();
   ASSERT_EQ(::mknod((folder + "/full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
   WholeRunOptions options{.arguments = {"--version"}};
@@ -251,6 +251,13 @@ TEST(OutputFiles, VersionThatCannotBeWrittenIsAFailure) {
   const WholeRun run = runPairplot(options);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.standardError, "pairplot: write error: No space left on device\n");
+  // The usage screen --help asks for goes to standard error without a
+  // terminal: where that cannot be written, the run failed too.
+  WholeRunOptions help{.arguments = {"--help"}};
+  help.launcher = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>\"" + folder + "/full\""};
+  EXPECT_EQ(runPairplot(help).exitStatus, 1);
+  help.launcher = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>/dev/null"};
+  EXPECT_EQ(runPairplot(help).exitStatus, 0);
 }
 
 }  // namespace

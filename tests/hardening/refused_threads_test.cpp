@@ -14,6 +14,7 @@
 
 #include "tests/support/emulation.hpp"
 #include "tests/support/files.hpp"
+#include "tests/support/program_copy.hpp"
 #include "tests/support/whole_run.hpp"
 
 namespace pairplot::testing {
@@ -26,11 +27,12 @@ struct Drawn {
 };
 
 Drawn drawUnder(const std::string& directory, const std::vector<std::string>& launcher,
-                const char* threads) {
+                const char* threads, const std::string& program) {
   WholeRunOptions options;
   options.arguments = {"large.dat"};
   options.workingDirectory = directory;
   options.launcher = launcher;
+  options.program = program;
   options.environment["PAIRPLOT_THREADS"] = threads;
   // Where the run's user may write them.
   const std::string snapshot = directory + "/large.png";
@@ -61,7 +63,11 @@ TEST(RefusedThreads, AFileOf20MegabytesDrawsAsWithOneThread) {
     content += std::to_string(i % 5000) + " " + std::to_string((i * 37) % 1001) + "\r\n";
   }
   writeFile(directory + "/large.dat", content);
-  const Drawn reference = drawUnder(directory, {}, "1");
+  // The other user may not reach the build (a clone in root's home): every
+  // run starts a copy it may reach.
+  const ProgramCopy copy;
+  ASSERT_NE(copy.program(), "") << copy.failure();
+  const Drawn reference = drawUnder(directory, {}, "1", copy.program());
   ASSERT_EQ(reference.exitStatus, 0) << reference.standardError;
   ASSERT_FALSE(reference.snapshot.empty());
 
@@ -77,7 +83,7 @@ TEST(RefusedThreads, AFileOf20MegabytesDrawsAsWithOneThread) {
     limits.push_back({"ulimit -u 1", {"/usr/bin/prlimit", "--nproc=1", "--"}});
   }
   for (const auto& [name, launcher] : limits) {
-    const Drawn drawn = drawUnder(directory, launcher, "8");
+    const Drawn drawn = drawUnder(directory, launcher, "8", copy.program());
     EXPECT_EQ(drawn.exitStatus, 0) << name << ": " << drawn.standardError;
     EXPECT_EQ(drawn.standardError, "") << name;
     EXPECT_TRUE(drawn.snapshot == reference.snapshot) << name << ": another picture";

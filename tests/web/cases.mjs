@@ -2,7 +2,9 @@
 // outcome of a run (the graph, "Error in data", the format screen, the
 // standard error report of each kind a page can meet, the not-found and
 // usage screens) and the hints after a run, under names as a person might
-// give them. Each case is { name, bytes }.
+// give them. Each case is { name, bytes }, and lineEnds: 'any' for a case
+// read with a lone line feed ending a line too (PAIRPLOT_LINE_ENDS=any, the
+// page's checkbox).
 
 // A small seeded generator, so that every run checks the same files.
 function generator(seed) {
@@ -105,6 +107,13 @@ export function generatedCases() {
   for (let i = 0; i < 4; i++) add('bom' + i + '.csv', Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), bytesOf(series(random, 10 + i))]));
   for (let i = 0; i < 3; i++) add('wide' + i + '.txt', Buffer.from('\ufeff' + series(random, 6 + i), 'utf16le'));
   for (let i = 0; i < 5; i++) add('ctrlz' + i + '.dat', bytesOf(series(random, 20) + '\x1a' + series(random, 5)));
+  // Read with a line feed alone ending a line too.
+  const any = (name, text) => cases.push({ name, bytes: bytesOf(text), lineEnds: 'any' });
+  for (let i = 0; i < 6; i++) any('lf' + i + '.dat', series(random, 3 + i * 30, { lineEnd: '\n' }));
+  for (let i = 0; i < 4; i++) any('crlf' + i + '.dat', series(random, 5 + i * 20));
+  for (let i = 0; i < 2; i++) any('cr' + i + '.dat', series(random, 8 + i, { lineEnd: '\r' }));
+  for (let i = 0; i < 2; i++) any('mixed' + i + '.dat', series(random, 10, { lineEnd: '\n' }) + '\r\n' + series(random, 10, { lineEnd: '\r' }));
+  for (let i = 0; i < 2; i++) any('lfjunk' + i + '.dat', series(random, 40, { junk: 0.2, lineEnd: '\n' }));
   for (let i = 0; i < 10; i++) {
     const noise = Buffer.alloc(50 + random.below(3000));
     for (let j = 0; j < noise.length; j++) noise[j] = random.below(256);

@@ -38,8 +38,9 @@ function placeCase(index, testCase) {
 }
 
 // The program on the in-memory display, in the case's directory.
-function runLinux(directory, name) {
+function runLinux(directory, name, lineEnds = 'dos') {
   const environment = { ...process.env, PAIRPLOT_DISPLAY: 'none', PAIRPLOT_THREADS: '1' };
+  environment.PAIRPLOT_LINE_ENDS = lineEnds;
   delete environment.VGA;
   delete environment.CGASNOWCHK;
   environment.PAIRPLOT_SNAPSHOT = path.join(work, 'snapshot.png');
@@ -69,8 +70,11 @@ function firstDifference(a, b) {
   return i;
 }
 
-async function checkCase(page, label, directory, file, name) {
-  const expected = runLinux(directory, name);
+async function checkCase(page, label, directory, file, name, lineEnds = 'dos') {
+  const expected = runLinux(directory, name, lineEnds);
+  await page.evaluate((any) => {
+    document.getElementById('any-line-ends').checked = any;
+  }, lineEnds === 'any');
   const state = await handFile(page, file);
   if ((state === 'graph') !== (expected.snapshot !== null)) {
     fail(label, `the page ${state === 'graph' ? 'showed' : 'did not show'} a graph, the program ${expected.snapshot ? 'did' : 'did not'}`);
@@ -92,7 +96,7 @@ async function checkCase(page, label, directory, file, name) {
   if (shown.screen !== expected.screen) fail(label, `screen\n${JSON.stringify(shown.screen)}\nnot\n${JSON.stringify(expected.screen)}`);
   if (shown.status !== expected.status) fail(label, `exit status ${shown.status}, the program's ${expected.status}`);
   if (shown.notes !== expected.notes) fail(label, `lines after the run\n${JSON.stringify(shown.notes)}\nnot\n${JSON.stringify(expected.notes)}`);
-  return { outcome: shown.outcome, screen: shown.screen, status: shown.status };
+  return { outcome: shown.outcome, screen: shown.screen, status: shown.status, lineEnds };
 }
 
 // What the cases reached, so that a change to them cannot quietly drop an
@@ -104,12 +108,13 @@ function coverage(results) {
     if (result.screen.includes('Error in data')) seen.add('error in data');
     const report = /^Error (\d+)/m.exec(result.screen);
     if (result.outcome === 'error-report' && report) seen.add('error ' + report[1]);
+    if (result.lineEnds === 'any' && result.outcome === 'complete') seen.add('any line ends');
   }
   return seen;
 }
 
 const required = ['complete', 'error in data', 'format', 'not-found', 'usage', 'error-report',
-  'error 15', 'error 54', 'error 244'];
+  'error 15', 'error 54', 'error 244', 'any line ends'];
 
 // The graph reduced to width x height as the rule for small spaces has it:
 // each shown pixel the highest colour index of the pixels under it.
@@ -253,7 +258,8 @@ async function main() {
     ];
     for (const [index, testCase] of cases.entries()) {
       const { directory, file } = placeCase(index, testCase);
-      results.push(await checkCase(page, `case ${index} ${JSON.stringify(testCase.name)}`, directory, file, testCase.name));
+      const label = `case ${index} ${JSON.stringify(testCase.name)}${testCase.lineEnds ? ' (' + testCase.lineEnds + ')' : ''}`;
+      results.push(await checkCase(page, label, directory, file, testCase.name, testCase.lineEnds));
     }
     const seen = coverage(results);
     for (const outcome of required) if (!seen.has(outcome)) fail('coverage', `no case reached ${outcome}`);

@@ -38,6 +38,12 @@
     timings: [], // [name, milliseconds to the picture on the canvas] per run
   };
 
+  function sizeText(bytes) {
+    if (bytes < 1000) return bytes + ' bytes';
+    if (bytes < 1e6) return (bytes / 1e3).toFixed(1) + ' kB';
+    return (bytes / 1e6).toFixed(1) + ' MB';
+  }
+
   function setState(state) {
     document.body.dataset.state = state;
   }
@@ -100,7 +106,7 @@
     page.result = null;
     save.disabled = true;
     cancel.hidden = false;
-    progress.textContent = 'Reading ' + file.name + '…';
+    progress.textContent = 'Reading ' + file.name + ' (' + sizeText(file.size) + ')…';
     setState('running');
     if (!page.ready) {
       page.waiting = file;
@@ -115,7 +121,8 @@
     }
     // Cancelled, or another file handed over, while this one was read.
     if (handing !== page.handing) return;
-    page.worker.postMessage({ kind: 'run', handing, name: file.name, bytes }, [bytes]);
+    const anyLineEnds = element('any-line-ends').checked;
+    page.worker.postMessage({ kind: 'run', handing, name: file.name, bytes, anyLineEnds }, [bytes]);
     page.busy = true;
   }
 

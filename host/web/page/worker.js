@@ -16,7 +16,7 @@ function text(pointer) {
   return engine.UTF8ToString(pointer);
 }
 
-function runFile(handing, name, buffer) {
+function runFile(handing, name, buffer, anyLineEnds) {
   if (run) engine._pageRunFree(run);
   run = 0;
   const nameBytes = new TextEncoder().encode(name);
@@ -24,7 +24,7 @@ function runFile(handing, name, buffer) {
   const data = copyIn(new Uint8Array(buffer));
   // The run takes the file's bytes; the name it copies.
   if (namePointer && data) {
-    run = engine._pageRunFile(namePointer, nameBytes.length, data, buffer.byteLength);
+    run = engine._pageRunFile(namePointer, nameBytes.length, data, buffer.byteLength, anyLineEnds ? 1 : 0);
   } else if (data) {
     engine._free(data);
   }
@@ -69,7 +69,7 @@ function picture(request) {
 
 onmessage = (event) => {
   const request = event.data;
-  if (request.kind === 'run') runFile(request.handing, request.name, request.bytes);
+  if (request.kind === 'run') runFile(request.handing, request.name, request.bytes, request.anyLineEnds);
   else if (request.kind === 'picture') picture(request);
 };
 

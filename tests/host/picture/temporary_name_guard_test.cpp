@@ -12,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "tests/support/emulation.hpp"
 #include "tests/support/whole_run.hpp"
 
 namespace pairplot {
@@ -50,8 +52,12 @@ std::size_t filesIn(const std::string& folder) {
 }
 
 TEST(TemporaryNameGuard, EveryEndingSignalRemovesTheFileAndStillEndsTheProcess) {
-  for (const int signal : {SIGHUP, SIGINT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
-                           SIGPROF, SIGXFSZ, SIGIO, SIGPWR, SIGRTMIN, SIGRTMAX}) {
+  std::vector<int> signals{SIGHUP,    SIGINT,  SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+                           SIGVTALRM, SIGPROF, SIGXFSZ, SIGIO,   SIGPWR,  SIGRTMIN};
+  // qemu-user keeps the highest real-time signals for itself: a program it
+  // runs never receives them.
+  if (!testing::underEmulation()) signals.push_back(SIGRTMAX);
+  for (const int signal : signals) {
     SCOPED_TRACE(strsignal(signal));
     const std::string folder = testing::temporaryDirectory();
     const Ended ended = createThenSignal(folder, signal, false);

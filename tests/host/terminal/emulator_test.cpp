@@ -55,12 +55,13 @@ class EmulatorRun : public ::testing::Test {
   // PAIRPLOT_DISPLAY, or "" for the default.
   // before is shell commands run first; a terminal that stays open after the
   // run keeps its screen and history to be looked at.
+  // prefix goes before the command (env -i ..., say).
   std::string writeScript(const std::string& display = "", const std::string& before = "",
-                          bool stayOpen = false) const {
+                          bool stayOpen = false, const std::string& prefix = "") const {
     std::ostringstream script;
     script << "cd '" << directory_ << "'\n"
            << "printf '\\033]2;user title\\033\\\\'\n"
-           << before;
+           << before << prefix;
     if (!display.empty()) script << "PAIRPLOT_DISPLAY=" << display << " ";
     script << "PAIRPLOT_SNAPSHOT='" << file("snapshot.png") << "' '" << PAIRPLOT_BINARY
            << "' wave.dat\n"
@@ -314,6 +315,24 @@ TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {
   expectKeyEndsTheRun();
   // Only what went through the passthrough reached xterm: tmux took no
   // string sequence for the pane's title.
+  EXPECT_EQ(tmux.paneTitle(), "user title");
+}
+
+// After ssh from the pane or env -i, only TERM says tmux: tmux names itself
+// in its answer, and the terminal outside is asked through the passthrough,
+// which is on here. The picture comes through, and the pane keeps its title.
+TEST_F(EmulatorRun, XtermThroughTmuxKnownOnlyByTermTheSameHolds) {
+  if (!testing::TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
+  testing::TmuxPane tmux(120, 45, true);
+  std::vector<std::string> command = tmux.tmuxCommand();
+  command.insert(command.end(),
+                 {"new-session", "sh " + writeScript("", "", false,
+                                                     "env -i PATH=/usr/bin:/bin "
+                                                     "TERM=tmux-256color LANG=C.UTF-8 ")});
+  startXterm(command);
+  if (IsSkipped()) return;
+  expectSnapshotOnScreen();
+  expectKeyEndsTheRun();
   EXPECT_EQ(tmux.paneTitle(), "user title");
 }
 

@@ -110,6 +110,29 @@ TEST_F(WindowFallback, WindowAskedForAKeyOnTheTerminalEndsTheRunAndNothingIsLeft
   EXPECT_EQ(screen.find_first_of("xyz", screen.find('\n')), std::string::npos) << screen;
 }
 
+// Started in the background from an interactive shell, the run leaves the
+// terminal to the shell (taking it would stop the run): the window's key
+// ends it.
+TEST_F(WindowFallback, WindowAskedForInTheBackgroundLeavesTheTerminalAlone) {
+  pane_ = std::make_unique<TmuxPane>(80, 25);
+  testing::writeFile(pane_->directory() + "/graph.dat", "0,0\r\n1,3\r\n2,1\r\n3,4\r\n4,2\r\n");
+  pane_->startShell();
+  pane_->typeLine("cd " + TmuxPane::shellQuoted(pane_->directory()) +
+                  "; stty -a > settings-before");
+  pane_->typeLine("DISPLAY=" + display_->display() + " PAIRPLOT_DISPLAY=window LSAN_OPTIONS=" +
+                  TmuxPane::shellQuoted(PAIRPLOT_WINDOW_LEAK_OPTIONS) + " " +
+                  pane_->pairplotCommand({"graph.dat"}) + " &");
+  const auto window = display_->waitForWindow("Pairplotter version 1.0", std::chrono::seconds(10));
+  ASSERT_TRUE(window.has_value()) << pane_->screenText();
+  ASSERT_TRUE(display_->typeKeys(*window, {"b"}));
+  pane_->typeLine(
+      "wait $!; echo $? > status; stty -a > settings-after; : > left-as-input; touch done");
+  ASSERT_TRUE(pane_->waitDone()) << pane_->screenText();
+  EXPECT_EQ(pane_->exitStatus(), 0) << pane_->screenText();
+  EXPECT_EQ(pane_->screenText().find("Stopped"), std::string::npos) << pane_->screenText();
+  EXPECT_EQ(pane_->settingsAfter(), pane_->settingsBefore());
+}
+
 // Ctrl-C in the window is the interrupt, as on the terminal: the run ends
 // with 130, and the terminal is given back.
 TEST_F(WindowFallback, CtrlCInTheWindowEndsTheRunAsOnTheTerminal) {

@@ -1,0 +1,194 @@
+// The Windows host's own rooms, run under wine: the DOS files through the
+// Windows file API (letter case, folders, devices, a pipe kept in a file that
+// deletes itself), positioned reads, output files, and the keys of the window.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "host/files/host_files.hpp"
+#include "host/picture/output_file.hpp"
+#include "host/windows/window_keys.hpp"
+#include "platform/shared_reads.hpp"
+#include "tests/support/files.hpp"
+#include "tests/support/whole_run.hpp"
+
+namespace pairplot {
+namespace {
+
+using testing::readWholeFile;
+using testing::temporaryDirectory;
+using testing::writeFile;
+
+std::string upperCased(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+// Everything a name gives through the DOS services, 128 bytes a read.
+std::string readThrough(HostDosFiles& files, DosHandle handle) {
+  std::string content;
+  std::uint8_t buffer[128];
+  for (;;) {
+    EXPECT_TRUE(files.seek(handle, content.size()).ok());
+    std::size_t delivered = 0;
+    EXPECT_TRUE(files.read(handle, buffer, delivered).ok());
+    if (delivered == 0) return content;
+    content.append(reinterpret_cast<const char*>(buffer), delivered);
+  }
+}
+
+TEST(WindowsFiles, OpenTheNameAsDosFormedItWhateverItsCase) {
+  const std::string directory = temporaryDirectory();
+  std::filesystem::create_directories(directory + "\\Data");
+  std::string content;
+  for (int i = 0; i < 20000; ++i) content += std::to_string(i) + " 1\r\n";
+  writeFile(directory + "\\Data\\Run1.dat", content);
+  HostDosFiles files;
+  for (const std::string& name : {directory + "\\Data\\Run1.dat", directory + "/data/run1.dat"}) {
+    DosHandle handle = 0;
+    ASSERT_TRUE(files.open(upperCased(name), handle).ok()) << name;
+    EXPECT_EQ(readThrough(files, handle), content);
+    std::uint16_t info = 0;
+    ASSERT_TRUE(files.deviceInfo(handle, info).ok());
+    EXPECT_EQ(info & device_info::isCharacterDevice, 0);
+    EXPECT_TRUE(files.close(handle).ok());
+  }
+}
+
+TEST(WindowsFiles, MapTheHostsFailuresOntoDosErrors) {
+  const std::string directory = temporaryDirectory();
+  const struct {
+    std::string name;
+    std::uint16_t error;
+  } rows[] = {
+      {directory + "\\MISSING.DAT", dos_error::fileNotFound},
+      {directory + "\\NO-SUCH-FOLDER\\A.DAT", dos_error::pathNotFound},
+      {directory, dos_error::accessDenied},
+      {"", dos_error::fileNotFound},
+  };
+  HostDosFiles files;
+  for (const auto& row : rows) {
+    DosHandle handle = 0;
+    const DosStatus status = files.open(row.name, handle);
+    EXPECT_TRUE(status.failed) << row.name;
+    EXPECT_EQ(status.extendedError, row.error) << row.name;
+  }
+}
+
+TEST(WindowsFiles, NulIsACharacterDeviceWithNothingToRead) {
+  HostDosFiles files;
+  DosHandle handle = 0;
+  ASSERT_TRUE(files.open("NUL", handle).ok());
+  std::uint16_t info = 0;
+  ASSERT_TRUE(files.deviceInfo(handle, info).ok());
+  EXPECT_NE(info & device_info::isCharacterDevice, 0);
+  EXPECT_EQ(info & device_info::notAtEnd, 0);
+  EXPECT_TRUE(files.close(handle).ok());
+}
+
+// A named pipe is read once, into a file that both opens read and that is
+// gone once the files are closed.
+TEST(WindowsFiles, APipeIsKeptInAFileThatDeletesItself) {
+  const std::string spool = temporaryDirectory();
+  const std::string pipeName =
+      "\\\\.\\PIPE\\PAIRPLOT-TEST-" + std::to_string(::GetCurrentProcessId());
+  const HANDLE server = ::CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_OUTBOUND,
+                                           PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  std::string content;
+  for (int i = 0; i < 30000; ++i) content += std::to_string(i) + " 2\r\n";
+  std::thread writer([&] {
+    ::ConnectNamedPipe(server, nullptr);
+    DWORD written = 0;
+    ::WriteFile(server, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    ::CloseHandle(server);
+  });
+  {
+    HostDosFiles files(spool);
+    for (int pass = 0; pass < 2; ++pass) {
+      DosHandle handle = 0;
+      ASSERT_TRUE(files.open(pipeName, handle).ok())
+          << files.lastOpen().hostError << " " << files.lastOpen().spoolFailure;
+      EXPECT_EQ(readThrough(files, handle), content) << "pass " << pass;
+      SharedReads* shared = files.sharedReads(handle);
+      ASSERT_NE(shared, nullptr);
+      std::uint64_t size = 0;
+      EXPECT_TRUE(shared->size(size).ok());
+      EXPECT_EQ(size, content.size());
+      EXPECT_TRUE(files.close(handle).ok());
+    }
+    EXPECT_TRUE(files.lastOpen().stream);
+    EXPECT_FALSE(std::filesystem::is_empty(spool));
+  }
+  writer.join();
+  EXPECT_TRUE(std::filesystem::is_empty(spool));
+}
+
+TEST(WindowsFiles, SharedReadsReadAtAnyOffset) {
+  const std::string path = temporaryDirectory() + "\\F.DAT";
+  std::string content;
+  for (int i = 0; i < 100000; ++i) content += static_cast<char>('a' + i % 26);
+  writeFile(path, content);
+  HostDosFiles files;
+  DosHandle handle = 0;
+  ASSERT_TRUE(files.open(path, handle).ok());
+  SharedReads* shared = files.sharedReads(handle);
+  ASSERT_NE(shared, nullptr);
+  for (const std::uint64_t offset : {0u, 1u, 65535u, 65536u, 99990u, 100000u, 200000u}) {
+    std::uint8_t buffer[20] = {};
+    std::size_t delivered = 0;
+    ASSERT_TRUE(shared->readAt(offset, buffer, delivered).ok());
+    const std::string expected = offset < content.size() ? content.substr(offset, 20) : "";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), delivered), expected) << offset;
+  }
+  EXPECT_TRUE(files.close(handle).ok());
+}
+
+TEST(WindowsOutputFiles, ReplaceAFileWholeAndWriteADeviceInPlace) {
+  const std::string directory = temporaryDirectory();
+  const std::string path = directory + "\\out.png";
+  writeFile(path, "old and longer");
+  const std::string bytes = "new";
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           bytes.size());
+  EXPECT_EQ(writeOutputFile(path, data), "");
+  EXPECT_EQ(readWholeFile(path), "new");
+  // Nothing but the file is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1);
+  EXPECT_EQ(writeOutputFile("NUL", data), "");
+  EXPECT_NE(writeOutputFile(directory + "\\no-such-folder\\out.png", data), "");
+}
+
+TEST(WindowKeys, TypedCharactersAreTheirCodePage437Codes) {
+  const struct {
+    wchar_t typed;
+    std::optional<std::uint8_t> code;
+  } rows[] = {
+      {L'a', 'a'},       {L'A', 'A'},       {L'\r', 13},
+      {L'\x1b', 27},     {L'\b', 8},        {L'\t', 9},
+      {L'\x01', 1},      {L'\u00e9', 0x82}, {L'\u00fc', 0x81},
+      {L'\u00a3', 0x9C}, {L'\u20ac', 0},    {L'\xd83d', std::nullopt},  // a surrogate's first half
+      {L'\xde00', 0},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(codeOfTypedCharacter(row.typed), row.code) << static_cast<unsigned>(row.typed);
+  }
+}
+
+TEST(WindowKeys, OnlyKeysThatTypeNothingAndAreKeysAloneStandForZero) {
+  EXPECT_TRUE(isKeyWithoutCharacter(VK_LEFT, false));
+  EXPECT_TRUE(isKeyWithoutCharacter(VK_F1, false));
+  EXPECT_FALSE(isKeyWithoutCharacter('A', true));
+  EXPECT_FALSE(isKeyWithoutCharacter(VK_SHIFT, false));
+  EXPECT_FALSE(isKeyWithoutCharacter(VK_CONTROL, false));
+  EXPECT_FALSE(isKeyWithoutCharacter(VK_CAPITAL, false));
+}
+
+}  // namespace
+}  // namespace pairplot

@@ -1,0 +1,151 @@
+// The whole run on Windows: the program started with CreateProcessW, its
+// standard input the NUL device and its outputs in files, in an
+// environment of this process's own (the system's variables that Windows
+// programs need) with the test's settings on top.
+#include <windows.h>
+
+#include <atomic>
+#include <cwchar>
+#include <filesystem>
+#include <stdexcept>
+
+#include "host/windows/wide_text.hpp"
+#include "tests/support/whole_run.hpp"
+
+#ifndef PAIRPLOT_BINARY
+#error "PAIRPLOT_BINARY must name the pairplot executable"
+#endif
+
+namespace pairplot::testing {
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char c : text) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+struct TemporaryRoot {
+  std::filesystem::path path;
+  TemporaryRoot() {
+    const auto base = std::filesystem::temp_directory_path();
+    for (unsigned attempt = 0; path.empty(); ++attempt) {
+      const auto candidate = base / ("pairplot-test-" + std::to_string(::GetCurrentProcessId()) +
+                                     "-" + std::to_string(attempt));
+      if (std::filesystem::create_directory(candidate)) path = candidate;
+    }
+  }
+  ~TemporaryRoot() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// This process's variables, those of the program's settings left out, then
+// the run's.
+std::wstring environmentBlock(const std::map<std::string, std::string>& settings) {
+  std::wstring block;
+  wchar_t* const own = ::GetEnvironmentStringsW();
+  for (const wchar_t* entry = own; entry != nullptr && *entry != L'\0';
+       entry += std::wcslen(entry) + 1) {
+    if (std::wcsncmp(entry, L"PAIRPLOT_", 9) == 0) continue;
+    block += entry;
+    block += L'\0';
+  }
+  if (own != nullptr) ::FreeEnvironmentStringsW(own);
+  for (const auto& [name, value] : settings) {
+    block += wideText(name + "=" + value, CP_ACP);
+    block += L'\0';
+  }
+  block += L'\0';
+  return block;
+}
+
+// The command line as a user types it: the program's name in quotes, then
+// the arguments with a blank between each two, so that the program's tail
+// is what the Linux build joins from its arguments.
+std::wstring commandLine(const std::vector<std::string>& words) {
+  std::wstring line = L"\"" + wideText(words.front(), CP_ACP) + L"\"";
+  for (std::size_t i = 1; i < words.size(); ++i) line += L" " + wideText(words[i], CP_ACP);
+  return line;
+}
+
+HANDLE inheritableFile(const std::string& path, DWORD access, DWORD creation) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return ::CreateFileW(wideText(path, CP_ACP).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &inherit, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+int runToEnd(const std::vector<std::string>& words, const std::wstring& environment,
+             const std::string& directory, const std::string& outPath, const std::string& errPath) {
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdInput = inheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
+  start.hStdOutput = inheritableFile(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+  start.hStdError = inheritableFile(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+  std::wstring line = commandLine(words);
+  std::wstring block = environment;
+  PROCESS_INFORMATION process{};
+  const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(),
+                                        wideText(directory, CP_ACP).c_str(), &start, &process);
+  for (HANDLE handle : {start.hStdInput, start.hStdOutput, start.hStdError}) ::CloseHandle(handle);
+  if (!started) throw std::runtime_error("cannot start " + words.front());
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  ::GetExitCodeProcess(process.hProcess, &status);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return static_cast<int>(status);
+}
+
+}  // namespace
+
+std::string temporaryDirectory() {
+  static TemporaryRoot root;
+  static std::atomic<int> counter = 0;
+  const std::filesystem::path path = root.path / std::to_string(++counter);
+  std::filesystem::create_directories(path);
+  return path.string();
+}
+
+WholeRun runPairplot(const WholeRunOptions& options) {
+  WholeRun run;
+  const std::string outputs = temporaryDirectory();
+  const std::string directory =
+      options.workingDirectory.empty() ? temporaryDirectory() : options.workingDirectory;
+  const std::string screenPath = outputs + "\\screen.txt";
+  run.snapshotPath = outputs + "\\snapshot.png";
+
+  std::map<std::string, std::string> settings{
+      {"PAIRPLOT_DISPLAY", "none"},
+      {"PAIRPLOT_SCREEN", screenPath},
+  };
+  if (options.snapshot) settings["PAIRPLOT_SNAPSHOT"] = run.snapshotPath;
+  for (const auto& [name, value] : options.environment) settings[name] = value;
+
+  std::vector<std::string> words = options.launcher;
+  words.push_back(options.program.empty() ? std::string(PAIRPLOT_BINARY) : options.program);
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  const std::string outPath = outputs + "\\stdout";
+  const std::string errPath = outputs + "\\stderr";
+  run.exitStatus = runToEnd(words, environmentBlock(settings), directory, outPath, errPath);
+  run.standardOutput = readWholeFile(outPath);
+  run.standardError = readWholeFile(errPath);
+  run.screen = splitLines(readWholeFile(screenPath));
+  run.snapshotWritten = std::filesystem::exists(run.snapshotPath);
+  return run;
+}
+
+}  // namespace pairplot::testing
