@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/work_pool.hpp"
+#include "core/worker_signals.hpp"
 #include "platform/check.hpp"
 
 namespace pairplot {
@@ -94,6 +95,7 @@ void WorkPool::run(std::size_t tasks, const Task& task, const std::function<void
 }
 
 void WorkPool::Crew::serve(unsigned worker) {
+  keepOutsideSignalsFromThisThread();
   std::uint64_t lastJob = 0;
   std::unique_lock lock(mutex);
   for (;;) {

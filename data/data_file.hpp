@@ -58,8 +58,10 @@ class DataFileAccess {
   // readLine or atEndOfFile (which may refill the record): it lives in a
   // buffer owned by this object, so reading a line allocates nothing. The
   // buffer goes on for at least textPadding bytes after the line (see
-  // PaddedText).
-  Text readLine(const SourceSite& site = SourceSite::current()) {
+  // PaddedText). Always inlined into the passes' loops: the test for a line
+  // ended by a lone line feed makes it look too large to the compiler, but
+  // a line ended by a carriage return never reaches that test.
+  [[gnu::always_inline]] Text readLine(const SourceSite& site = SourceSite::current()) {
     // The usual line, inline: a disk file's, ended by a carriage return that
     // is not the buffer's last byte, so that no refill is needed to look for
     // a line feed after it. Its end is the lowest line end pending; the stop
@@ -178,7 +180,6 @@ class DataFileAccess {
   DosFiles* dos_;
   Keyboard* keyboard_;
   ErrorState* errors_;
-  LineEnds lineEnds_;
   // File number 1, meaningful while open_; a fresh DataFile while closed.
   DataFile file_;
   bool open_ = false;
@@ -191,6 +192,9 @@ class DataFileAccess {
   std::array<char, nameLimit> name_{};
   Text lineTooLong_;
   char key_ = 0;
+  // After the members the lines are read through, so that they lie where
+  // they did before the rule could be chosen.
+  LineEnds lineEnds_;
   // A device's last line ended with a carriage return (LineEnds::any only).
   bool deviceFeedMayFollow_ = false;
   // A device's byte taken to look for that line feed, not yet handed out.
