@@ -109,8 +109,12 @@ std::optional<std::pair<int, int>> Xvfb::windowSize(unsigned long window) const 
 bool Xvfb::typeKeys(unsigned long window, const std::vector<std::string>& keys) const {
   // Without a window manager the keyboard goes where the focus is set; the
   // keys then travel as real key presses through the server's test extension.
-  std::vector<std::string> command{"xdotool", "windowfocus", std::to_string(window),
-                                   "key",     "--delay",     "20"};
+  // A window is found by its title as soon as it exists, which may be before
+  // it is mapped, and the focus can only be given to a window on the screen:
+  // so the focus is asked for until it is taken, and only then the keys go.
+  const std::string id = std::to_string(window);
+  if (!waitUntil([&] { return run({"xdotool", "windowfocus", id}).status == 0; })) return false;
+  std::vector<std::string> command{"xdotool", "windowfocus", id, "key", "--delay", "20"};
   command.insert(command.end(), keys.begin(), keys.end());
   return run(command).status == 0;
 }

@@ -100,8 +100,10 @@ TEST_F(WindowFallback, WindowAskedForAKeyOnTheTerminalEndsTheRunAndNothingIsLeft
   start("window");
   ASSERT_TRUE(testing::waitUntil([&] { return testing::fileExists(snapshot_); }));
   ASSERT_TRUE(display_->waitForWindow("Pairplotter version 1.0", std::chrono::seconds(10)));
-  pane_->sendKeys({"x"});
-  pane_->sendKeys({"y", "z"});
+  // One write of three keys: all of them arrive while the run still reads
+  // the terminal. Keys sent by a later command could arrive after the run has
+  // ended, and would then rightly be the shell's.
+  pane_->sendKeys({"-l", "xyz"});
   ASSERT_TRUE(pane_->waitDone()) << pane_->screenText();
   EXPECT_EQ(pane_->exitStatus(), 0);
   EXPECT_EQ(pane_->settingsAfter(), pane_->settingsBefore());
