@@ -92,6 +92,11 @@ async function checkCase(page, label, directory, file, name, lineEnds = 'dos') {
     await page.keyboard.press('x');
     await page.waitForFunction(() => document.body.dataset.state === 'done', { polling: 'mutation' });
   }
+  // Once the run has ended, the text screen is what is shown: the graph of
+  // this run or of an earlier one is gone from the page.
+  const graphShown = await page.evaluate(
+    () => getComputedStyle(document.getElementById('graph')).display !== 'none');
+  if (graphShown) fail(label, 'the graph is still shown after the run ended');
   const shown = await shownOutcome(page);
   if (shown.screen !== expected.screen) fail(label, `screen\n${JSON.stringify(shown.screen)}\nnot\n${JSON.stringify(expected.screen)}`);
   if (shown.status !== expected.status) fail(label, `exit status ${shown.status}, the program's ${expected.status}`);
