@@ -19,13 +19,6 @@ namespace pairplot {
 
 namespace {
 
-// The first handles belong to standard input, output, error, AUX and PRN.
-constexpr DosHandle firstFileHandle = 5;
-
-// Device-information words: a file on drive C: not yet written to; a
-// character device with input left, in raw mode.
-constexpr std::uint16_t diskFileInfo = 0x0042;
-
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
@@ -187,25 +180,6 @@ HostDosFiles::~HostDosFiles() {
   for (auto& [path, fd] : spools_) ::close(fd);
 }
 
-std::optional<DosHandle> HostDosFiles::freeHandle() const {
-  // DOS hands out the lowest free handle.
-  DosHandle handle = firstFileHandle;
-  for (const auto& [used, file] : files_) {
-    if (used != handle) break;
-    if (handle == std::numeric_limits<DosHandle>::max()) return std::nullopt;
-    ++handle;
-  }
-  return handle;
-}
-
-HostDosFiles::OpenFile* HostDosFiles::findInMap(DosHandle handle) {
-  const auto found = files_.find(handle);
-  if (found == files_.end()) return nullptr;
-  lastHandle_ = handle;
-  lastFile_ = &found->second;
-  return lastFile_;
-}
-
 DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
   lastOpen_ = OpenFacts{};
   const bool standardInput = !standardInputName_.empty() && name == standardInputName_;
@@ -310,39 +284,6 @@ DosStatus HostDosFiles::deviceHasInput(OpenFile& file, bool& hasInput) {
   return DosStatus::success();
 }
 
-DosStatus HostDosFiles::deviceInfo(DosHandle handle, std::uint16_t& info) {
-  OpenFile* const open = find(handle);
-  if (open == nullptr) return DosStatus::failure(dos_error::invalidHandle);
-  OpenFile& file = *open;
-  if (!file.characterDevice) {
-    info = diskFileInfo;
-    return DosStatus::success();
-  }
-  bool hasInput = false;
-  const DosStatus status = deviceHasInput(file, hasInput);
-  info = device_info::isCharacterDevice;
-  if (hasInput) info |= device_info::notAtEnd;
-  if (file.rawMode) info |= device_info::rawMode;
-  return status;
-}
-
-DosStatus HostDosFiles::setDeviceInfo(DosHandle handle, std::uint16_t info) {
-  OpenFile* const file = find(handle);
-  if (file == nullptr) return DosStatus::failure(dos_error::invalidHandle);
-  if (!file->characterDevice) return DosStatus::failure(dos_error::invalidFunction);
-  // Raw mode only says that DOS passes the bytes through unprocessed, which
-  // the host does anyway.
-  file->rawMode = (info & device_info::rawMode) != 0;
-  return DosStatus::success();
-}
-
-DosStatus HostDosFiles::seek(DosHandle handle, std::uint64_t offset) {
-  OpenFile* const file = find(handle);
-  if (file == nullptr) return DosStatus::failure(dos_error::invalidHandle);
-  file->position = offset;  // a device has no position: no effect on it
-  return DosStatus::success();
-}
-
 DosStatus HostDosFiles::loadBlock(OpenFile& file, std::uint64_t offset) {
   const std::uint64_t start = offset - offset % hostBlockSize;
   file.blockLoaded = false;
@@ -374,27 +315,6 @@ DosStatus HostDosFiles::loadBlock(OpenFile& file, std::uint64_t offset) {
   return DosStatus::success();
 }
 
-DosStatus HostDosFiles::readDisk(OpenFile& file, std::span<std::uint8_t> buffer,
-                                 std::size_t& delivered) {
-  while (delivered < buffer.size()) {
-    const bool cached = file.blockLoaded && file.position >= file.blockStart &&
-                        file.position < file.blockStart + file.blockValid;
-    if (!cached) {
-      // Past the cached data the host is asked again, so a file that grows
-      // while it is read shows its new bytes as DOS would.
-      if (const DosStatus status = loadBlock(file, file.position); !status.ok()) return status;
-      if (file.position >= file.blockStart + file.blockValid) break;  // the end of the file
-    }
-    const auto offset = static_cast<std::size_t>(file.position - file.blockStart);
-    const std::size_t count = std::min(buffer.size() - delivered, file.blockValid - offset);
-    std::memcpy(buffer.data() + delivered, file.block.data() + offset, count);
-    delivered += count;
-    file.position += count;
-    if (file.blockValid < hostBlockSize && offset + count == file.blockValid) break;
-  }
-  return DosStatus::success();
-}
-
 DosStatus HostDosFiles::readDevice(OpenFile& file, std::span<std::uint8_t> buffer,
                                    std::size_t& delivered) {
   if (buffer.empty()) return DosStatus::success();
@@ -408,33 +328,6 @@ DosStatus HostDosFiles::readDevice(OpenFile& file, std::span<std::uint8_t> buffe
   if (n < 0) return DosStatus::deviceError(critical_error::readFault);
   delivered = static_cast<std::size_t>(n);
   return DosStatus::success();
-}
-
-DosStatus HostDosFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,
-                             std::size_t& delivered) {
-  delivered = 0;
-  OpenFile* const open = find(handle);
-  if (open == nullptr) return DosStatus::failure(dos_error::invalidHandle);
-  OpenFile& file = *open;
-  if (file.characterDevice) return readDevice(file, buffer, delivered);
-  // The usual read, wholly inside the block that holds the reads before it.
-  if (file.blockLoaded && file.position >= file.blockStart) {
-    const std::uint64_t offset = file.position - file.blockStart;
-    if (offset < file.blockValid && buffer.size() <= file.blockValid - offset) {
-      std::memcpy(buffer.data(), file.block.data() + offset, buffer.size());
-      delivered = buffer.size();
-      file.position += buffer.size();
-      return DosStatus::success();
-    }
-  }
-  return readDisk(file, buffer, delivered);
-}
-
-SharedReads* HostDosFiles::sharedReads(DosHandle handle) {
-  OpenFile* const file = find(handle);
-  if (file == nullptr || file->characterDevice) return nullptr;
-  if (!file->shared) file->shared = std::make_unique<HostSharedReads>(file->fd);
-  return file->shared.get();
 }
 
 DosStatus HostDosFiles::close(DosHandle handle) {
