@@ -25,7 +25,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::openControlling(std::string& why
   return std::make_unique<TerminalDevice>(fd, true);
 }
 
-TerminalDevice::TerminalDevice(int fd, bool ownsDescriptor)
+TerminalDevice::TerminalDevice(TerminalHandle fd, bool ownsDescriptor)
     : fd_(fd), ownsDescriptor_(ownsDescriptor) {
   if (::tcgetattr(fd_, &original_) != 0) broken_ = true;
   raw_ = original_;
@@ -93,5 +93,14 @@ TerminalSize TerminalDevice::size() const {
   if (::ioctl(fd_, TIOCGWINSZ, &window) != 0) return {};
   return {window.ws_col, window.ws_row, window.ws_xpixel, window.ws_ypixel};
 }
+
+bool TerminalDevice::inForeground() const { return ::tcgetpgrp(fd_) == ::getpgrp(); }
+
+void TerminalDevice::discardTyped() { ::tcflush(fd_, TCIFLUSH); }
+
+bool TerminalDevice::answersQueries() { return true; }
+
+// Only the terminal knows where its cursor is: it must be asked.
+std::optional<CursorPosition> TerminalDevice::cursor() const { return std::nullopt; }
 
 }  // namespace pairplot

@@ -1,8 +1,5 @@
 #include "host/terminal/terminal_key_input.hpp"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -30,7 +27,7 @@ void TerminalKeyInput::begin() {
   // A run started in the background (pairplot data &) leaves the terminal to
   // the shell's foreground: changing its settings or reading it would stop
   // the program (SIGTTOU, SIGTTIN). The window alone has the keys then.
-  if (::tcgetpgrp(device_->descriptor()) != ::getpgrp()) return;
+  if (!device_->inForeground()) return;
   // The signals' handlers put the settings back before the process goes
   // (Ctrl-C typed here included) and raw mode again after fg.
   signals_.emplace(device_->descriptor(), device_->originalSettings());
@@ -56,7 +53,7 @@ void TerminalKeyInput::end() {
   if (!signals_) return;
   // Keys typed after the one that ended the wait would otherwise reach the
   // shell as the start of its next command line.
-  ::tcflush(device_->descriptor(), TCIFLUSH);
+  device_->discardTyped();
   device_->leaveRaw();
   signals_.reset();
 }

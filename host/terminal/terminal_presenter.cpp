@@ -72,11 +72,18 @@ void TerminalPresenter::engage() {
   engaged_ = true;
   writePlainText();
   signals_.emplace(device_->descriptor(), device_->originalSettings());
-  plan_ = planQueries(identity_, identity_.insideTmux && tmuxAllowsPassthrough(identity_));
-  replies_ = ReplyScanner(formsAsked(plan_));
-  answers_ = askTerminal(*device_, plan_, options_.queryTimeoutMs, replies_);
-  throughTmux_ = identity_.insideTmux;
-  if (identity_.multiplexerByTerm && tmuxAnswered(answers_)) askOuterTerminal();
+  if (device_->answersQueries()) {
+    plan_ = planQueries(identity_, identity_.insideTmux && tmuxAllowsPassthrough(identity_));
+    replies_ = ReplyScanner(formsAsked(plan_));
+    answers_ = askTerminal(*device_, plan_, options_.queryTimeoutMs, replies_);
+    throughTmux_ = identity_.insideTmux;
+    if (identity_.multiplexerByTerm && tmuxAnswered(answers_)) askOuterTerminal();
+  } else {
+    // Nothing is asked: the terminal shows text, as far as the program knows.
+    plan_ = QueryPlan{.askKitty = false, .passthrough = false, .askCursor = false};
+    replies_ = ReplyScanner(formsAsked(plan_));
+  }
+  if (!answers_.cursor) answers_.cursor = device_->cursor();
   replies_.watchEvents();
   decideAbilities();
 

@@ -122,7 +122,8 @@ void installForCrash(int signal) {
 
 }  // namespace
 
-TerminalSignals::TerminalSignals(int fd, const termios& original) : fd_(fd), original_(original) {
+TerminalSignals::TerminalSignals(TerminalHandle fd, const TerminalSettings& original)
+    : fd_(fd), original_(original) {
   resumeSettings_[0] = original;
   resumeSettings_[1] = original;
   activeTerminal = this;
@@ -162,11 +163,13 @@ void TerminalSignals::prepareRestore(std::string_view bytes) {
   fill(restore_, restoreSlot_, bytes);
 }
 
-void TerminalSignals::prepareResume(std::string_view bytes, const termios* settings) {
+void TerminalSignals::prepareResume(std::string_view bytes, const TerminalSettings* settings) {
   fill(resume_, resumeSlot_, bytes);
   if (settings != nullptr) resumeSettings_[1] = *settings;
   resumeRaw_ = settings != nullptr;
 }
+
+bool TerminalSignals::takeResized() { return resized_.exchange(false); }
 
 void TerminalSignals::restoreNow() {
   const Prepared& slot = restore_[static_cast<std::size_t>(restoreSlot_.load())];

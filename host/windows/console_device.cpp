@@ -1,0 +1,266 @@
+// The user's terminal on Windows: the console the program was started in,
+// reached through CONIN$ and CONOUT$ whatever its standard streams are.
+//
+// Output: UTF-8 written as UTF-16, with the console's escape sequences
+// (ENABLE_VIRTUAL_TERMINAL_PROCESSING) turned on with the first sequence
+// sent. Input: the console's key presses, read as input records. In the
+// terminal input mode (ENABLE_VIRTUAL_TERMINAL_INPUT) a key comes as the
+// characters a terminal would send for it, replies to queries included;
+// otherwise a key that types no character is handed on as an escape
+// sequence, so the same decoder reads both. Raw: no line editing and no
+// echo; Ctrl-C and Ctrl-Break stay the console's interrupt.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "host/terminal/terminal_device.hpp"
+#include "host/windows/console_output.hpp"
+#include "host/windows/wide_text.hpp"
+#include "host/windows/window_keys.hpp"
+
+namespace pairplot {
+
+namespace {
+
+constexpr DWORD rawInputOff = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT;
+constexpr DWORD rawInputOn = ENABLE_WINDOW_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT;
+
+HANDLE handleOf(void* handle) { return static_cast<HANDLE>(handle); }
+
+HANDLE openConsole(const wchar_t* name) {
+  return ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+std::string systemReason(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string reason = length > 0 ? narrowText(std::wstring_view(text, length), CP_UTF8) : "";
+  ::LocalFree(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                             reason.back() == '.' || reason.back() == ' ')) {
+    reason.pop_back();
+  }
+  return reason.empty() ? "error " + std::to_string(error) : reason;
+}
+
+// Wine's console shows the escape sequences the program writes on the Unix
+// terminal it runs in, but hands that terminal's replies to the program as
+// key presses (Alt with a key, a function key): a query would be answered
+// with keys nobody typed.
+bool underWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// A key without a character, as a terminal's escape sequence of its own;
+// the decoder takes any such sequence for one key with code 0.
+constexpr std::wstring_view keyWithoutCharacter = L"\x1b[1~";
+
+bool altAlone(DWORD state) {
+  const bool alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
+  // Ctrl with Alt is AltGr, which types characters on many keyboards.
+  const bool ctrl = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
+  return alt && !ctrl;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalDevice> TerminalDevice::openControlling(std::string& whyNot) {
+  const HANDLE input = openConsole(L"CONIN$");
+  if (input == INVALID_HANDLE_VALUE) {
+    whyNot = "no console (" + systemReason(::GetLastError()) + ")";
+    return nullptr;
+  }
+  const HANDLE output = openConsole(L"CONOUT$");
+  if (output == INVALID_HANDLE_VALUE) {
+    whyNot = "no console (" + systemReason(::GetLastError()) + ")";
+    ::CloseHandle(input);
+    return nullptr;
+  }
+  // A console without a window (a program started with CREATE_NO_WINDOW,
+  // by a service or a build tool) is seen by nobody, and nobody can type a
+  // key into it. Windows Terminal's consoles have a window of their own,
+  // though it is never shown.
+  if (::GetConsoleWindow() == nullptr) {
+    whyNot = "the console has no window";
+    ::CloseHandle(input);
+    ::CloseHandle(output);
+    return nullptr;
+  }
+  DWORD mode = 0;
+  if (!::GetConsoleMode(input, &mode) || !::GetConsoleMode(output, &mode)) {
+    whyNot = "the console cannot be used (" + systemReason(::GetLastError()) + ")";
+    ::CloseHandle(input);
+    ::CloseHandle(output);
+    return nullptr;
+  }
+  return std::make_unique<TerminalDevice>(TerminalHandle{input, output}, true);
+}
+
+TerminalDevice::TerminalDevice(TerminalHandle handle, bool ownsDescriptor)
+    : fd_(handle), ownsDescriptor_(ownsDescriptor) {
+  DWORD inputMode = 0;
+  DWORD outputMode = 0;
+  if (!::GetConsoleMode(handleOf(fd_.input), &inputMode) ||
+      !::GetConsoleMode(handleOf(fd_.output), &outputMode)) {
+    broken_ = true;
+  }
+  CONSOLE_CURSOR_INFO cursor{};
+  if (::GetConsoleCursorInfo(handleOf(fd_.output), &cursor)) {
+    original_.cursorSize = cursor.dwSize;
+    original_.cursorVisible = cursor.bVisible != FALSE;
+  }
+  original_.inputMode = inputMode;
+  original_.outputMode = outputMode;
+  raw_ = original_;
+  raw_.inputMode = (inputMode & ~rawInputOff) | rawInputOn;
+}
+
+TerminalDevice::~TerminalDevice() {
+  leaveRaw();
+  {
+    const std::lock_guard hold(consoleOutputGate().lock);
+    if (sequencesOn_ && !consoleOutputGate().closed) {
+      ::SetConsoleMode(handleOf(fd_.output), original_.outputMode);
+    }
+  }
+  if (ownsDescriptor_) {
+    ::CloseHandle(handleOf(fd_.input));
+    ::CloseHandle(handleOf(fd_.output));
+  }
+}
+
+void TerminalDevice::enterRaw() {
+  if (rawOn_ || broken_) return;
+  const HANDLE input = handleOf(fd_.input);
+  if (::SetConsoleMode(input, raw_.inputMode)) {
+    terminalInput_ = true;
+  } else {
+    // A console that has no terminal input mode: its keys are read as
+    // records alone.
+    raw_.inputMode &= ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT);
+    if (!::SetConsoleMode(input, raw_.inputMode)) return;
+    terminalInput_ = false;
+  }
+  rawOn_ = true;
+}
+
+void TerminalDevice::leaveRaw() {
+  if (!rawOn_) return;
+  ::SetConsoleMode(handleOf(fd_.input), original_.inputMode);
+  rawOn_ = false;
+}
+
+void TerminalDevice::write(std::string_view bytes) {
+  if (bytes.empty() || broken_) return;
+  ConsoleOutputGate& gate = consoleOutputGate();
+  const std::lock_guard hold(gate.lock);
+  if (gate.closed) return;
+  const HANDLE output = handleOf(fd_.output);
+  if (!sequencesOn_ && bytes.find('\x1b') != std::string_view::npos) {
+    sequencesOn_ = true;
+    ::SetConsoleMode(output, original_.outputMode | ENABLE_PROCESSED_OUTPUT |
+                                 ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  }
+  if (!writeToConsole(output, bytes)) broken_ = true;
+}
+
+ReadOutcome TerminalDevice::read(std::string& out, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  if (broken_) return ReadOutcome::closed;
+  const HANDLE input = handleOf(fd_.input);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  for (;;) {
+    DWORD wait = INFINITE;
+    if (timeoutMs >= 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      wait = left > 0 ? static_cast<DWORD>(left) : 0;
+    }
+    const DWORD woken = ::WaitForSingleObject(input, wait);
+    if (woken == WAIT_TIMEOUT) return ReadOutcome::timeout;
+    if (woken != WAIT_OBJECT_0) {
+      broken_ = true;
+      return ReadOutcome::closed;
+    }
+    INPUT_RECORD records[64];
+    DWORD count = 0;
+    if (!::ReadConsoleInputW(input, records, 64, &count)) {
+      broken_ = true;
+      return ReadOutcome::closed;
+    }
+    std::wstring typed;
+    bool resized = false;
+    for (DWORD i = 0; i < count; ++i) {
+      const INPUT_RECORD& record = records[i];
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+      if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+      const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+      std::wstring one;
+      if (key.uChar.UnicodeChar != 0) {
+        if (!terminalInput_ && altAlone(key.dwControlKeyState)) one += L'\x1b';
+        one += key.uChar.UnicodeChar;
+      } else if (key.wVirtualKeyCode == VK_ESCAPE) {
+        // Some consoles give Escape no character.
+        one = L"\x1b";
+      } else if (isKeyWithoutCharacter(key.wVirtualKeyCode, false)) {
+        one = keyWithoutCharacter;
+      }
+      for (WORD repeat = 0; repeat < std::max<WORD>(key.wRepeatCount, 1); ++repeat) typed += one;
+    }
+    if (!typed.empty()) {
+      // A character in two halves may be split between two reads.
+      if (heldSurrogate_ != 0) typed.insert(typed.begin(), heldSurrogate_);
+      heldSurrogate_ = 0;
+      if (typed.back() >= 0xD800 && typed.back() < 0xDC00) {
+        heldSurrogate_ = typed.back();
+        typed.pop_back();
+      }
+      out += narrowText(typed, CP_UTF8);
+      if (!typed.empty()) return ReadOutcome::data;
+    }
+    // A resize cuts the wait short, as a signal does on Linux.
+    if (resized) return ReadOutcome::interrupted;
+    if (timeoutMs >= 0 && Clock::now() >= deadline) return ReadOutcome::timeout;
+  }
+}
+
+TerminalSize TerminalDevice::size() const {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(handleOf(fd_.output), &info)) return {};
+  return {info.srWindow.Right - info.srWindow.Left + 1,
+          info.srWindow.Bottom - info.srWindow.Top + 1, 0, 0};
+}
+
+// There are no jobs on a Windows console: the program started there is the
+// one that has it.
+bool TerminalDevice::inForeground() const { return true; }
+
+void TerminalDevice::discardTyped() { ::FlushConsoleInputBuffer(handleOf(fd_.input)); }
+
+bool TerminalDevice::answersQueries() {
+  if (underWine() || broken_) return false;
+  // Replies come back as input only in the terminal input mode, which a
+  // console before Windows 10's terminal support refuses.
+  const bool wasRaw = rawOn_;
+  enterRaw();
+  const bool answers = rawOn_ && terminalInput_;
+  if (!wasRaw) leaveRaw();
+  return answers;
+}
+
+std::optional<CursorPosition> TerminalDevice::cursor() const {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(handleOf(fd_.output), &info)) return std::nullopt;
+  const int row = info.dwCursorPosition.Y - info.srWindow.Top;
+  const int column = info.dwCursorPosition.X - info.srWindow.Left;
+  if (row < 0 || column < 0) return std::nullopt;
+  return CursorPosition{row, column};
+}
+
+}  // namespace pairplot

@@ -1,0 +1,111 @@
+// The console given back on every way out on Windows. Ctrl-C, Ctrl-Break,
+// closing the console window, logging off and shutting down reach the
+// program as console control events, on a thread of their own: the handler
+// writes the prepared bytes, puts the console's modes and cursor back as
+// they were found and closes the console to the program; then Ctrl-C and
+// Ctrl-Break end the process with STATUS_CONTROL_C_EXIT, and the others are
+// left to the system, which ends it.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "host/terminal/terminal_signals.hpp"
+#include "host/windows/console_output.hpp"
+
+namespace pairplot {
+
+namespace {
+
+// The one console a handler can reach: the handler is the process's, so this
+// is necessarily shared; the presenter that owns the console sets it and
+// clears it.
+std::atomic<TerminalSignals*> activeConsole{nullptr};
+
+BOOL WINAPI onConsoleEvent(DWORD event) {
+  if (TerminalSignals* console = activeConsole.load()) console->restoreNow();
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+    // The status Windows gives a console program ended this way, here
+    // rather than left to the system's handler, which not every host's
+    // gives (wine's ends the program with 0). At once: the program's other
+    // threads are in the middle of their work.
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  }
+  // Closing the console, logging off, shutting down: the system ends the
+  // process once the handlers have run.
+  return FALSE;
+}
+
+COORD windowSizeOf(HANDLE output) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(output, &info)) return {0, 0};
+  return {static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+          static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+}
+
+int packedSize(COORD size) { return (size.X << 16) | (size.Y & 0xFFFF); }
+
+}  // namespace
+
+TerminalSignals::TerminalSignals(TerminalHandle fd, const TerminalSettings& original)
+    : fd_(fd), original_(original) {
+  resumeSettings_[0] = original;
+  resumeSettings_[1] = original;
+  windowSize_ = packedSize(windowSizeOf(static_cast<HANDLE>(fd_.output)));
+  activeConsole = this;
+  ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+TerminalSignals::~TerminalSignals() {
+  ::SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+  activeConsole = nullptr;
+}
+
+void TerminalSignals::fill(std::array<Prepared, 2>& slots, std::atomic<int>& current,
+                           std::string_view bytes) {
+  const int next = 1 - current.load();
+  Prepared& slot = slots[static_cast<std::size_t>(next)];
+  slot.length = std::min(bytes.size(), slot.bytes.size());
+  if (slot.length > 0) std::memcpy(slot.bytes.data(), bytes.data(), slot.length);
+  current = next;
+}
+
+void TerminalSignals::prepareRestore(std::string_view bytes) {
+  fill(restore_, restoreSlot_, bytes);
+}
+
+void TerminalSignals::prepareResume(std::string_view bytes, const TerminalSettings* settings) {
+  fill(resume_, resumeSlot_, bytes);
+  if (settings != nullptr) resumeSettings_[1] = *settings;
+  resumeRaw_ = settings != nullptr;
+}
+
+// The console tells of a resize only by an input record, which not every
+// console sends: the window's size is compared with the one seen last.
+bool TerminalSignals::takeResized() {
+  const int now = packedSize(windowSizeOf(static_cast<HANDLE>(fd_.output)));
+  const bool changed = now != windowSize_;
+  windowSize_ = now;
+  return changed;
+}
+
+void TerminalSignals::restoreNow() {
+  ConsoleOutputGate& gate = consoleOutputGate();
+  const std::lock_guard hold(gate.lock);
+  if (gate.closed) return;
+  const auto output = static_cast<HANDLE>(fd_.output);
+  const Prepared& slot = restore_[static_cast<std::size_t>(restoreSlot_.load())];
+  writeToConsole(output, std::string_view(slot.bytes.data(), slot.length));
+  ::SetConsoleMode(static_cast<HANDLE>(fd_.input), original_.inputMode);
+  ::SetConsoleMode(output, original_.outputMode);
+  const CONSOLE_CURSOR_INFO cursor{original_.cursorSize, original_.cursorVisible ? TRUE : FALSE};
+  ::SetConsoleCursorInfo(output, &cursor);
+  gate.closed = true;
+}
+
+// A Windows console program is never stopped and continued.
+void TerminalSignals::resumeNow() { resumed_ = true; }
+
+}  // namespace pairplot
