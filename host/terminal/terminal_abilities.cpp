@@ -27,4 +27,8 @@ TextDrawing chooseTextDrawing(std::string_view term, bool utf8Locale) {
   return isLinuxConsole(term) ? TextDrawing::blocks : TextDrawing::braille;
 }
 
+TextDrawing chooseWindowsConsoleDrawing(bool windowsTerminal) {
+  return windowsTerminal ? TextDrawing::braille : TextDrawing::blocks;
+}
+
 }  // namespace pairplot

@@ -41,6 +41,11 @@ bool hasUtf8Locale(const Environment& environment);
 // without UTF-8.
 TextDrawing chooseTextDrawing(std::string_view term, bool utf8Locale);
 
+// On the Windows console, which takes every character (it is written in
+// UTF-16): braille in Windows Terminal, whose fonts have it; half blocks in
+// the console's own window, whose fonts may have only the PC's characters.
+TextDrawing chooseWindowsConsoleDrawing(bool windowsTerminal);
+
 // The Linux console (TERM linux, or one of its variants).
 bool isLinuxConsole(std::string_view term);
 

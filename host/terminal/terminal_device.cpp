@@ -100,6 +100,8 @@ void TerminalDevice::discardTyped() { ::tcflush(fd_, TCIFLUSH); }
 
 bool TerminalDevice::answersQueries() { return true; }
 
+bool TerminalDevice::isWindowsConsole() const { return false; }
+
 // Only the terminal knows where its cursor is: it must be asked.
 std::optional<CursorPosition> TerminalDevice::cursor() const { return std::nullopt; }
 

@@ -65,6 +65,8 @@ class TerminalDevice {
   // it is worth asking them. A console under wine turns them into key
   // presses instead; a Windows console tells by accepting the raw mode.
   bool answersQueries();
+  // The Windows console, rather than a terminal.
+  bool isWindowsConsole() const;
   // Where the cursor stands, when the host can tell without asking the
   // terminal (the Windows console can).
   std::optional<CursorPosition> cursor() const;

@@ -130,7 +130,9 @@ void TerminalPresenter::askOuterTerminal() {
 void TerminalPresenter::decideAbilities() {
   abilities_.picture =
       options_.forcedProtocol.value_or(choosePictureProtocol(answers_, identity_, plan_));
-  abilities_.text = chooseTextDrawing(identity_.term, identity_.utf8Locale);
+  abilities_.text = device_->isWindowsConsole()
+                        ? chooseWindowsConsoleDrawing(identity_.windowsTerminal)
+                        : chooseTextDrawing(identity_.term, identity_.utf8Locale);
   abilities_.throughTmux = throughTmux_;
   // tmux repaints the pane from its own text when it is shown again, and
   // knows nothing of a picture passed through it: the picture is taken away

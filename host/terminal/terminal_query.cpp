@@ -32,6 +32,8 @@ TerminalIdentity TerminalIdentity::from(const Environment& environment) {
   identity.utf8Locale = hasUtf8Locale(environment);
   identity.termProgram = valueOr(environment, "TERM_PROGRAM");
   identity.lcTerminal = valueOr(environment, "LC_TERMINAL");
+  const auto windowsTerminal = environment.get("WT_SESSION");
+  identity.windowsTerminal = windowsTerminal.has_value() && !windowsTerminal->empty();
   return identity;
 }
 

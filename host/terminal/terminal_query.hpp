@@ -25,11 +25,12 @@ struct TerminalIdentity {
   // is set: after ssh from a pane, sudo -i, env -i, in a container. Such a
   // multiplexer cannot be asked about its passthrough.
   bool multiplexerByTerm = false;
-  bool utf8Locale = false;  // the locale's character set is UTF-8
-  std::string tmuxSocket;   // the socket path in TMUX
-  std::string tmuxPane;     // TMUX_PANE
-  std::string termProgram;  // TERM_PROGRAM
-  std::string lcTerminal;   // LC_TERMINAL
+  bool utf8Locale = false;       // the locale's character set is UTF-8
+  std::string tmuxSocket;        // the socket path in TMUX
+  std::string tmuxPane;          // TMUX_PANE
+  std::string termProgram;       // TERM_PROGRAM
+  std::string lcTerminal;        // LC_TERMINAL
+  bool windowsTerminal = false;  // WT_SESSION is set: Windows Terminal
   static TerminalIdentity from(const Environment& environment);
 };
 

@@ -3,12 +3,11 @@
 //
 // Output: UTF-8 written as UTF-16, with the console's escape sequences
 // (ENABLE_VIRTUAL_TERMINAL_PROCESSING) turned on with the first sequence
-// sent. Input: the console's key presses, read as input records. In the
-// terminal input mode (ENABLE_VIRTUAL_TERMINAL_INPUT) a key comes as the
-// characters a terminal would send for it, replies to queries included;
-// otherwise a key that types no character is handed on as an escape
-// sequence, so the same decoder reads both. Raw: no line editing and no
-// echo; Ctrl-C and Ctrl-Break stay the console's interrupt.
+// sent. Input: the console's key presses, read as input records and handed
+// on as the bytes a terminal sends (console_keys.hpp); in the terminal input
+// mode (ENABLE_VIRTUAL_TERMINAL_INPUT) replies to queries come among them.
+// Raw: no line editing and no echo; Ctrl-C and Ctrl-Break stay the
+// console's interrupt.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,9 +15,9 @@
 #include <string>
 
 #include "host/terminal/terminal_device.hpp"
+#include "host/windows/console_keys.hpp"
 #include "host/windows/console_output.hpp"
 #include "host/windows/wide_text.hpp"
-#include "host/windows/window_keys.hpp"
 
 namespace pairplot {
 
@@ -55,17 +54,6 @@ std::string systemReason(DWORD error) {
 bool underWine() {
   const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
   return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-// A key without a character, as a terminal's escape sequence of its own;
-// the decoder takes any such sequence for one key with code 0.
-constexpr std::wstring_view keyWithoutCharacter = L"\x1b[1~";
-
-bool altAlone(DWORD state) {
-  const bool alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
-  // Ctrl with Alt is AltGr, which types characters on many keyboards.
-  const bool ctrl = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
-  return alt && !ctrl;
 }
 
 }  // namespace
@@ -197,21 +185,8 @@ ReadOutcome TerminalDevice::read(std::string& out, int timeoutMs) {
     std::wstring typed;
     bool resized = false;
     for (DWORD i = 0; i < count; ++i) {
-      const INPUT_RECORD& record = records[i];
-      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
-      if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
-      const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-      std::wstring one;
-      if (key.uChar.UnicodeChar != 0) {
-        if (!terminalInput_ && altAlone(key.dwControlKeyState)) one += L'\x1b';
-        one += key.uChar.UnicodeChar;
-      } else if (key.wVirtualKeyCode == VK_ESCAPE) {
-        // Some consoles give Escape no character.
-        one = L"\x1b";
-      } else if (isKeyWithoutCharacter(key.wVirtualKeyCode, false)) {
-        one = keyWithoutCharacter;
-      }
-      for (WORD repeat = 0; repeat < std::max<WORD>(key.wRepeatCount, 1); ++repeat) typed += one;
+      if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+      typed += typedCharacters(records[i], terminalInput_);
     }
     if (!typed.empty()) {
       // A character in two halves may be split between two reads.
@@ -253,6 +228,8 @@ bool TerminalDevice::answersQueries() {
   if (!wasRaw) leaveRaw();
   return answers;
 }
+
+bool TerminalDevice::isWindowsConsole() const { return true; }
 
 std::optional<CursorPosition> TerminalDevice::cursor() const {
   CONSOLE_SCREEN_BUFFER_INFO info{};

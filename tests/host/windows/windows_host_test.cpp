@@ -1,6 +1,7 @@
 // The Windows host's own rooms, run under wine: the DOS files through the
 // Windows file API (letter case, folders, devices, a pipe kept in a file that
-// deletes itself), positioned reads, output files, and the keys of the window.
+// deletes itself), positioned reads, output files, the keys of the window
+// and of the console.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 
 #include "host/files/host_files.hpp"
 #include "host/picture/output_file.hpp"
+#include "host/terminal/terminal_keys.hpp"
+#include "host/windows/console_keys.hpp"
+#include "host/windows/wide_text.hpp"
 #include "host/windows/window_keys.hpp"
 #include "platform/shared_reads.hpp"
 #include "tests/support/files.hpp"
@@ -208,6 +212,73 @@ unsigned short x87ControlWord() {
 // Windows starts new threads rounding to double precision; the callback
 // that gives them the full precision must be in the program's TLS
 // directory, which Windows calls for every new thread, and must set it.
+INPUT_RECORD keyPress(WORD virtualKey, wchar_t character, DWORD state = 0, WORD repeat = 1,
+                      bool down = true) {
+  INPUT_RECORD record{};
+  record.EventType = KEY_EVENT;
+  record.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
+  record.Event.KeyEvent.wRepeatCount = repeat;
+  record.Event.KeyEvent.wVirtualKeyCode = virtualKey;
+  record.Event.KeyEvent.uChar.UnicodeChar = character;
+  record.Event.KeyEvent.dwControlKeyState = state;
+  return record;
+}
+
+// The PC codes the terminal's decoder makes of what the console's records
+// are handed on as, an unfinished sequence counted as it stands.
+std::vector<std::uint8_t> codesOf(const std::vector<INPUT_RECORD>& records, bool terminalInput) {
+  std::wstring typed;
+  for (const INPUT_RECORD& record : records) typed += typedCharacters(record, terminalInput);
+  KeyDecoder decoder;
+  std::vector<std::uint8_t> codes;
+  decoder.feed(narrowText(typed, CP_UTF8), codes);
+  decoder.flush(codes);
+  return codes;
+}
+
+TEST(ConsoleKeys, RecordsGiveTheCodesATerminalsBytesGive) {
+  using Codes = std::vector<std::uint8_t>;
+  struct Case {
+    const char* what;
+    std::vector<INPUT_RECORD> records;
+    Codes codes;
+  };
+  const INPUT_RECORD resize{.EventType = WINDOW_BUFFER_SIZE_EVENT, .Event = {}};
+  const std::vector<Case> cases{
+      {"a letter", {keyPress('A', L'a')}, Codes{'a'}},
+      {"Enter, Backspace, Tab",
+       {keyPress(VK_RETURN, L'\r'), keyPress(VK_BACK, L'\b'), keyPress(VK_TAB, L'\t')},
+       Codes{13, 8, 9}},
+      {"e acute, in code page 437", {keyPress('E', L'\u00e9')}, Codes{130}},
+      {"Escape with its character", {keyPress(VK_ESCAPE, L'\x1b')}, Codes{27}},
+      {"Escape without one (wine)", {keyPress(VK_ESCAPE, 0)}, Codes{27}},
+      {"an arrow", {keyPress(VK_UP, 0)}, Codes{0}},
+      {"a function key, then a letter", {keyPress(VK_F5, 0), keyPress('B', L'b')}, Codes{0, 'b'}},
+      {"Alt with a letter", {keyPress('X', L'x', LEFT_ALT_PRESSED)}, Codes{0}},
+      {"AltGr (Ctrl and Alt) typing a character",
+       {keyPress('Q', L'@', LEFT_CTRL_PRESSED | RIGHT_ALT_PRESSED)},
+       Codes{'@'}},
+      {"a key held down", {keyPress('Z', L'z', 0, 3)}, Codes{'z', 'z', 'z'}},
+      {"Shift alone, a key let go, a resize",
+       {keyPress(VK_SHIFT, 0), keyPress('A', L'a', 0, 1, false), resize},
+       Codes{}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(codesOf(c.records, false), c.codes) << c.what;
+  }
+}
+
+TEST(ConsoleKeys, InTheTerminalInputModeTheCharactersAreTheTerminalsOwn) {
+  // The console sends Alt with a key as Escape and the key, and an arrow as
+  // its escape sequence, a character a record: nothing is added.
+  const std::vector<INPUT_RECORD> altX{keyPress(VK_ESCAPE, L'\x1b'), keyPress('X', L'x')};
+  EXPECT_EQ(codesOf(altX, true), std::vector<std::uint8_t>{0});
+  std::vector<INPUT_RECORD> arrow;
+  for (const wchar_t c : std::wstring_view(L"\x1b[A")) arrow.push_back(keyPress(0, c));
+  EXPECT_EQ(codesOf(arrow, true), std::vector<std::uint8_t>{0});
+  EXPECT_EQ(typedCharacters(keyPress('X', L'x', LEFT_ALT_PRESSED), true), L"x");
+}
+
 TEST(ThreadPrecision, EveryNewThreadGetsTheFullPrecisionFromTheTlsDirectory) {
   const auto* base = reinterpret_cast<const std::uint8_t*>(::GetModuleHandleW(nullptr));
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
