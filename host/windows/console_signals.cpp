@@ -3,8 +3,8 @@
 // program as console control events, on a thread of their own: the handler
 // writes the prepared bytes, puts the console's modes and cursor back as
 // they were found and closes the console to the program; then Ctrl-C and
-// Ctrl-Break end the process with STATUS_CONTROL_C_EXIT, and the others are
-// left to the system, which ends it.
+// Ctrl-Break end the process with STATUS_CONTROL_C_EXIT (interrupt.hpp), and
+// the others are left to the system, which ends it.
 #include <windows.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "host/terminal/terminal_signals.hpp"
 #include "host/windows/console_output.hpp"
+#include "host/windows/interrupt.hpp"
 
 namespace pairplot {
 
@@ -24,17 +25,15 @@ namespace {
 // clears it.
 std::atomic<TerminalSignals*> activeConsole{nullptr};
 
-BOOL WINAPI onConsoleEvent(DWORD event) {
+void giveConsoleBack() {
   if (TerminalSignals* console = activeConsole.load()) console->restoreNow();
-  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
-    // The status Windows gives a console program ended this way, here
-    // rather than left to the system's handler, which not every host's
-    // gives (wine's ends the program with 0). At once: the program's other
-    // threads are in the middle of their work.
-    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
-  }
+}
+
+BOOL WINAPI onConsoleEvent(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) interruptRun();
   // Closing the console, logging off, shutting down: the system ends the
   // process once the handlers have run.
+  giveConsoleBack();
   return FALSE;
 }
 
@@ -48,6 +47,17 @@ COORD windowSizeOf(HANDLE output) {
 int packedSize(COORD size) { return (size.X << 16) | (size.Y & 0xFFFF); }
 
 }  // namespace
+
+void interruptRun() {
+  giveConsoleBack();
+  // The status Windows gives a console program ended this way, set here
+  // rather than left to the system's handler, which not every host's gives
+  // (wine's ends the program with 0). At once: the program's other threads
+  // are in the middle of their work.
+  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  // TerminateProcess does not return for the process itself.
+  for (;;) ::Sleep(INFINITE);
+}
 
 TerminalSignals::TerminalSignals(TerminalHandle fd, const TerminalSettings& original)
     : fd_(fd), original_(original) {

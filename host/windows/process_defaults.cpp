@@ -10,6 +10,11 @@
 // Standard streams: binary, so that a line the program writes ends in a
 // line feed alone, as on every other host, and standard input comes as its
 // bytes.
+//
+// Ctrl-C and Ctrl-Break end the program with STATUS_CONTROL_C_EXIT from the
+// start, as Windows' own handler does, since not every host's handler gives
+// that status (wine's gives 0). Whoever has more to tidy up (the console
+// presenter) registers a handler of its own, which runs first.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -25,14 +30,21 @@ void NTAPI useExtendedPrecision(PVOID /*module*/, DWORD reason, PVOID /*reserved
   __asm__ volatile("fldcw %0" : : "m"(control));
 }
 
-struct BinaryStandardStreams {
-  BinaryStandardStreams() {
+BOOL WINAPI endOnInterrupt(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  return TRUE;
+}
+
+struct ProcessStart {
+  ProcessStart() {
     ::_setmode(_fileno(stdin), _O_BINARY);
     ::_setmode(_fileno(stdout), _O_BINARY);
     ::_setmode(_fileno(stderr), _O_BINARY);
+    ::SetConsoleCtrlHandler(endOnInterrupt, TRUE);
   }
 };
-const BinaryStandardStreams binaryStandardStreams;
+const ProcessStart processStart;
 
 }  // namespace
 

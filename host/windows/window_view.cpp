@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/picture/fitted_picture.hpp"
+#include "host/windows/interrupt.hpp"
 #include "host/windows/window_keys.hpp"
 
 namespace pairplot {
@@ -20,6 +21,7 @@ namespace pairplot {
 namespace {
 
 constexpr const wchar_t* windowClass = L"PairplotterGraphicsScreen";
+constexpr WPARAM interruptCharacter = 3;  // Ctrl-C
 
 // An 8-bit top-down picture in the 16 colours.
 struct PaletteBitmap {
@@ -154,9 +156,13 @@ LRESULT Win32WindowView::handleMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND:
       return 1;  // paint() covers every pixel
     case WM_CHAR:
+      // Ctrl-C is the interrupt here too, as at the console.
+      if (w == interruptCharacter) interruptRun();
       if (const auto code = codeOfTypedCharacter(static_cast<wchar_t>(w))) typed_.push_back(*code);
       return 0;
     case WM_KEYDOWN: {
+      // Ctrl-Break, which types no character.
+      if (w == VK_CANCEL) interruptRun();
       const bool typesCharacter = ::MapVirtualKeyW(static_cast<UINT>(w), MAPVK_VK_TO_CHAR) != 0;
       if (isKeyWithoutCharacter(static_cast<unsigned>(w), typesCharacter)) typed_.push_back(0);
       return 0;
