@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "host/ending_signals.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -148,25 +145,6 @@ TerminalSignals::~TerminalSignals() {
   __sanitizer_set_death_callback(nullptr);
 #endif
   activeTerminal = nullptr;
-}
-
-void TerminalSignals::fill(std::array<Prepared, 2>& slots, std::atomic<int>& current,
-                           std::string_view bytes) {
-  const int next = 1 - current.load();
-  Prepared& slot = slots[static_cast<std::size_t>(next)];
-  slot.length = std::min(bytes.size(), slot.bytes.size());
-  if (slot.length > 0) std::memcpy(slot.bytes.data(), bytes.data(), slot.length);
-  current = next;
-}
-
-void TerminalSignals::prepareRestore(std::string_view bytes) {
-  fill(restore_, restoreSlot_, bytes);
-}
-
-void TerminalSignals::prepareResume(std::string_view bytes, const TerminalSettings* settings) {
-  fill(resume_, resumeSlot_, bytes);
-  if (settings != nullptr) resumeSettings_[1] = *settings;
-  resumeRaw_ = settings != nullptr;
 }
 
 bool TerminalSignals::takeResized() { return resized_.exchange(false); }

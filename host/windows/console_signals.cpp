@@ -7,9 +7,7 @@
 // the others are left to the system, which ends it.
 #include <windows.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <mutex>
 
 #include "host/terminal/terminal_signals.hpp"
@@ -71,25 +69,6 @@ TerminalSignals::TerminalSignals(TerminalHandle fd, const TerminalSettings& orig
 TerminalSignals::~TerminalSignals() {
   ::SetConsoleCtrlHandler(onConsoleEvent, FALSE);
   activeConsole = nullptr;
-}
-
-void TerminalSignals::fill(std::array<Prepared, 2>& slots, std::atomic<int>& current,
-                           std::string_view bytes) {
-  const int next = 1 - current.load();
-  Prepared& slot = slots[static_cast<std::size_t>(next)];
-  slot.length = std::min(bytes.size(), slot.bytes.size());
-  if (slot.length > 0) std::memcpy(slot.bytes.data(), bytes.data(), slot.length);
-  current = next;
-}
-
-void TerminalSignals::prepareRestore(std::string_view bytes) {
-  fill(restore_, restoreSlot_, bytes);
-}
-
-void TerminalSignals::prepareResume(std::string_view bytes, const TerminalSettings* settings) {
-  fill(resume_, resumeSlot_, bytes);
-  if (settings != nullptr) resumeSettings_[1] = *settings;
-  resumeRaw_ = settings != nullptr;
 }
 
 // The console tells of a resize only by an input record, which not every
