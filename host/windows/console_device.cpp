@@ -107,6 +107,9 @@ TerminalDevice::TerminalDevice(TerminalHandle handle, bool ownsDescriptor)
   original_.outputMode = outputMode;
   raw_ = original_;
   raw_.inputMode = (inputMode & ~rawInputOff) | rawInputOn;
+  // Wine's console takes the terminal input mode and goes on handing over
+  // key records as they are: it is not asked for.
+  if (underWine()) raw_.inputMode &= ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT);
 }
 
 TerminalDevice::~TerminalDevice() {
@@ -127,7 +130,7 @@ void TerminalDevice::enterRaw() {
   if (rawOn_ || broken_) return;
   const HANDLE input = handleOf(fd_.input);
   if (::SetConsoleMode(input, raw_.inputMode)) {
-    terminalInput_ = true;
+    terminalInput_ = (raw_.inputMode & ENABLE_VIRTUAL_TERMINAL_INPUT) != 0;
   } else {
     // A console that has no terminal input mode: its keys are read as
     // records alone.
