@@ -126,7 +126,9 @@ TEST_F(WindowFallback, WindowAskedForInTheBackgroundLeavesTheTerminalAlone) {
                   pane_->pairplotCommand({"graph.dat"}) + " &");
   const auto window = display_->waitForWindow("Pairplotter version 1.0", std::chrono::seconds(10));
   ASSERT_TRUE(window.has_value()) << pane_->screenText();
-  ASSERT_TRUE(display_->typeKeys(*window, {"b"}));
+  // A run stopped for touching the terminal never shows its window: the
+  // pane then says "Stopped".
+  ASSERT_TRUE(display_->typeKeys(*window, {"b"})) << pane_->screenText();
   pane_->typeLine(
       "wait $!; echo $? > status; stty -a > settings-after; : > left-as-input; touch done");
   ASSERT_TRUE(pane_->waitDone()) << pane_->screenText();
