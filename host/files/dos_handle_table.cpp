@@ -1,7 +1,8 @@
 // The host's DOS files as DOS keeps them, on every host: the handle table,
-// device information, the file position and the reads out of the cached
-// block. What reaches the host's own files (opening a name, reading a
-// device or a block, closing) is in each host's room: host_files.cpp here
+// device information, the opening of a name once the host has resolved it,
+// the file position and the reads out of the cached block. What reaches the
+// host's own files (resolving and opening a path, reading a device or a
+// block, closing) is in each host's room: host_files.cpp here
 // for POSIX, host/windows/host_files.cpp for Windows.
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <span>
 
 #include "host/files/host_files.hpp"
+#include "host/files/standard_input.hpp"
 
 namespace pairplot {
 
@@ -22,6 +24,38 @@ constexpr DosHandle firstFileHandle = 5;
 constexpr std::uint16_t diskFileInfo = 0x0042;
 
 }  // namespace
+
+DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
+  lastOpen_ = OpenFacts{};
+  const bool standardInput = !standardInputName_.empty() && name == standardInputName_;
+  const HostPath resolved = standardInput ? HostPath{std::string(standardInputPath), 0}
+                                          : resolveHostPath(name, typedName_);
+  lastOpen_.hostError = resolved.hostError;
+  if (resolved.error != 0) return DosStatus::failure(resolved.error);
+  lastOpen_.hostPath = resolved.path;
+  // Standard input, and the open descriptors that the host's own names
+  // reach (on Linux /dev/stdin, /dev/fd/N, /proc/self/fd/N), are streams,
+  // whatever they turn out to be.
+  lastOpen_.stream = standardInput || namesAnOpenStream(resolved.path);
+  const std::optional<DosHandle> free = freeHandle();
+  if (!free) return DosStatus::failure(dos_error::tooManyOpenFiles);
+
+  bool characterDevice = false;
+  const int fd = openHostPath(resolved.path, characterDevice);
+  if (fd < 0) {
+    if (!lastOpen_.spoolFailure.empty()) return DosStatus::deviceError(critical_error::writeFault);
+    if (lastOpen_.directory) return DosStatus::failure(dos_error::accessDenied);
+    return DosStatus::failure(dosErrorForOpen(lastOpen_.hostError));
+  }
+  OpenFile file;
+  file.fd = fd;
+  file.openNumber = ++opens_;
+  file.characterDevice = characterDevice;
+  if (!file.characterDevice) file.block.resize(hostBlockSize);
+  handle = *free;
+  files_.emplace(handle, std::move(file));
+  return DosStatus::success();
+}
 
 std::optional<DosHandle> HostDosFiles::freeHandle() const {
   // DOS hands out the lowest free handle.

@@ -96,6 +96,8 @@ bool namesADescriptor(std::string_view path) {
 
 }  // namespace
 
+bool HostDosFiles::namesAnOpenStream(const std::string& path) { return namesADescriptor(path); }
+
 std::uint16_t dosErrorForOpen(int hostError) {
   switch (hostError) {
     case ENOENT:
@@ -178,38 +180,6 @@ HostDosFiles::HostDosFiles(std::string spoolDirectory)
 HostDosFiles::~HostDosFiles() {
   for (auto& [handle, file] : files_) ::close(file.fd);
   for (auto& [path, fd] : spools_) ::close(fd);
-}
-
-DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
-  lastOpen_ = OpenFacts{};
-  const bool standardInput = !standardInputName_.empty() && name == standardInputName_;
-  const HostPath resolved = standardInput ? HostPath{std::string(standardInputPath), 0}
-                                          : resolveHostPath(name, typedName_);
-  lastOpen_.hostError = resolved.hostError;
-  if (resolved.error != 0) return DosStatus::failure(resolved.error);
-  lastOpen_.hostPath = resolved.path;
-  // Standard input, and the open descriptors that the host's own names
-  // reach (/dev/stdin, /dev/fd/N, /proc/self/fd/N), are streams, whatever
-  // they turn out to be.
-  lastOpen_.stream = standardInput || namesADescriptor(resolved.path);
-  const std::optional<DosHandle> free = freeHandle();
-  if (!free) return DosStatus::failure(dos_error::tooManyOpenFiles);
-
-  bool characterDevice = false;
-  const int fd = openHostPath(resolved.path, characterDevice);
-  if (fd < 0) {
-    if (!lastOpen_.spoolFailure.empty()) return DosStatus::deviceError(critical_error::writeFault);
-    if (lastOpen_.directory) return DosStatus::failure(dos_error::accessDenied);
-    return DosStatus::failure(dosErrorForOpen(lastOpen_.hostError));
-  }
-  OpenFile file;
-  file.fd = fd;
-  file.openNumber = ++opens_;
-  file.characterDevice = characterDevice;
-  if (!file.characterDevice) file.block.resize(hostBlockSize);
-  handle = *free;
-  files_.emplace(handle, std::move(file));
-  return DosStatus::success();
 }
 
 int HostDosFiles::openHostPath(const std::string& path, bool& characterDevice) {

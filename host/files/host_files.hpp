@@ -109,6 +109,9 @@ class HostDosFiles : public DosFiles {
   DosStatus loadBlock(OpenFile& file, std::uint64_t offset);
   // Opens the host path resolved for a name, a pipe's spool for a pipe.
   int openHostPath(const std::string& path, bool& characterDevice);
+  // Whether a host path is one of the host's own names for a stream the
+  // process has open (/dev/fd/N on Linux).
+  static bool namesAnOpenStream(const std::string& path);
   // Reads the pipe or FIFO behind fd to its end into a new spool; its
   // descriptor, or -1 with lastOpen_.spoolFailure set.
   int spoolPipe(int fd);

@@ -90,34 +90,8 @@ HostDosFiles::~HostDosFiles() {
   for (auto& [path, fd] : spools_) ::_close(fd);
 }
 
-DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
-  lastOpen_ = OpenFacts{};
-  const bool standardInput = !standardInputName_.empty() && name == standardInputName_;
-  const HostPath resolved = standardInput ? HostPath{std::string(standardInputPath), 0}
-                                          : resolveHostPath(name, typedName_);
-  lastOpen_.hostError = resolved.hostError;
-  if (resolved.error != 0) return DosStatus::failure(resolved.error);
-  lastOpen_.hostPath = resolved.path;
-  lastOpen_.stream = standardInput;
-  const std::optional<DosHandle> free = freeHandle();
-  if (!free) return DosStatus::failure(dos_error::tooManyOpenFiles);
-
-  bool characterDevice = false;
-  const int fd = openHostPath(resolved.path, characterDevice);
-  if (fd < 0) {
-    if (!lastOpen_.spoolFailure.empty()) return DosStatus::deviceError(critical_error::writeFault);
-    if (lastOpen_.directory) return DosStatus::failure(dos_error::accessDenied);
-    return DosStatus::failure(dosErrorForOpen(lastOpen_.hostError));
-  }
-  OpenFile file;
-  file.fd = fd;
-  file.openNumber = ++opens_;
-  file.characterDevice = characterDevice;
-  if (!file.characterDevice) file.block.resize(hostBlockSize);
-  handle = *free;
-  files_.emplace(handle, std::move(file));
-  return DosStatus::success();
-}
+// Windows has no names for the process's open handles.
+bool HostDosFiles::namesAnOpenStream(const std::string& /*path*/) { return false; }
 
 namespace {
 
