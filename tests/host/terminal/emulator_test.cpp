@@ -81,6 +81,9 @@ class EmulatorRun : public ::testing::Test {
                         {"TMUX", ""},
                         {"TMUX_PANE", ""},
                         {"LANG", "C.UTF-8"},
+                        {"LC_ALL", ""},
+                        // mlterm will not start without a home to read its settings from.
+                        {"HOME", directory_},
                         {"PAIRPLOT_DISPLAY", ""}});
     terminal_ = testing::startCommand(argv, file("terminal.log"), environment);
     ASSERT_GT(terminal_, 0);

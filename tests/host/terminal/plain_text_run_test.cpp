@@ -54,6 +54,10 @@ class PlainTextRun : public ::testing::Test {
         {"PAIRPLOT_SNAPSHOT", ""},
         {"PAIRPLOT_SCREEN", ""},
         {"TERM", "xterm-256color"},
+        // The graph is drawn in braille only where the locale is UTF-8.
+        {"LANG", "C.UTF-8"},
+        {"LC_ALL", ""},
+        {"LC_CTYPE", ""},
         {"TMUX", directory_ + "/tmux.sock,1,0"},
         {"TMUX_PANE", "%1"},
         {"PATH", bin + ":" + (path != nullptr ? path : "/usr/bin:/bin")},
