@@ -1,9 +1,5 @@
 // Pairplotter in a page: the run of one file the person picked, called by
-// the page's worker through the functions at the end. The page hands over
-// the file's name (the command tail) and its bytes; the run leaves the
-// exit status the program would give, the text screen it ended with, the
-// lines the host adds after it, and the graph it waited with, which the
-// page asks for at the size it shows it.
+// the page's worker through the functions of app/page_entry.hpp, at the end.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -15,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/page_entry.hpp"
 #include "app/run_notes.hpp"
 #include "driver/run_sequence.hpp"
 #include "host/picture/fitted_picture.hpp"
@@ -145,8 +142,6 @@ class PageRun {
 
 using pairplot::PageRun;
 
-// The functions the page's worker calls. A run that cannot have the memory
-// it needs gives null, and the page says so.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE PageRun* pageRunFile(const char* name, std::size_t nameLength,
