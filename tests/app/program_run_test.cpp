@@ -4,9 +4,10 @@
 // the same exit status, text screen and lines after the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,11 @@ std::vector<std::string> linesOf(const std::string& text) {
 // The page's run of the file `name` holding `content`, through the
 // functions its worker calls.
 PageEnd pageRunOf(const std::string& name, const std::string& content, bool anyLineEnds) {
-  // The run takes bytes the page allocated with malloc, and frees them.
-  auto* bytes = static_cast<std::uint8_t*>(std::malloc(content.size() + 1));
+  // The run takes bytes the page allocated with malloc, and frees them; an
+  // empty file has a byte allocated all the same, as malloc(0) may give null.
+  auto* bytes = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(content.size(), 1)));
   if (bytes == nullptr) throw std::bad_alloc();
-  std::memcpy(bytes, content.data(), content.size());
+  std::copy(content.begin(), content.end(), bytes);
   const std::unique_ptr<PageRun, decltype(&pageRunFree)> run(
       pageRunFile(name.data(), name.size(), bytes, content.size(), anyLineEnds ? 1 : 0),
       &pageRunFree);
