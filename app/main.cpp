@@ -15,14 +15,13 @@
 #include "app/output_report.hpp"
 #include "app/presenter_choice.hpp"
 #include "app/process_start.hpp"
-#include "app/run_notes.hpp"
+#include "app/program_run.hpp"
 #include "app/settings.hpp"
 #include "driver/run_sequence.hpp"
 #include "host/console_echo.hpp"
 #include "host/files/host_files.hpp"
 #include "host/files/standard_input.hpp"
 #include "host/picture/output_file.hpp"
-#include "host/picture/screen_dump.hpp"
 #include "host/picture/snapshot.hpp"
 #include "host/processors.hpp"
 #include "platform/pc.hpp"
@@ -32,18 +31,17 @@ namespace {
 
 void warn(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
-void writeScreenDump(const Settings& settings, const VideoBios& video, OutputReport& outputs) {
+void writeScreenDump(const Settings& settings, const std::string& screen, OutputReport& outputs) {
   if (!settings.screenPath) return;
-  const std::string text = renderTextScreen(video);
   const std::string failure = writeOutputFile(
-      *settings.screenPath, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+      *settings.screenPath, {reinterpret_cast<const std::uint8_t*>(screen.data()), screen.size()});
   if (!failure.empty()) outputs.cannotWrite("the screen file", *settings.screenPath, failure);
 }
 
 // The outputs asked for besides the screens, once the display is given
 // back: the screen file written, and a line for each one missing.
 void finishOutputs(const Settings& settings, const Presenter& presenter,
-                   const std::optional<SnapshotWriter>& snapshot, const VideoBios& video,
+                   const std::optional<SnapshotWriter>& snapshot, const std::string& screen,
                    OutputReport& outputs) {
   if (settings.display == DisplayChoice::window && presenter.windowFailed()) {
     outputs.missingAlreadySaid();
@@ -51,15 +49,8 @@ void finishOutputs(const Settings& settings, const Presenter& presenter,
   if (snapshot && !snapshot->failure().empty()) {
     outputs.cannotWrite("the snapshot", *settings.snapshotPath, snapshot->failure());
   }
-  writeScreenDump(settings, video, outputs);
+  writeScreenDump(settings, screen, outputs);
   for (const std::string& line : outputs.lines()) warn(line);
-}
-
-// The name as typed, leading blanks aside: the tail the program opens,
-// before it is upper-cased.
-std::string typedName(const ProgramSegment& segment) {
-  const std::string& tail = segment.commandTail;
-  return tail.substr(std::min(tail.find_first_not_of(' '), tail.size()));
 }
 
 // Whether the program would open a file of this name.
@@ -82,29 +73,10 @@ int printVersion(PairRoute route) {
   return 1;
 }
 
-void printRunNotes(const Program& program, const PassFacts& passes, const HostDosFiles& files,
-                   std::string_view name, LineEnds lineEnds) {
-  RunFacts run;
-  run.fileName = name;
-  run.lineEnds = lineEnds;
-  run.outcome = program.outcome();
-  run.errorNumber = program.errors().errorNumber;
-  run.pendingError = program.errors().pendingError;
-  run.extents = program.extents();
-  run.passes = &passes;
-  run.fileExists = [](std::string_view word) { return fileExists(std::string(word)); };
-  if (run.outcome == RunOutcome::usageForEmptyTail) {
-    if (const auto line = unnamedInputLine(standardInputKind())) warn(*line);
-    return;
-  }
-  for (const std::string& line : troubleLines(run)) warn(line);
-  if (const auto hint = fileHint(run, files.lastOpen())) warn(*hint);
-}
-
 int runPairplot(ProgramSegment segment) {
   // Asked here once: the routes that can use what it has are chosen from it.
   const ProcessorFeatures processor = ProcessorFeatures::ofThisProcessor();
-  const std::string name = typedName(segment);
+  const std::string name(typedName(segment.commandTail));
   HostOption option = hostOptionOf(name);
   if (option != HostOption::none && fileExists(name)) option = HostOption::none;
   if (option == HostOption::version) return printVersion(pairRouteFor(processor));
@@ -125,26 +97,37 @@ int runPairplot(ProgramSegment segment) {
   // "-" is standard input, as to every tool that reads files, unless a file
   // of that name exists; upper-casing leaves it as it is.
   if (name == "-" && !fileExists(name)) files.readStandardInputAs(name);
-  Pc pc(presenter->displayStart(), presenter->keys(), files, std::move(environment),
-        std::move(segment), processor);
-  pc.lineEnds = settings.lineEnds;
-  presenter->attach(pc.video);
+  // The host's own watchers of the PC: the snapshot at the wait for the key,
+  // and the display told that the program is busy while a block is read.
   std::optional<SnapshotWriter> snapshot;
-  if (settings.snapshotPath) pc.video.addObserver(snapshot.emplace(*settings.snapshotPath));
-  files.onBlockRead([&pc] { pc.video.announceBusy(); });
-
+  const auto watch = [&](Pc& pc) {
+    if (settings.snapshotPath) pc.video.addObserver(snapshot.emplace(*settings.snapshotPath));
+    files.onBlockRead([&pc] { pc.video.announceBusy(); });
+  };
   PassThreads threads;
   threads.threads = settings.threads.value_or(std::min(usableProcessors(), maxPassThreads));
-  PassFacts passes;
-  Program program(pc, passes, threads);
-  const int status = program.run();
-  presenter->finish(pc.video);
-  finishOutputs(settings, *presenter, snapshot, pc.video, outputs);
-  printRunNotes(program, passes, files, name, settings.lineEnds);
+  const RunEnd end = runProgram({
+      .display = *presenter,
+      .files = files,
+      .lastOpen = [&files] { return files.lastOpen(); },
+      .environment = std::move(environment),
+      .segment = std::move(segment),
+      .processor = processor,
+      .lineEnds = settings.lineEnds,
+      .threads = std::move(threads),
+      .fileExists = [](std::string_view word) { return fileExists(std::string(word)); },
+      .standardInput = standardInputKind,
+      .watch = watch,
+      .givenBack =
+          [&](const std::string& screen) {
+            finishOutputs(settings, *presenter, snapshot, screen, outputs);
+          },
+  });
+  for (const std::string& line : end.notes) warn(line);
   // The usage screen that --help asks for is its output: where it went to
   // standard error (no terminal) and could not be written, the run failed.
   if (option == HostOption::help && std::ferror(stderr) != 0) return 1;
-  return outputs.exitStatus(status);
+  return outputs.exitStatus(end.status);
 }
 
 }  // namespace

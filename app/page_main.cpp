@@ -1,9 +1,5 @@
 // Pairplotter in a page: the run of one file the person picked, called by
-// the page's worker through the functions at the end. The page hands over
-// the file's name (the command tail) and its bytes; the run leaves the
-// exit status the program would give, the text screen it ended with, the
-// lines the host adds after it, and the graph it waited with, which the
-// page asks for at the size it shows it.
+// the page's worker through the functions of app/page_entry.hpp, at the end.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -13,12 +9,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/run_notes.hpp"
+#include "app/page_entry.hpp"
+#include "app/program_run.hpp"
 #include "driver/run_sequence.hpp"
 #include "host/picture/fitted_picture.hpp"
-#include "host/picture/screen_dump.hpp"
 #include "host/web/page_display.hpp"
 #include "host/web/page_files.hpp"
 #include "platform/line_ends.hpp"
@@ -66,16 +63,18 @@ class PageRun {
     PageFiles files(name_, std::span<const std::uint8_t>(bytes_.get(), length_));
     // The tail is the name as it stands: a leading blank is removed by the
     // program, as one typed after the program's name would be.
-    Pc pc(display.displayStart(), display.keys(), files, Environment{}, ProgramSegment{name_});
-    pc.lineEnds = lineEnds_;
-    display.attach(pc.video);
-    PassFacts passes;
-    Program program(pc, passes, PassThreads{});
-    status_ = program.run();
-    display.finish(pc.video);
-    outcome_ = program.outcome();
-    screen_ = renderTextScreen(pc.video);
-    notes_ = joinedLines(notesAfter(program, passes, files));
+    RunEnd end = runProgram({
+        .display = display,
+        .files = files,
+        .lastOpen = [&files] { return files.lastOpen(); },
+        .environment = Environment{},
+        .segment = ProgramSegment{name_},
+        .lineEnds = lineEnds_,
+    });
+    status_ = end.status;
+    outcome_ = end.outcome;
+    screen_ = std::move(end.screen);
+    notes_ = joinedLines(end.notes);
     picture_ = display.waitingPicture();
   }
 
@@ -110,23 +109,6 @@ class PageRun {
   PictureSize drawn() const { return drawn_; }
 
  private:
-  std::vector<std::string> notesAfter(const Program& program, const PassFacts& passes,
-                                      const PageFiles& files) const {
-    RunFacts run;
-    // The name as it was typed: the tail without its leading blanks.
-    const std::size_t start = std::min(name_.find_first_not_of(' '), name_.size());
-    run.fileName = std::string_view(name_).substr(start);
-    run.outcome = program.outcome();
-    run.errorNumber = program.errors().errorNumber;
-    run.extents = program.extents();
-    run.passes = &passes;
-    run.lineEnds = lineEnds_;
-    if (run.outcome == RunOutcome::usageForEmptyTail) return {};
-    std::vector<std::string> lines = troubleLines(run);
-    if (const auto hint = fileHint(run, files.lastOpen())) lines.push_back(*hint);
-    return lines;
-  }
-
   std::string name_;
   std::unique_ptr<std::uint8_t, decltype(&std::free)> bytes_;
   std::size_t length_;
@@ -145,8 +127,6 @@ class PageRun {
 
 using pairplot::PageRun;
 
-// The functions the page's worker calls. A run that cannot have the memory
-// it needs gives null, and the page says so.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE PageRun* pageRunFile(const char* name, std::size_t nameLength,

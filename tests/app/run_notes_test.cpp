@@ -17,21 +17,6 @@
 namespace pairplot::testing {
 namespace {
 
-// The lines of standard error that the host added ("pairplot: ..."); the
-// rest is the in-memory display's copy of the screens.
-std::vector<std::string> notesOf(const WholeRun& run) {
-  std::vector<std::string> notes;
-  std::size_t start = 0;
-  while (start < run.standardError.size()) {
-    std::size_t end = run.standardError.find('\n', start);
-    if (end == std::string::npos) end = run.standardError.size();
-    const std::string line = run.standardError.substr(start, end - start);
-    if (line.rfind("pairplot: ", 0) == 0) notes.push_back(line);
-    start = end + 1;
-  }
-  return notes;
-}
-
 std::string linesEndingInLineFeeds(int count) {
   std::string content;
   for (int i = 1; i <= count; ++i) content += std::to_string(i) + ",1\n";

@@ -4,6 +4,7 @@
 // error, the text screen file and the snapshot.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/files.hpp"
@@ -33,6 +34,21 @@ struct WholeRunOptions {
 };
 
 WholeRun runPairplot(const WholeRunOptions& options);
+
+// The lines of standard error that the host added after the run
+// ("pairplot: ..."); the rest is the in-memory display's copy of the screens.
+inline std::vector<std::string> notesOf(const WholeRun& run) {
+  std::vector<std::string> notes;
+  std::size_t start = 0;
+  while (start < run.standardError.size()) {
+    std::size_t end = run.standardError.find('\n', start);
+    if (end == std::string::npos) end = run.standardError.size();
+    std::string line = run.standardError.substr(start, end - start);
+    if (line.rfind("pairplot: ", 0) == 0) notes.push_back(std::move(line));
+    start = end + 1;
+  }
+  return notes;
+}
 
 // A fresh temporary directory, removed at the end of the test program.
 std::string temporaryDirectory();

@@ -91,6 +91,9 @@ export function generatedCases() {
   for (let i = 0; i < 8; i++) add('long' + i + '.dat', bytesOf(series(random, 5) + '\r\n' + '1'.repeat(2031 + i * 300) + ',2\r\n'));
   for (let i = 0; i < 8; i++) add('huge' + i + '.dat', bytesOf(series(random, 4) + `\r\n1E${39 + i * 30},2\r\n3,4\r\n`));
   for (let i = 0; i < 4; i++) add('tiny' + i + '.dat', bytesOf(`1E-${46 + i * 20},2\r\n3,4\r\n5,1\r\n`));
+  // Data spanning so small a range that scaling it to the screen overflows:
+  // the program draws what the arithmetic left and says so after the run.
+  add('overflow.dat', bytesOf('1e-38 1e-38\r\n1.1e-38 1.1e-38\r\n'));
   // Device names the program knows: the keyboard, ports, devices it cannot read.
   for (const device of ['KYBD:', 'kybd:x.dat', 'COM1:', 'com3:data', 'NULL:', 'LPT1:x', 'SCRN:', 'CONS:in']) {
     add(device, bytesOf('1,2\r\n3,4\r\n'));

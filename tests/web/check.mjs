@@ -101,11 +101,12 @@ async function checkCase(page, label, directory, file, name, lineEnds = 'dos') {
   if (shown.screen !== expected.screen) fail(label, `screen\n${JSON.stringify(shown.screen)}\nnot\n${JSON.stringify(expected.screen)}`);
   if (shown.status !== expected.status) fail(label, `exit status ${shown.status}, the program's ${expected.status}`);
   if (shown.notes !== expected.notes) fail(label, `lines after the run\n${JSON.stringify(shown.notes)}\nnot\n${JSON.stringify(expected.notes)}`);
-  return { outcome: shown.outcome, screen: shown.screen, status: shown.status, lineEnds };
+  return { outcome: shown.outcome, screen: shown.screen, status: shown.status, notes: shown.notes, lineEnds };
 }
 
 // What the cases reached, so that a change to them cannot quietly drop an
-// outcome: each outcome, "Error in data", and each error report's number.
+// outcome: each outcome, "Error in data", each error report's number, and
+// the line after a run whose scaling overflowed.
 function coverage(results) {
   const seen = new Set();
   for (const result of results) {
@@ -114,12 +115,13 @@ function coverage(results) {
     const report = /^Error (\d+)/m.exec(result.screen);
     if (result.outcome === 'error-report' && report) seen.add('error ' + report[1]);
     if (result.lineEnds === 'any' && result.outcome === 'complete') seen.add('any line ends');
+    if (result.notes.includes('scaling it to the screen overflowed')) seen.add('overflow note');
   }
   return seen;
 }
 
 const required = ['complete', 'error in data', 'format', 'not-found', 'usage', 'error-report',
-  'error 15', 'error 54', 'error 244', 'any line ends'];
+  'error 15', 'error 54', 'error 244', 'any line ends', 'overflow note'];
 
 // The graph reduced to width x height as the rule for small spaces has it:
 // each shown pixel the highest colour index of the pixels under it.

@@ -1,0 +1,68 @@
+#pragma once
+// The run, wired once for every host: the stand-in PC built on the host's
+// display, keys and DOS files, the program run on it, and what the run
+// leaves: its exit status and outcome, the text screen it ended with and the
+// lines the host adds after it (run_notes.hpp). Each entry point (the
+// process, the page) gives only what is its host's own.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/pass_threads.hpp"
+#include "driver/run_sequence.hpp"
+#include "host/files/host_files.hpp"
+#include "host/files/standard_input.hpp"
+#include "host/presenter.hpp"
+#include "platform/dos_files.hpp"
+#include "platform/environment.hpp"
+#include "platform/line_ends.hpp"
+#include "platform/pc.hpp"
+#include "platform/processor_features.hpp"
+#include "platform/program_segment.hpp"
+
+namespace pairplot {
+
+struct RunHost {
+  // Shows the PC and gives its keys; given back once the program has ended.
+  Presenter& display;
+  DosFiles& files;
+  // What the last open of `files` found, asked once the run is over.
+  std::function<HostDosFiles::OpenFacts()> lastOpen;
+  Environment environment;
+  ProgramSegment segment;
+  ProcessorFeatures processor{};
+  LineEnds lineEnds = LineEnds::dos;
+  PassThreads threads{};
+  // Whether a name opens a file, as the program would open it; unset where
+  // no file but the one named can be there.
+  std::function<bool(std::string_view)> fileExists{};
+  // What standard input is, for the line after the usage screen given for
+  // want of a name; unset where the host has none.
+  std::function<StandardInputKind()> standardInput{};
+  // Called once the display watches the PC, before the program starts: the
+  // host's own watchers of the PC.
+  std::function<void(Pc&)> watch{};
+  // Called once the display is given back, with the text screen the run
+  // ended with, before the lines after the run are made: the host's own
+  // outputs, whose files those lines may find.
+  std::function<void(const std::string& screen)> givenBack{};
+};
+
+struct RunEnd {
+  int status = 0;
+  RunOutcome outcome = RunOutcome::complete;
+  // The text screen once the display was given back, as a screen file has it.
+  std::string screen;
+  // The lines after the run, each without its line end.
+  std::vector<std::string> notes;
+};
+
+RunEnd runProgram(RunHost host);
+
+// The name as typed: the tail without the blanks the program skips before
+// it, and before the program upper-cases it. The lines after the run name
+// the file so.
+std::string_view typedName(std::string_view tail);
+
+}  // namespace pairplot

@@ -1,0 +1,141 @@
+// The run as the page makes it (app/page_main.cpp, built here against a
+// stand-in for Emscripten's header) and as the program makes it (the real
+// binary on the in-memory display): for the same file under the same name,
+// the same exit status, text screen and lines after the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/page_entry.hpp"
+#include "tests/support/files.hpp"
+#include "tests/support/whole_run.hpp"
+
+namespace pairplot::testing {
+namespace {
+
+struct PageEnd {
+  int status = -1;
+  std::string screen;
+  std::vector<std::string> notes;
+};
+
+// The lines of a text, each ended by a line feed.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// The page's run of the file `name` holding `content`, through the
+// functions its worker calls.
+PageEnd pageRunOf(const std::string& name, const std::string& content, bool anyLineEnds) {
+  // The run takes bytes the page allocated with malloc, and frees them; an
+  // empty file has a byte allocated all the same, as malloc(0) may give null.
+  auto* bytes = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(content.size(), 1)));
+  if (bytes == nullptr) throw std::bad_alloc();
+  std::copy(content.begin(), content.end(), bytes);
+  const std::unique_ptr<PageRun, decltype(&pageRunFree)> run(
+      pageRunFile(name.data(), name.size(), bytes, content.size(), anyLineEnds ? 1 : 0),
+      &pageRunFree);
+  if (run == nullptr) throw std::bad_alloc();
+  return {pageRunStatus(run.get()), pageRunScreen(run.get()), linesOf(pageRunNotes(run.get()))};
+}
+
+// The program's run of the same file, alone in a directory under its name.
+WholeRun programRunOf(const std::string& name, const std::string& content, bool anyLineEnds) {
+  WholeRunOptions options;
+  options.workingDirectory = temporaryDirectory();
+  writeFile(options.workingDirectory + "/" + name, content);
+  options.arguments = {name};
+  options.environment = {{"PAIRPLOT_THREADS", "1"},
+                         {"PAIRPLOT_LINE_ENDS", anyLineEnds ? "any" : "dos"}};
+  options.snapshot = false;
+  return runPairplot(options);
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return text;
+}
+
+struct FileRow {
+  const char* what;
+  std::string name;
+  std::string content;
+  bool anyLineEnds;
+  // Words the program's lines after the run hold, so that a row meant to
+  // show a line cannot pass with none on either side; empty for none.
+  std::string noted;
+};
+
+TEST(ProgramRun, LeavesThePageTheLinesItLeavesTheProgram) {
+  const std::vector<FileRow> rows{
+      {"a good file", "data.dat", "1 2\r\n3 4\r\n", false, ""},
+      {"a span too small to scale", "tiny.dat", "1e-38 1e-38\r\n1.1e-38 1.1e-38\r\n", false,
+       "scaling it to the screen overflowed"},
+      {"a number beyond the single range", "huge.dat", "1e39 1\r\n2 3\r\n4 1\r\n", false,
+       "could not be stored"},
+      {"lines without a pair", "Mixed Case.txt", "1 2\r\nabc\r\n\r\n3 4\r\n", false,
+       "2 lines hold no pair"},
+      {"a heading", "head.csv", "x,y\r\n1,2\r\n3,4\r\n", false, "line 1 is a heading"},
+      {"every x the same", "flat.dat", "5,1\r\n5,2\r\n5,3\r\n", false, "every x is 5"},
+      {"a line too long", "long.dat", "1,2\r\n" + std::string(2031, '1') + ",2\r\n", false,
+       "Error 15 arose at line 2"},
+      {"line feeds alone", "unix.dat", "1,1\n2,2\n3,5\n", false, "LF alone"},
+      {"line feeds alone, ending lines", "unix.dat", "1,1\n2,2\n3,5\n", true, ""},
+      {"a byte-order mark", "bom.csv",
+       "\xEF\xBB\xBF"
+       "1 2\r\n3 4\r\n",
+       false, "byte-order mark"},
+      {"UTF-16 text", "wide.txt", std::string("1\0 \0002\0\r\0\n\0003\0 \0004\0\r\0\n\0", 20),
+       false, "UTF-16"},
+      {"no bytes", "empty.dat", "", false, "holds no data"},
+      {"a ? in the name", "what?.dat", "1,2\r\n3,4\r\n", false, "a ? anywhere in the name"},
+      {"a * in the name", "star*.dat", "1,2\r\n3,4\r\n", false, "a name with * opens no file"},
+      {"a leading blank", " lead.dat", "1,2\r\n3,4\r\n", false, ""},
+  };
+  for (const FileRow& row : rows) {
+    const WholeRun program = programRunOf(row.name, row.content, row.anyLineEnds);
+    const PageEnd page = pageRunOf(row.name, row.content, row.anyLineEnds);
+    const std::vector<std::string> notes = notesOf(program);
+    EXPECT_EQ(page.notes, notes) << row.what;
+    EXPECT_EQ(page.status, program.exitStatus) << row.what;
+    EXPECT_EQ(page.screen, joined(program.screen)) << row.what;
+    if (row.noted.empty()) {
+      EXPECT_EQ(notes, std::vector<std::string>{}) << row.what;
+    } else {
+      EXPECT_NE(joined(notes).find(row.noted), std::string::npos) << row.what << "\n"
+                                                                  << program.standardError;
+    }
+  }
+}
+
+// The lines after the run are made once the host's outputs are written: a
+// word of the name that names the screen file just written names a file.
+TEST(ProgramRun, MakesTheLinesAfterTheOutputsAreWritten) {
+  WholeRunOptions options;
+  options.workingDirectory = temporaryDirectory();
+  writeFile(options.workingDirectory + "/a", "1 2\r\n3 4\r\n");
+  options.environment = {{"PAIRPLOT_SCREEN", options.workingDirectory + "/b"}};
+  options.arguments = {"a", "b"};
+  options.snapshot = false;
+  const WholeRun run = runPairplot(options);
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(notesOf(run),
+            std::vector<std::string>{"pairplot: the whole command line is one file name, \"a b\"; "
+                                     "pairplot draws one file: run it once for each"})
+      << run.standardError;
+}
+
+}  // namespace
+}  // namespace pairplot::testing
