@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/extended_real.hpp"
 #include "platform/bit_cast.hpp"
+#include "platform/extended_real.hpp"
 
 #define PAIRPLOT_FUZZ_CHECK(condition)                                                   \
   do {                                                                                   \

@@ -9,8 +9,8 @@
 #include "core/errors.hpp"
 #include "graph/full_tiles.hpp"
 #include "graph/graphics_surface.hpp"
-#include "platform/extended_real.hpp"
 #include "platform/bit_cast.hpp"
+#include "platform/extended_real.hpp"
 #include "platform/vga.hpp"
 
 namespace pairplot {

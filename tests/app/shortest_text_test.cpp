@@ -57,8 +57,7 @@ TEST(ShortestText, IsToCharsForSinglesOfEveryMagnitude) {
                             std::numeric_limits<float>::denorm_min(),
                             std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()}) {
-    EXPECT_EQ(shortestText(value), toChars(value))
-        << testing::hex32(bitCast<std::uint32_t>(value));
+    EXPECT_EQ(shortestText(value), toChars(value)) << testing::hex32(bitCast<std::uint32_t>(value));
   }
 }
 

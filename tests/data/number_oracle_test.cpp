@@ -99,8 +99,7 @@ void expectSameByTheShortRoute(const std::string& text, const ErrorState& apart,
     convert(errors, stored);
     EXPECT_EQ(errors.pendingError, apart.pendingError)
         << route << " \"" << text.substr(0, 80) << '"';
-    EXPECT_EQ(hex32(bitCast<std::uint32_t>(stored)),
-              hex32(bitCast<std::uint32_t>(storedApart)))
+    EXPECT_EQ(hex32(bitCast<std::uint32_t>(stored)), hex32(bitCast<std::uint32_t>(storedApart)))
         << route << " \"" << text.substr(0, 80) << '"';
   };
   check("text", [&](ErrorState& errors, float& stored) { convertAndStore(errors, text, stored); });
@@ -239,8 +238,7 @@ TEST(ConvertNumberOracle, TwoStepRoundingEqualsStrtoldThenFloat) {
     if (std::isinf(expected)) {
       same = overflowed && stored == 0.0f;
     } else {
-      same = !overflowed &&
-             bitCast<std::uint32_t>(stored) == bitCast<std::uint32_t>(expected);
+      same = !overflowed && bitCast<std::uint32_t>(stored) == bitCast<std::uint32_t>(expected);
     }
     if (!same && ++mismatches <= 10) {
       ADD_FAILURE() << '"' << g.text << "\": got "

@@ -97,8 +97,7 @@ StoreResult convertAndStore(std::string_view text) {
       pairplot::convertAndStore(routeErrors, padded, routeDestination);
     }
     EXPECT_EQ(routeErrors.pendingError, errors.pendingError) << '"' << text << "\" route " << route;
-    EXPECT_EQ(bitCast<std::uint32_t>(routeDestination),
-              bitCast<std::uint32_t>(destination))
+    EXPECT_EQ(bitCast<std::uint32_t>(routeDestination), bitCast<std::uint32_t>(destination))
         << '"' << text << "\" route " << route;
   }
   if (errors.pendingError != 0) {

@@ -185,10 +185,8 @@ TEST(StorePlainPair, TheWideFormTakesWhatTheBlockFormTakes) {
     const bool byBlocks = storePlainPairByBlocks(text, blocks);
     const bool wide = storePlainPairWide(text.data(), text.size(), x, y);
     ASSERT_EQ(wide, byBlocks) << '"' << line << '"';
-    ASSERT_EQ(bitCast<std::uint32_t>(x), bitCast<std::uint32_t>(blocks.x))
-        << '"' << line << '"';
-    ASSERT_EQ(bitCast<std::uint32_t>(y), bitCast<std::uint32_t>(blocks.y))
-        << '"' << line << '"';
+    ASSERT_EQ(bitCast<std::uint32_t>(x), bitCast<std::uint32_t>(blocks.x)) << '"' << line << '"';
+    ASSERT_EQ(bitCast<std::uint32_t>(y), bitCast<std::uint32_t>(blocks.y)) << '"' << line << '"';
     taken += byBlocks ? 1 : 0;
     ++lines;
   }

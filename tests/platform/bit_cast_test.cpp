@@ -20,7 +20,9 @@ static_assert(bitCast<float>(0xC0490FDBu) == -3.14159274f);
 static_assert(bitCast<std::uint64_t>(-2.0) == 0xC000000000000000u);
 
 template <class To, class From>
-concept bitCastable = requires(const From& from) { bitCast<To>(from); };
+concept bitCastable = requires(const From& from) {
+  bitCast<To>(from);
+};
 static_assert(bitCastable<std::uint32_t, float>);
 static_assert(!bitCastable<std::uint64_t, float>);
 static_assert(!bitCastable<std::uint16_t, float>);
