@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "driver/run_sequence.hpp"
-#include "platform/display_observer.hpp"
 #include "platform/bit_cast.hpp"
+#include "platform/display_observer.hpp"
 #include "tests/support/pass_recorder.hpp"
 #include "tests/support/test_pc.hpp"
 
