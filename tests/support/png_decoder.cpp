@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -139,8 +140,11 @@ std::vector<std::uint8_t> indicesOf(const std::vector<std::uint8_t>& rows, const
 std::optional<std::vector<std::uint8_t>> inflated(const std::vector<std::uint8_t>& deflated,
                                                   const Header& header) {
   std::vector<std::uint8_t> rows(header.height * (header.stride() + 1));
-  uLongf produced = rows.size();
-  if (::uncompress(rows.data(), &produced, deflated.data(), deflated.size()) != Z_OK ||
+  // zlib counts in its own long, of 32 bits on Windows; the rows always fit.
+  if (deflated.size() > std::numeric_limits<uLong>::max()) return std::nullopt;
+  uLongf produced = static_cast<uLongf>(rows.size());
+  if (::uncompress(rows.data(), &produced, deflated.data(), static_cast<uLong>(deflated.size())) !=
+          Z_OK ||
       produced != rows.size()) {
     return std::nullopt;
   }
