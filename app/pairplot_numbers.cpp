@@ -2,11 +2,11 @@
 // or CR LF ended), and prints for each the single it stores as 8 upper-case
 // hex digits, or OVERFLOW where the store overflows. It runs the program's
 // own conversion, so its answers are the data files' values bit for bit.
-#include <bit>
 #include <cstdio>
 #include <string>
 
 #include "data/number_text.hpp"
+#include "platform/bit_cast.hpp"
 
 namespace {
 
@@ -19,7 +19,7 @@ void convertLine(std::string_view text, std::string& output) {
     return;
   }
   static constexpr char digits[] = "0123456789ABCDEF";
-  const auto bits = std::bit_cast<std::uint32_t>(stored);
+  const auto bits = pairplot::bitCast<std::uint32_t>(stored);
   for (int shift = 28; shift >= 0; shift -= 4) output += digits[(bits >> shift) & 0xFu];
   output += '\n';
 }

@@ -1,6 +1,7 @@
 #include "data/number_text.hpp"
 
 #include "data/byte_blocks.hpp"
+#include "platform/bit_cast.hpp"
 
 #include <algorithm>
 #include <array>
@@ -219,7 +220,7 @@ constexpr std::array<BinaryPower, 2 * exactPowerLimit + 1> binaryPowers = [] {
   // A carry out of the significand moves on into the exponent field.
   const std::uint32_t bits = (static_cast<std::uint32_t>(biasedExponent) << 23) +
                              (significand - (std::uint32_t{1} << 23)) + (rest > midpoint ? 1u : 0u);
-  destination = std::bit_cast<float>(bits | (negative ? 0x80000000u : 0u));
+  destination = bitCast<float>(bits | (negative ? 0x80000000u : 0u));
   return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "data/byte_blocks.hpp"
 #include "data/padded_text.hpp"
+#include "platform/bit_cast.hpp"
 
 namespace pairplot::plain_decimal {
 
@@ -60,7 +61,7 @@ inline bool storeDoubleProduct(std::uint64_t sixteenDigits, int divisorPower, bo
   constexpr std::uint64_t belowSingle = (std::uint64_t{1} << 29) - 1;
   constexpr std::uint64_t midpoint = std::uint64_t{1} << 28;
   constexpr std::uint64_t nearUnits = 4;
-  const std::uint64_t lowBits = std::bit_cast<std::uint64_t>(value) & belowSingle;
+  const std::uint64_t lowBits = bitCast<std::uint64_t>(value) & belowSingle;
   if (lowBits - (midpoint - nearUnits) <= 2 * nearUnits) return false;
   const auto single = static_cast<float>(value);
   destination = negative ? -single : single;

@@ -2,7 +2,6 @@
 // Small helpers shared by the fuzz targets: a check that aborts with a message
 // (the fuzzer records the input as a crash; the replay fails its test), and a
 // reader that takes typed values from the front of the fuzzer's bytes.
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/bit_cast.hpp"
 #include "platform/extended_real.hpp"
 
 #define PAIRPLOT_FUZZ_CHECK(condition)                                                   \
@@ -35,7 +35,7 @@ namespace pairplot::fuzzing {
 // The same bits, the sign of zero and NaN payloads included: what the
 // program stores must be exactly what the reference stores.
 inline bool sameBits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  return bitCast<std::uint32_t>(a) == bitCast<std::uint32_t>(b);
 }
 template <typename Pair>
 bool samePairBits(const Pair& a, const Pair& b) {

@@ -1,17 +1,16 @@
 #include "graph/chunked_plot.hpp"
 
-#include <bit>
-
 #include "graph/marker_drawer.hpp"
 #include "graph/plot_rendering.hpp"
+#include "platform/bit_cast.hpp"
 
 namespace pairplot {
 
 namespace {
 
 bool samePair(const DataPair& a, const DataPair& b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+  return bitCast<std::uint32_t>(a.x) == bitCast<std::uint32_t>(b.x) &&
+         bitCast<std::uint32_t>(a.y) == bitCast<std::uint32_t>(b.y);
 }
 
 // Whether the cuts at both ends of the part are still lines' starts: if not,

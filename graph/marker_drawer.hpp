@@ -4,12 +4,12 @@
 // worked out once, and the line's end is mapped once for the line and the
 // circle alike: mapping the same point again gives the same pixel and the
 // same pending errors.
-#include <bit>
 #include <cstdint>
 
 #include "core/errors.hpp"
 #include "graph/full_tiles.hpp"
 #include "graph/graphics_surface.hpp"
+#include "platform/bit_cast.hpp"
 #include "platform/extended_real.hpp"
 #include "platform/vga.hpp"
 
@@ -57,7 +57,7 @@ class MarkerDrawer {
  private:
   // Both coordinates in one comparison.
   static bool samePixel(GraphPen a, GraphPen b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    return bitCast<std::uint32_t>(a) == bitCast<std::uint32_t>(b);
   }
   void drawLineAndCircle(GraphPen start, GraphPen end);
   // Whether the line and circle from `start` to `end` would only set

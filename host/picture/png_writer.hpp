@@ -16,9 +16,4 @@ std::vector<std::uint8_t> encodePng(const Vga& vga);
 std::vector<std::uint8_t> encodeIndexedPng(std::span<const std::uint8_t> indices, int width,
                                            int height);
 
-// Decodes a palette PNG written by encodePng back into colour indices (for
-// tests and comparisons); empty on failure.
-std::vector<std::uint8_t> decodePngIndices(const std::vector<std::uint8_t>& png, int& width,
-                                           int& height);
-
 }  // namespace pairplot

@@ -116,48 +116,6 @@ std::vector<std::uint8_t> streamBytes(IStream* stream) {
   return out;
 }
 
-// Bits a pixel of an indexed format, 0 for any other.
-unsigned indexedBits(const WICPixelFormatGUID& format) {
-  if (format == GUID_WICPixelFormat1bppIndexed) return 1;
-  if (format == GUID_WICPixelFormat2bppIndexed) return 2;
-  if (format == GUID_WICPixelFormat4bppIndexed) return 4;
-  if (format == GUID_WICPixelFormat8bppIndexed) return 8;
-  return 0;
-}
-
-std::vector<std::uint8_t> unpackedIndices(const std::vector<BYTE>& rows, UINT stride, UINT width,
-                                          UINT height, unsigned bits) {
-  std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height);
-  const unsigned perByte = 8 / bits;
-  const unsigned mask = (1u << bits) - 1;
-  for (UINT y = 0; y < height; ++y) {
-    for (UINT x = 0; x < width; ++x) {
-      const BYTE byte = rows[static_cast<std::size_t>(y) * stride + x / perByte];
-      const unsigned shift = 8 - bits * (x % perByte + 1);
-      indices[static_cast<std::size_t>(y) * width + x] =
-          static_cast<std::uint8_t>((byte >> shift) & mask);
-    }
-  }
-  return indices;
-}
-
-std::vector<std::uint8_t> decodeFrame(IWICBitmapFrameDecode* frame, int& width, int& height) {
-  UINT w = 0;
-  UINT h = 0;
-  WICPixelFormatGUID format{};
-  if (FAILED(frame->GetSize(&w, &h)) || FAILED(frame->GetPixelFormat(&format))) return {};
-  const unsigned bits = indexedBits(format);
-  if (bits == 0 || w == 0 || h == 0) return {};
-  const UINT stride = (w * bits + 7) / 8;
-  std::vector<BYTE> rows(static_cast<std::size_t>(stride) * h);
-  if (FAILED(frame->CopyPixels(nullptr, stride, static_cast<UINT>(rows.size()), rows.data()))) {
-    return {};
-  }
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return unpackedIndices(rows, stride, w, h, bits);
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> encodePng(const Vga& vga) {
@@ -183,28 +141,6 @@ std::vector<std::uint8_t> encodeIndexedPng(std::span<const std::uint8_t> indices
     return {};
   }
   return streamBytes(stream.get());
-}
-
-std::vector<std::uint8_t> decodePngIndices(const std::vector<std::uint8_t>& png, int& width,
-                                           int& height) {
-  width = height = 0;
-  if (png.empty() || png.size() > 0xFFFFFFFFu) return {};
-  ComScope com;
-  Com<IWICImagingFactory> factory;
-  Com<IWICStream> stream;
-  Com<IWICBitmapDecoder> decoder;
-  Com<IWICBitmapFrameDecode> frame;
-  GUID container{};
-  if (!makeFactory(factory) || FAILED(factory->CreateStream(stream.out())) ||
-      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(png.data()),
-                                          static_cast<DWORD>(png.size()))) ||
-      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                              decoder.out())) ||
-      FAILED(decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatPng ||
-      FAILED(decoder->GetFrame(0, frame.out()))) {
-    return {};
-  }
-  return decodeFrame(frame.get(), width, height);
 }
 
 }  // namespace pairplot

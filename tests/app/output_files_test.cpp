@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host/picture/png_writer.hpp"
 #include "tests/support/files.hpp"
+#include "tests/support/png_decoder.hpp"
 #include "tests/support/program_copy.hpp"
 #include "tests/support/whole_run.hpp"
 
@@ -174,7 +174,7 @@ TEST(OutputFiles, ANameOf255BytesIsWritten) {
   int width = 0;
   int height = 0;
   const std::string png = readWholeFile(path);
-  EXPECT_EQ(decodePngIndices({png.begin(), png.end()}, width, height).size(), 640u * 480u);
+  EXPECT_EQ(testing::decodePngIndices({png.begin(), png.end()}, width, height).size(), 640u * 480u);
   EXPECT_EQ(namesIn(folder).size(), 1u);
 }
 

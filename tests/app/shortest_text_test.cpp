@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include "platform/bit_cast.hpp"
 #include "tests/support/hex.hpp"
 
 namespace pairplot {
@@ -27,7 +27,7 @@ TEST(ShortestText, IsToCharsForSinglesOfEveryMagnitude) {
   // (about 260000 singles, both signs); the named ones are the edges.
   int checked = 0;
   for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 16411) {
-    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    const float value = bitCast<float>(static_cast<std::uint32_t>(bits));
     ASSERT_EQ(shortestText(value), toChars(value))
         << testing::hex32(static_cast<std::uint32_t>(bits));
     ++checked;
@@ -57,8 +57,7 @@ TEST(ShortestText, IsToCharsForSinglesOfEveryMagnitude) {
                             std::numeric_limits<float>::denorm_min(),
                             std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()}) {
-    EXPECT_EQ(shortestText(value), toChars(value))
-        << testing::hex32(std::bit_cast<std::uint32_t>(value));
+    EXPECT_EQ(shortestText(value), toChars(value)) << testing::hex32(bitCast<std::uint32_t>(value));
   }
 }
 

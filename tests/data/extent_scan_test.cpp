@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/bit_cast.hpp"
 #include "tests/data/data_fixture.hpp"
 #include "tests/support/hex.hpp"
 
@@ -19,7 +19,7 @@ struct ScanRow {
 };
 
 // A single's bits in hex: a failure shows both in full, and -0 differs from +0.
-std::string bitsOf(float value) { return hex32(std::bit_cast<std::uint32_t>(value)); }
+std::string bitsOf(float value) { return hex32(bitCast<std::uint32_t>(value)); }
 
 std::string withLineEnds(const std::vector<std::string>& lines) {
   std::string content;

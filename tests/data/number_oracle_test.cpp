@@ -2,7 +2,6 @@
 // whose power of ten is exact, and a collection of correctly rounded singles.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "data/number_text.hpp"
+#include "platform/bit_cast.hpp"
 #include "tests/support/hex.hpp"
 
 #ifndef PAIRPLOT_CORPUS_PATH
@@ -99,8 +99,7 @@ void expectSameByTheShortRoute(const std::string& text, const ErrorState& apart,
     convert(errors, stored);
     EXPECT_EQ(errors.pendingError, apart.pendingError)
         << route << " \"" << text.substr(0, 80) << '"';
-    EXPECT_EQ(hex32(std::bit_cast<std::uint32_t>(stored)),
-              hex32(std::bit_cast<std::uint32_t>(storedApart)))
+    EXPECT_EQ(hex32(bitCast<std::uint32_t>(stored)), hex32(bitCast<std::uint32_t>(storedApart)))
         << route << " \"" << text.substr(0, 80) << '"';
   };
   check("text", [&](ErrorState& errors, float& stored) { convertAndStore(errors, text, stored); });
@@ -239,14 +238,13 @@ TEST(ConvertNumberOracle, TwoStepRoundingEqualsStrtoldThenFloat) {
     if (std::isinf(expected)) {
       same = overflowed && stored == 0.0f;
     } else {
-      same = !overflowed &&
-             std::bit_cast<std::uint32_t>(stored) == std::bit_cast<std::uint32_t>(expected);
+      same = !overflowed && bitCast<std::uint32_t>(stored) == bitCast<std::uint32_t>(expected);
     }
     if (!same && ++mismatches <= 10) {
       ADD_FAILURE() << '"' << g.text << "\": got "
                     << (overflowed ? std::string("overflow")
-                                   : hex32(std::bit_cast<std::uint32_t>(stored)))
-                    << ", strtold gives " << hex32(std::bit_cast<std::uint32_t>(expected));
+                                   : hex32(bitCast<std::uint32_t>(stored)))
+                    << ", strtold gives " << hex32(bitCast<std::uint32_t>(expected));
     }
   }
   EXPECT_EQ(mismatches, 0);
@@ -269,7 +267,7 @@ TEST(ConvertNumberOracle, MatchesTheCorrectlyRoundedCorpus) {
     storeSingle(errors, convertNumber(text), stored);
     const bool overflowed = errors.pendingError == overflowError;
     expectSameByTheShortRoute(text, errors, stored);
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(stored);
+    const std::uint32_t bits = bitCast<std::uint32_t>(stored);
     bool same = false;
     if ((listed & 0x7FFFFFFFu) == 0x7F800000u) {
       // Infinity: the value overflows on storing, or its decimal exponent is

@@ -2,7 +2,6 @@
 // bits the single must hold, so a failure shows both patterns in hex.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cinttypes>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "data/number_text.hpp"
+#include "platform/bit_cast.hpp"
 #include "tests/support/hex.hpp"
 
 namespace pairplot {
@@ -55,7 +55,7 @@ ExtendedBits strtoldBits(const std::string& text) {
 #if LDBL_MANT_DIG == 64
   return extendedBits(value);
 #elif LDBL_MANT_DIG == 113
-  const auto quad = std::bit_cast<unsigned __int128>(value);
+  const auto quad = bitCast<unsigned __int128>(value);
   auto signAndExponent = static_cast<std::uint16_t>(quad >> 112);
   const auto fraction = static_cast<std::uint64_t>(quad >> 49) & ((std::uint64_t{1} << 63) - 1);
   const std::uint64_t dropped = static_cast<std::uint64_t>(quad) & ((std::uint64_t{1} << 49) - 1);
@@ -97,17 +97,16 @@ StoreResult convertAndStore(std::string_view text) {
       pairplot::convertAndStore(routeErrors, padded, routeDestination);
     }
     EXPECT_EQ(routeErrors.pendingError, errors.pendingError) << '"' << text << "\" route " << route;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(routeDestination),
-              std::bit_cast<std::uint32_t>(destination))
+    EXPECT_EQ(bitCast<std::uint32_t>(routeDestination), bitCast<std::uint32_t>(destination))
         << '"' << text << "\" route " << route;
   }
   if (errors.pendingError != 0) {
     EXPECT_EQ(errors.pendingError, overflowError) << text;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(destination), std::bit_cast<std::uint32_t>(1234.5f))
+    EXPECT_EQ(bitCast<std::uint32_t>(destination), bitCast<std::uint32_t>(1234.5f))
         << "an overflowing store must leave the destination as it was: " << text;
     return {true, 0};
   }
-  return {false, std::bit_cast<std::uint32_t>(destination)};
+  return {false, bitCast<std::uint32_t>(destination)};
 }
 
 struct ConversionRow {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "data/pair_extraction.hpp"
+#include "platform/bit_cast.hpp"
 
 namespace pairplot {
 namespace {
@@ -70,9 +70,9 @@ TEST(ExtractPair, GivesTheOutcomeAndPairOfEveryLine) {
       const std::string name = '"' + row.line + (padded ? "\" padded" : "\"");
       EXPECT_STREQ(nameOf(outcome), nameOf(row.outcome)) << name;
       // Bit comparison, so that -0 and +0 are told apart.
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(pair.x), std::bit_cast<std::uint32_t>(row.x))
+      EXPECT_EQ(bitCast<std::uint32_t>(pair.x), bitCast<std::uint32_t>(row.x))
           << name << " x = " << pair.x;
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(pair.y), std::bit_cast<std::uint32_t>(row.y))
+      EXPECT_EQ(bitCast<std::uint32_t>(pair.y), bitCast<std::uint32_t>(row.y))
           << name << " y = " << pair.y;
     }
   }
@@ -125,9 +125,9 @@ TEST(ExtractPair, PaddedLinesGiveWhatPlainLinesGive) {
             const PairOutcome paddedOutcome =
                 extractPair(paddedErrors, trimBlanks(text), padded, thisProcessorsRoute());
             EXPECT_STREQ(nameOf(paddedOutcome), nameOf(plainOutcome)) << '"' << line << '"';
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(padded.x), std::bit_cast<std::uint32_t>(plain.x))
+            EXPECT_EQ(bitCast<std::uint32_t>(padded.x), bitCast<std::uint32_t>(plain.x))
                 << '"' << line << '"';
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(padded.y), std::bit_cast<std::uint32_t>(plain.y))
+            EXPECT_EQ(bitCast<std::uint32_t>(padded.y), bitCast<std::uint32_t>(plain.y))
                 << '"' << line << '"';
             EXPECT_EQ(paddedErrors.pendingError, plainErrors.pendingError) << '"' << line << '"';
           }
@@ -185,10 +185,8 @@ TEST(StorePlainPair, TheWideFormTakesWhatTheBlockFormTakes) {
     const bool byBlocks = storePlainPairByBlocks(text, blocks);
     const bool wide = storePlainPairWide(text.data(), text.size(), x, y);
     ASSERT_EQ(wide, byBlocks) << '"' << line << '"';
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(blocks.x))
-        << '"' << line << '"';
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(y), std::bit_cast<std::uint32_t>(blocks.y))
-        << '"' << line << '"';
+    ASSERT_EQ(bitCast<std::uint32_t>(x), bitCast<std::uint32_t>(blocks.x)) << '"' << line << '"';
+    ASSERT_EQ(bitCast<std::uint32_t>(y), bitCast<std::uint32_t>(blocks.y)) << '"' << line << '"';
     taken += byBlocks ? 1 : 0;
     ++lines;
   }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/picture/png_writer.hpp"
 #include "tests/graph/expected_picture.hpp"
 #include "tests/support/picture_difference.hpp"
+#include "tests/support/png_decoder.hpp"
 #include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_EXAMPLES

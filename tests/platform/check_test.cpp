@@ -1,5 +1,7 @@
-// The preconditions the debug and sanitizer builds check: a broken one
-// stops the program with the place and the condition.
+// PAIRPLOT_CHECK in the builds that check preconditions (PAIRPLOT_CHECKS:
+// the debug, sanitizer and fuzz builds): a broken one stops the program with
+// the place and the condition. In the optimised builds it is left out: it
+// has no effect and does not even evaluate its condition.
 #include "platform/check.hpp"
 
 #include <gtest/gtest.h>
@@ -9,18 +11,14 @@
 namespace pairplot {
 namespace {
 
-#if defined(NDEBUG)
-
-TEST(Checks, AreLeftOutOfTheOptimisedBuilds) {
-  GTEST_SKIP() << "PAIRPLOT_CHECK tests nothing where NDEBUG is defined";
-}
-
-#else
+#if PAIRPLOT_CHECKS
 
 TEST(ChecksDeathTest, AFailedCheckNamesItsConditionAndStops) {
   const int rows = 3;
   EXPECT_DEATH(PAIRPLOT_CHECK(rows < 2), "check_test.cpp:[0-9]+: check failed: rows < 2");
-  PAIRPLOT_CHECK(rows > 2);
+  int evaluated = 0;
+  PAIRPLOT_CHECK(++evaluated > 0);
+  EXPECT_EQ(evaluated, 1);
 }
 
 TEST(ChecksDeathTest, AVgaRowOrPixelOffTheScreen) {
@@ -31,6 +29,15 @@ TEST(ChecksDeathTest, AVgaRowOrPixelOffTheScreen) {
   EXPECT_DEATH(vga.fillRun(0, 5, 4, 15), "check failed");
   vga.fillRun(Vga::height - 1, 0, Vga::width - 1, 15);
   EXPECT_FALSE(vga.rowBlank(Vga::height - 1));
+}
+
+#else
+
+TEST(Checks, AreLeftOutOfTheOptimisedBuilds) {
+  int evaluated = 0;
+  PAIRPLOT_CHECK(++evaluated < 0);
+  // Still running: the broken check stopped nothing.
+  EXPECT_EQ(evaluated, 0) << "the condition of a check left out was evaluated";
 }
 
 #endif

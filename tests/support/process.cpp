@@ -88,14 +88,6 @@ int statusOf(int waitStatus) {
   return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
 }
 
-int reap(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return statusOf(status);
-}
-
 // The process's exit status if it has ended.
 std::optional<int> reapIfEnded(pid_t pid) {
   int status = 0;
@@ -138,7 +130,7 @@ CommandResult runCommand(const std::vector<std::string>& argv, const Environment
     result.output.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fds[0]);
-  if (pid > 0) result.status = reap(pid);
+  if (pid > 0) result.status = waitForChild(pid);
   return result;
 }
 
@@ -149,12 +141,20 @@ pid_t startCommand(const std::vector<std::string>& argv, const std::string& logP
   return spawn(argv, environmentWith(changes), setting);
 }
 
+int waitForChild(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return statusOf(status);
+}
+
 void stopCommand(pid_t pid) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
   if (!waitUntil([&] { return reapIfEnded(pid).has_value(); }, std::chrono::seconds(5))) {
     ::kill(pid, SIGKILL);
-    reap(pid);
+    waitForChild(pid);
   }
 }
 
@@ -179,7 +179,7 @@ BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv,
 BackgroundProgram::~BackgroundProgram() {
   if (pid_ <= 0 || status_) return;
   ::kill(pid_, SIGKILL);
-  reap(pid_);
+  waitForChild(pid_);
 }
 
 std::optional<int> BackgroundProgram::waitForExit(std::chrono::milliseconds timeout) {

@@ -40,6 +40,11 @@ pid_t startCommand(const std::vector<std::string>& argv, const std::string& logP
 // Ends a process this test started (SIGTERM, then SIGKILL after a few
 // seconds) and reaps it.
 void stopCommand(pid_t pid);
+// Waits, as long as it takes, for a child this process started to end and
+// reaps it: its exit status (128 + the signal when one ended it), or -1 when
+// there is no such child to wait for (reaped already, or by the system
+// itself because SIGCHLD is ignored).
+int waitForChild(pid_t pid);
 // Waits for a process this test started to end by itself and reaps it: its
 // exit status (128 + the signal when one ended it), or -1 when it did not end
 // in time (it is stopped then).

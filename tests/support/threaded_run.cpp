@@ -1,10 +1,10 @@
 #include "tests/support/threaded_run.hpp"
 
-#include <bit>
 #include <sstream>
 #include <tuple>
 
 #include "driver/run_sequence.hpp"
+#include "platform/bit_cast.hpp"
 #include "platform/display_observer.hpp"
 #include "tests/support/pass_recorder.hpp"
 #include "tests/support/test_pc.hpp"
@@ -40,7 +40,7 @@ class FilesChangingAtSecondOpen : public FakeDosFiles {
   int opens_ = 0;
 };
 
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bitsOf(float value) { return bitCast<std::uint32_t>(value); }
 
 std::string describe(const std::optional<LineFacts>& facts) {
   if (!facts) return "no pass";

@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+
+#include "tests/support/process.hpp"
 
 #ifndef PAIRPLOT_BINARY
 #error "PAIRPLOT_BINARY must name the pairplot executable"
@@ -103,10 +104,9 @@ WholeRun runPairplot(const WholeRunOptions& options) {
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) throw std::runtime_error("cannot start " + argStrings[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-  }
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.exitStatus = waitForChild(pid);
+  // The system reaped it itself (SIGCHLD ignored) and kept no status.
+  if (run.exitStatus < 0) throw std::runtime_error("cannot learn how " + argStrings[0] + " ended");
   run.standardOutput = readWholeFile(outPath);
   run.standardError = readWholeFile(errPath);
   run.screen = splitLines(readWholeFile(screenPath));

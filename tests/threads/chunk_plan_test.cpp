@@ -103,7 +103,7 @@ TEST(ChunkPlan, LineStartsFromTheBytesAroundThem) {
   EXPECT_FALSE(isLineStart(startsWithFeed, 1, LineEnds::dos));
 }
 
-#if !defined(NDEBUG)
+#if PAIRPLOT_CHECKS
 // Offset 0 has no bytes before it to look at, and a plan has only its parts.
 TEST(ChunkPlanDeathTest, TheirPreconditionsAreChecked) {
   StringReads reads("1 2\r\n3 4\r\n");

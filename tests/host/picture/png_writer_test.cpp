@@ -1,11 +1,21 @@
 // The PNG of the VGA picture decodes to the same colour indices, in the
-// standard palette.
+// standard palette, read back by the tests' own reader.
 #include "host/picture/png_writer.hpp"
 
 #include <gtest/gtest.h>
 
+#include "tests/support/png_decoder.hpp"
+
 namespace pairplot {
 namespace {
+
+std::vector<std::array<std::uint8_t, 3>> standardColours() {
+  std::vector<std::array<std::uint8_t, 3>> colours;
+  for (const PaletteColour& colour : standardPalette) {
+    colours.push_back({colour.red, colour.green, colour.blue});
+  }
+  return colours;
+}
 
 TEST(PngWriter, RoundTripKeepsEveryIndex) {
   Vga vga;
@@ -15,13 +25,15 @@ TEST(PngWriter, RoundTripKeepsEveryIndex) {
   vga.fillRun(240, 3, 636, 9);
   const std::vector<std::uint8_t> png = encodePng(vga);
   ASSERT_FALSE(png.empty());
-  int width = 0, height = 0;
-  const std::vector<std::uint8_t> indices = decodePngIndices(png, width, height);
-  ASSERT_EQ(width, 640);
-  ASSERT_EQ(height, 480);
+  const std::optional<testing::PalettePng> decoded = testing::decodePalettePng(png);
+  ASSERT_TRUE(decoded.has_value());
+  ASSERT_EQ(decoded->width, 640);
+  ASSERT_EQ(decoded->height, 480);
+  EXPECT_EQ(decoded->palette, standardColours());
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      ASSERT_EQ(indices[static_cast<std::size_t>(y * 640 + x)], vga.pixel(x, y)) << x << "," << y;
+      ASSERT_EQ(decoded->indices[static_cast<std::size_t>(y * 640 + x)], vga.pixel(x, y))
+          << x << "," << y;
     }
   }
 }

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "host/picture/fitted_picture.hpp"
-#include "host/picture/png_writer.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/support/emulation.hpp"
+#include "tests/support/png_decoder.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/whole_run.hpp"
 #include "tests/support/xvfb.hpp"
@@ -160,7 +160,7 @@ class EmulatorRun : public ::testing::Test {
     const std::string bytes = testing::readWholeFile(file("snapshot.png"));
     int width = 0, height = 0;
     std::vector<std::uint8_t> indices =
-        decodePngIndices({bytes.begin(), bytes.end()}, width, height);
+        testing::decodePngIndices({bytes.begin(), bytes.end()}, width, height);
     if (width != 640 || height != 480) {
       ADD_FAILURE() << "snapshot of " << width << " x " << height;
       return {};

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "host/picture/png_writer.hpp"
 #include "host/terminal/terminal_views.hpp"
 #include "tests/support/files.hpp"
+#include "tests/support/png_decoder.hpp"
 #include "tests/support/whole_run.hpp"
 
 namespace pairplot {
@@ -159,7 +159,7 @@ const Vga& drawnGraph() {
     int width = 0;
     int height = 0;
     const std::vector<std::uint8_t> indices =
-        decodePngIndices({png.begin(), png.end()}, width, height);
+        testing::decodePngIndices({png.begin(), png.end()}, width, height);
     Vga vga;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x)

@@ -5,11 +5,11 @@
 #include <signal.h>
 #include <string.h>
 
-#include "host/picture/png_writer.hpp"
 #include "host/terminal/terminal_views.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/support/emulation.hpp"
 #include "tests/support/ending_signals.hpp"
+#include "tests/support/png_decoder.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/whole_run.hpp"
 
@@ -27,7 +27,7 @@ Vga snapshotPicture(const std::string& path) {
   int width = 0;
   int height = 0;
   const std::vector<std::uint8_t> indices =
-      decodePngIndices({bytes.begin(), bytes.end()}, width, height);
+      testing::decodePngIndices({bytes.begin(), bytes.end()}, width, height);
   Vga vga;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

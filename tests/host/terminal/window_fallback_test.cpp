@@ -3,9 +3,9 @@
 // its text on the terminal; a key typed on either ends the run.
 #include <gtest/gtest.h>
 
-#include "host/picture/png_writer.hpp"
 #include "tests/host/terminal/tmux_pane.hpp"
 #include "tests/support/emulation.hpp"
+#include "tests/support/png_decoder.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/whole_run.hpp"
 #include "tests/support/xvfb.hpp"
@@ -49,7 +49,7 @@ class WindowFallback : public ::testing::Test {
     const std::string bytes = testing::readWholeFile(snapshot_);
     int width = 0, height = 0;
     const std::vector<std::uint8_t> expected =
-        decodePngIndices({bytes.begin(), bytes.end()}, width, height);
+        testing::decodePngIndices({bytes.begin(), bytes.end()}, width, height);
     ASSERT_EQ(width * height, 640 * 480);
     EXPECT_TRUE(testing::waitUntil([&] {
       return testing::findScreen(display_->screenshot(), expected, 0, 64, 2).has_value();

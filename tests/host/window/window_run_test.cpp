@@ -9,9 +9,9 @@
 #include <fstream>
 #include <thread>
 
-#include "host/picture/png_writer.hpp"
 #include "host/window/window_view.hpp"
 #include "tests/support/emulation.hpp"
+#include "tests/support/png_decoder.hpp"
 #include "tests/support/whole_run.hpp"
 #include "tests/support/xvfb.hpp"
 
@@ -171,7 +171,7 @@ TEST_F(WindowRunOnXvfb, WindowShowsTheSnapshotScaledEveryPixelAndAKeyEndsTheRun)
   waitForTheKeyWait();
   int width = 0, height = 0;
   const std::vector<std::uint8_t> indices =
-      decodePngIndices(bytesOf(readWholeFile(directory_ + "/window.png")), width, height);
+      testing::decodePngIndices(bytesOf(readWholeFile(directory_ + "/window.png")), width, height);
   ASSERT_EQ(width, 640);
   ASSERT_EQ(height, 480);
   // 1280 x 1024 holds the picture twice over.

@@ -1,12 +1,12 @@
 // The whole run on Windows: the program started with CreateProcessW, its
 // standard input the NUL device and its outputs in files, in an
-// environment of this process's own (the system's variables that Windows
-// programs need) with the test's settings on top.
+// environment of the system's variables that Windows programs need and
+// the test's settings, as the Linux runner gives PATH and the settings.
 #include <windows.h>
 
 #include <atomic>
-#include <cwchar>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "host/windows/wide_text.hpp"
@@ -51,20 +51,43 @@ struct TemporaryRoot {
   }
 };
 
-// This process's variables, those of the program's settings left out, then
-// the run's.
-std::wstring environmentBlock(const std::map<std::string, std::string>& settings) {
-  std::wstring block;
-  wchar_t* const own = ::GetEnvironmentStringsW();
-  for (const wchar_t* entry = own; entry != nullptr && *entry != L'\0';
-       entry += std::wcslen(entry) + 1) {
-    if (std::wcsncmp(entry, L"PAIRPLOT_", 9) == 0) continue;
-    block += entry;
-    block += L'\0';
+// Names as Windows compares them: without regard to case.
+struct CaseBlindLess {
+  bool operator()(const std::wstring& a, const std::wstring& b) const {
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
   }
-  if (own != nullptr) ::FreeEnvironmentStringsW(own);
+};
+
+// What any Windows program needs of its system, whatever the test: where
+// Windows is (COM and its codecs load from there), the search path, and the
+// temporary folder; their values are this machine's.
+std::map<std::wstring, std::wstring, CaseBlindLess> systemVariables() {
+  std::map<std::wstring, std::wstring, CaseBlindLess> variables;
+  for (const wchar_t* name : {L"SystemRoot", L"windir", L"SystemDrive", L"PATH", L"TEMP", L"TMP"}) {
+    const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0) continue;
+    std::wstring value(size, L'\0');
+    value.resize(::GetEnvironmentVariableW(name, value.data(), size));
+    variables[name] = value;
+  }
+  return variables;
+}
+
+// The child's whole environment: the system's variables and the run's
+// settings on top, each name once (a setting replaces a system variable of
+// that name in any case), nothing else of this process's, sorted as
+// Windows keeps an environment.
+std::wstring environmentBlock(const std::map<std::string, std::string>& settings) {
+  std::map<std::wstring, std::wstring, CaseBlindLess> variables = systemVariables();
   for (const auto& [name, value] : settings) {
-    block += wideText(name + "=" + value, CP_ACP);
+    const std::wstring wideName = wideText(name, CP_ACP);
+    variables.erase(wideName);
+    variables.emplace(wideName, wideText(value, CP_ACP));
+  }
+  std::wstring block;
+  for (const auto& [name, value] : variables) {
+    block += name + L"=" + value;
     block += L'\0';
   }
   block += L'\0';

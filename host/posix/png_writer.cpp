@@ -1,9 +1,10 @@
+// PNG files through libpng: a palette image of four bits a pixel in the
+// standard 16 colours.
 #include "host/picture/png_writer.hpp"
 
 #include <png.h>
 
 #include <array>
-#include <cstring>
 
 namespace pairplot {
 
@@ -16,18 +17,6 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void noFlush(png_structp /*png*/) {}
 
-struct ReadSource {
-  const std::vector<std::uint8_t>* bytes;
-  std::size_t offset = 0;
-};
-
-void takeBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* source = static_cast<ReadSource*>(png_get_io_ptr(png));
-  if (source->offset + length > source->bytes->size()) png_error(png, "truncated");
-  std::memcpy(data, source->bytes->data() + source->offset, length);
-  source->offset += length;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> encodePng(const Vga& vga) {
@@ -35,44 +24,6 @@ std::vector<std::uint8_t> encodePng(const Vga& vga) {
   vga.copyIndices(std::span<std::uint8_t, Vga::width * Vga::height>(indices));
   return encodeIndexedPng(indices, Vga::width, Vga::height);
 }
-
-std::vector<std::uint8_t> decodePngIndices(const std::vector<std::uint8_t>& bytes, int& width,
-                                           int& height) {
-  width = height = 0;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return {};
-  png_infop info = png_create_info_struct(png);
-  std::vector<std::uint8_t> indices;
-  ReadSource source{&bytes};
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {};
-  }
-  png_set_read_fn(png, &source, takeBytes);
-  png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {};
-  }
-  png_set_packing(png);  // one byte per index
-  png_read_update_info(png, info);
-  const int w = static_cast<int>(png_get_image_width(png, info));
-  const int h = static_cast<int>(png_get_image_height(png, info));
-  indices.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  std::vector<png_bytep> rowPointers(static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    rowPointers[static_cast<std::size_t>(y)] = &indices[static_cast<std::size_t>(y * w)];
-  }
-  png_read_image(png, rowPointers.data());
-  png_destroy_read_struct(&png, &info, nullptr);
-  width = w;
-  height = h;
-  return indices;
-}
-
-}  // namespace pairplot
-
-namespace pairplot {
 
 std::vector<std::uint8_t> encodeIndexedPng(std::span<const std::uint8_t> indices, int width,
                                            int height) {
