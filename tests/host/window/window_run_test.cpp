@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "host/picture/png_writer.hpp"
-#include "host/window/window_view.hpp"
+#include "host/window/desktop_window.hpp"
 #include "tests/support/emulation.hpp"
 #include "tests/support/whole_run.hpp"
 #include "tests/support/xvfb.hpp"
