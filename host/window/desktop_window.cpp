@@ -39,7 +39,8 @@ class DesktopWindow : public GraphicsView {
   void present();
   // Takes the window's events, waiting at most timeoutMs for the first.
   void takeEvents(int timeoutMs);
-  void takeOff();
+  // Takes the window off the desktop, if it is on it.
+  void hideWindow();
 
   WindowDriver driver_;
   bool shown_ = false;
@@ -77,7 +78,7 @@ void DesktopWindow::draw(const Vga& vga) {
 }
 
 void DesktopWindow::close() {
-  takeOff();
+  hideWindow();
   closedByUser_ = false;
   keys_.clear();
 }
@@ -116,7 +117,7 @@ void DesktopWindow::takeEvents(int timeoutMs) {
     keys_.push_back(windowClosedKey);
     closedByUser_ = true;
     // The user asked the window to go: it goes now, not when the run ends.
-    takeOff();
+    hideWindow();
   }
 }
 
@@ -138,7 +139,7 @@ void DesktopWindow::present() {
   driver_.present(shownPicture_);
 }
 
-void DesktopWindow::takeOff() {
+void DesktopWindow::hideWindow() {
   if (shown_) driver_.hide();
   shown_ = false;
   needsPresent_ = false;
