@@ -32,7 +32,8 @@ class SdlWindow {
   ~SdlWindow() { destroy(); }
 
   bool show();
-  void destroy();
+  // The window goes: shown again, it is made anew.
+  void hide() { destroy(); }
   void raise();
   PictureSize clientSize();
   void upload(const ShownPicture& shown);
@@ -40,6 +41,7 @@ class SdlWindow {
   void takeEvents(int timeoutMs, WindowInput& input);
 
  private:
+  void destroy();
   SDL_Texture* createTexture();
 
   std::unique_ptr<SdlApi> sdl_;
@@ -224,18 +226,7 @@ std::unique_ptr<GraphicsView> makeSdlWindow(const char* libraryName,
                                             std::string& whyNot) {
   std::unique_ptr<SdlApi> sdl = startSdl(libraryName, environment, whyNot);
   if (!sdl) return nullptr;
-  const auto window = std::make_shared<SdlWindow>(std::move(sdl));
-  SdlWindow* const w = window.get();
-  return windowOnDriver({
-      .native = window,
-      .show = [w] { return w->show(); },
-      .hide = [w] { w->destroy(); },
-      .raise = [w] { w->raise(); },
-      .clientSize = [w] { return w->clientSize(); },
-      .upload = [w](const ShownPicture& shown) { w->upload(shown); },
-      .present = [w](const ShownPicture& shown) { w->present(shown); },
-      .takeEvents = [w](int timeoutMs, WindowInput& input) { w->takeEvents(timeoutMs, input); },
-  });
+  return windowOnDriver(windowDriverOf(std::make_shared<SdlWindow>(std::move(sdl))));
 }
 
 std::unique_ptr<GraphicsView> makeDesktopWindow(const Environment& environment,

@@ -1,7 +1,8 @@
 #pragma once
 // What a host's room gives the shared desktop window: one table of the
 // window's native calls, filled by the room (host/posix/sdl_window.cpp,
-// host/windows/win32_window.cpp). The shared window (desktop_window.cpp)
+// host/windows/win32_window.cpp), as a rule from a class of its own with
+// windowDriverOf. The shared window (desktop_window.cpp)
 // does what every host's window does alike: it keeps the picture, works out
 // where and at what size it is shown, keeps the typed keys until the PC's
 // keyboard takes them, and makes a close request the key that stays waiting.
@@ -75,5 +76,24 @@ struct WindowDriver {
 // The desktop window over a room's calls (every call but the optional ones
 // set).
 std::unique_ptr<GraphicsView> windowOnDriver(WindowDriver driver);
+
+// The table of a room's class whose member functions are the calls of the
+// same names; an optional call the class does not have stays unset.
+template <typename Native>
+WindowDriver windowDriverOf(std::shared_ptr<Native> native) {
+  Native* const n = native.get();
+  WindowDriver driver;
+  driver.native = std::move(native);
+  driver.show = [n] { return n->show(); };
+  driver.hide = [n] { n->hide(); };
+  if constexpr (requires { n->raise(); }) driver.raise = [n] { n->raise(); };
+  driver.clientSize = [n] { return n->clientSize(); };
+  if constexpr (requires(const ShownPicture& shown) { n->upload(shown); }) {
+    driver.upload = [n](const ShownPicture& shown) { n->upload(shown); };
+  }
+  driver.present = [n](const ShownPicture& shown) { n->present(shown); };
+  driver.takeEvents = [n](int timeoutMs, WindowInput& input) { n->takeEvents(timeoutMs, input); };
+  return driver;
+}
 
 }  // namespace pairplot

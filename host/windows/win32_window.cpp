@@ -230,17 +230,7 @@ std::unique_ptr<GraphicsView> makeDesktopWindow(const Environment& /*environment
     whyNot = "no desktop to show a window on";
     return nullptr;
   }
-  const auto window = std::make_shared<Win32Window>(handle);
-  Win32Window* const w = window.get();
-  return windowOnDriver({
-      .native = window,
-      .show = [w] { return w->show(); },
-      .hide = [w] { w->hide(); },
-      .raise = [w] { w->raise(); },
-      .clientSize = [w] { return w->clientSize(); },
-      .present = [w](const ShownPicture& shown) { w->present(shown); },
-      .takeEvents = [w](int timeoutMs, WindowInput& input) { w->takeEvents(timeoutMs, input); },
-  });
+  return windowOnDriver(windowDriverOf(std::make_shared<Win32Window>(handle)));
 }
 
 }  // namespace pairplot

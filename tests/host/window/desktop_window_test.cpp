@@ -317,5 +317,32 @@ TEST(DesktopWindow, ClosingDropsTheKeysNotTakenAndTheNextOpenStartsBlank) {
   EXPECT_EQ(rig.pump(0), std::vector<std::uint8_t>{});
 }
 
+// A room's class gives the calls it has; the optional ones it lacks stay
+// unset, and the window does without them.
+struct BareRoom {
+  Calls& calls;
+  bool show() { return true; }
+  void hide() {}
+  PictureSize clientSize() { return {640, 480}; }
+  void present(const ShownPicture& /*shown*/) { calls.push_back("present"); }
+  void takeEvents(int /*timeoutMs*/, WindowInput& /*input*/) {}
+};
+
+struct FullRoom : BareRoom {
+  void raise() { calls.push_back("raise"); }
+  void upload(const ShownPicture& /*shown*/) { calls.push_back("upload"); }
+};
+
+TEST(DesktopWindow, TheTableOfARoomsClassHasTheCallsItHas) {
+  Calls calls;
+  const WindowDriver bare = windowDriverOf(std::make_shared<BareRoom>(BareRoom{calls}));
+  EXPECT_FALSE(bare.raise);
+  EXPECT_FALSE(bare.upload);
+  const std::unique_ptr<GraphicsView> window =
+      windowOnDriver(windowDriverOf(std::make_shared<FullRoom>(FullRoom{{calls}})));
+  ASSERT_TRUE(window->open());
+  EXPECT_EQ(calls, (Calls{"upload", "present", "raise"}));
+}
+
 }  // namespace
 }  // namespace pairplot
