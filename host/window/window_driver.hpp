@@ -2,12 +2,12 @@
 // What a host's room gives the shared desktop window: one table of the
 // window's native calls, filled by the room (host/posix/sdl_window.cpp,
 // host/windows/win32_window.cpp), as a rule from a class of its own with
-// windowDriverOf. The shared window (desktop_window.cpp)
-// does what every host's window does alike: it keeps the picture, works out
-// where and at what size it is shown, keeps the typed keys until the PC's
-// keyboard takes them, and makes a close request the key that stays waiting.
-// A call marked optional may be left unset where the host has no need of
-// it; the shared window then does without it.
+// windowDriverOf. The shared window (desktop_window.cpp) does what every
+// host's window does alike: it keeps the picture, works out where and at
+// what size it is shown, keeps the typed keys until the PC's keyboard takes
+// them, and makes a close request the key that stays waiting. A call marked
+// optional may be left unset where the host has no need of it; the shared
+// window then does without it.
 #include <cstdint>
 #include <functional>
 #include <memory>
