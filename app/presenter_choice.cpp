@@ -7,8 +7,8 @@
 #include "host/none_presenter.hpp"
 #include "host/terminal/terminal_key_input.hpp"
 #include "host/terminal/terminal_presenter.hpp"
+#include "host/window/desktop_window.hpp"
 #include "host/window/window_presenter.hpp"
-#include "host/window/window_view.hpp"
 
 namespace pairplot {
 
@@ -35,8 +35,7 @@ std::optional<PictureProtocol> forcedProtocol(DisplayChoice choice) {
 std::unique_ptr<Presenter> presenterWithoutTerminal(const Settings& settings,
                                                     const Environment& environment) {
   std::string whyNot;
-  if (std::unique_ptr<GraphicsView> view =
-          makeWindowView(whyNot, WindowEnvironment::from(environment))) {
+  if (std::unique_ptr<GraphicsView> view = makeDesktopWindow(environment, whyNot)) {
     return std::make_unique<WindowPresenter>(std::move(view));
   }
   if (settings.snapshotPath) return std::make_unique<NonePresenter>();
@@ -68,8 +67,8 @@ std::unique_ptr<Presenter> choosePresenter(const Settings& settings, const Envir
     // Left to itself, the program shows the graph in a window when the
     // terminal shows no pixels and a display server is there.
     if (automatic) {
-      options.windowView = [windows = WindowEnvironment::from(environment)](std::string& whyNot) {
-        return makeWindowView(whyNot, windows);
+      options.windowView = [environment](std::string& whyNot) {
+        return makeDesktopWindow(environment, whyNot);
       };
     }
     std::string whyNot;
@@ -93,8 +92,8 @@ std::unique_ptr<Presenter> choosePresenter(const Settings& settings, const Envir
       std::string noTerminal;
       std::unique_ptr<SideKeys> terminalKeys;
       if (wantsTerminal(environment)) terminalKeys = TerminalKeyInput::open(noTerminal);
-      std::unique_ptr<Presenter> presenter = makeWindowPresenter(
-          warning, WindowEnvironment::from(environment), std::move(terminalKeys));
+      std::unique_ptr<Presenter> presenter =
+          makeWindowPresenter(warning, environment, std::move(terminalKeys));
       if (!warning.empty()) {
         warnings.push_back(shownName(warning));
         outputs.missingAlreadySaid();

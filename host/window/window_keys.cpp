@@ -1,29 +1,11 @@
 #include "host/window/window_keys.hpp"
 
+#include <algorithm>
+
 #include "host/cp437.hpp"
 
 namespace pairplot {
 namespace {
-
-bool isModifierOrLock(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-    case SDLK_LALT:
-    case SDLK_RALT:
-    case SDLK_LGUI:
-    case SDLK_RGUI:
-    case SDLK_MODE:
-    case SDLK_CAPSLOCK:
-    case SDLK_NUMLOCKCLEAR:
-    case SDLK_SCROLLLOCK:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Length of the UTF-8 sequence that starts with this byte (1 for a stray
 // continuation byte, so that broken text still moves on).
@@ -34,44 +16,15 @@ std::size_t sequenceLength(unsigned char lead) {
   return 1;
 }
 
-std::uint8_t pcCodeOf(std::string_view character) {
-  // Codes below 32 are control codes, not characters a key types; their
-  // glyphs (smileys, arrows) must not be mistaken for typed text.
+}  // namespace
+
+std::uint8_t pcCodeOfCharacter(std::string_view utf8Character) {
   for (int code = 32; code < 256; ++code) {
-    if (cp437Glyphs[static_cast<std::size_t>(code)] == character) {
+    if (cp437Glyphs[static_cast<std::size_t>(code)] == utf8Character) {
       return static_cast<std::uint8_t>(code);
     }
   }
   return 0;
-}
-
-}  // namespace
-
-std::optional<std::uint8_t> keyDownCode(SDL_Keycode key, std::uint16_t modifiers) {
-  if (key == SDLK_UNKNOWN || isModifierOrLock(key)) return std::nullopt;
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-    case SDLK_KP_ENTER:
-      return 13;
-    case SDLK_ESCAPE:
-      return 27;
-    case SDLK_BACKSPACE:
-      return 8;
-    case SDLK_TAB:
-      return 9;
-    default:
-      break;
-  }
-  if ((modifiers & KMOD_CTRL) != 0 && key >= SDLK_a && key <= SDLK_z) {
-    return static_cast<std::uint8_t>(key - SDLK_a + 1);
-  }
-  return 0;
-}
-
-bool isInterruptKey(const SDL_Event& event) {
-  if (event.type != SDL_KEYDOWN || (event.key.keysym.mod & KMOD_CTRL) == 0) return false;
-  return event.key.keysym.sym == SDLK_c || event.key.keysym.sym == SDLK_PAUSE;
 }
 
 void appendTextCodes(std::string_view utf8, std::vector<std::uint8_t>& codes) {
@@ -79,35 +32,9 @@ void appendTextCodes(std::string_view utf8, std::vector<std::uint8_t>& codes) {
   while (at < utf8.size()) {
     const std::size_t length =
         std::min(sequenceLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
-    codes.push_back(pcCodeOf(utf8.substr(at, length)));
+    codes.push_back(pcCodeOfCharacter(utf8.substr(at, length)));
     at += length;
   }
-}
-
-std::vector<std::uint8_t> keyCodesOf(std::span<const SDL_Event> events) {
-  std::vector<std::uint8_t> codes;
-  // A key-down whose code would be 0 waits to see whether its text follows
-  // (SDL queues both while handling one key press); keys with a code of
-  // their own never have text.
-  bool pendingKeyWithoutCode = false;
-  for (const SDL_Event& event : events) {
-    if (event.type == SDL_KEYDOWN) {
-      if (pendingKeyWithoutCode) codes.push_back(0);
-      pendingKeyWithoutCode = false;
-      const std::optional<std::uint8_t> code =
-          keyDownCode(event.key.keysym.sym, event.key.keysym.mod);
-      if (code == 0) {
-        pendingKeyWithoutCode = true;
-      } else if (code) {
-        codes.push_back(*code);
-      }
-    } else if (event.type == SDL_TEXTINPUT) {
-      pendingKeyWithoutCode = false;
-      appendTextCodes(event.text.text, codes);
-    }
-  }
-  if (pendingKeyWithoutCode) codes.push_back(0);
-  return codes;
 }
 
 }  // namespace pairplot

@@ -1,36 +1,25 @@
 #pragma once
-// What the keys typed into the window mean for the PC's keyboard: the
-// character code the BIOS would hand the program. Keys that produce text
-// arrive from SDL twice, as a key-down event and then as a text event; the
-// text gives the code. Keys without text (Return, Escape, Ctrl+letter, the
-// function keys, ...) are known only from their key-down event.
-#include <SDL_events.h>
-
+// What the keys typed into a desktop window mean for the PC's keyboard, as
+// far as every host's window means the same: the character code the BIOS
+// would hand the program for a typed character, and the key that closing the
+// window stands for. How a host's window reports its keys is its room's.
 #include <cstdint>
-#include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
 namespace pairplot {
 
-// The code a key-down event stands for when no text follows it: Return 13,
-// Escape 27, Backspace 8, Tab 9, Ctrl+letter 1..26, every other key 0.
-// Nothing for keys that are not keys on their own (Shift, Ctrl, Alt, the
-// lock keys) or that the keyboard layout left unknown (a dead accent key,
-// whose character comes later as text).
-std::optional<std::uint8_t> keyDownCode(SDL_Keycode key, std::uint16_t modifiers);
+// The key that closing the window stands for: a key without a character.
+inline constexpr std::uint8_t windowClosedKey = 0;
+
+// The PC code of one typed character (its UTF-8 bytes): the code page 437
+// code from 32 up whose glyph it is, 0 for a character the PC character set
+// lacks. Codes below 32 are control codes, not characters a key types: their
+// glyphs (smileys, arrows) are not taken for typed text.
+std::uint8_t pcCodeOfCharacter(std::string_view utf8Character);
 
 // The PC character codes of typed text (UTF-8): one per character, 0 for a
-// character the PC character set lacks.
+// character the PC character set lacks or a sequence cut short.
 void appendTextCodes(std::string_view utf8, std::vector<std::uint8_t>& codes);
-
-// Ctrl+C and Ctrl+Break: in the window as at a terminal, the interrupt, not
-// a key.
-bool isInterruptKey(const SDL_Event& event);
-
-// Turns a batch of events, as SDL delivered them, into character codes in the
-// order typed. Events other than keys are skipped.
-std::vector<std::uint8_t> keyCodesOf(std::span<const SDL_Event> events);
 
 }  // namespace pairplot

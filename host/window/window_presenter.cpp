@@ -1,7 +1,7 @@
 #include "host/window/window_presenter.hpp"
 
 #include "host/none_presenter.hpp"
-#include "host/window/window_view.hpp"
+#include "host/window/desktop_window.hpp"
 #include "platform/video_bios.hpp"
 
 namespace pairplot {
@@ -101,11 +101,10 @@ void WindowPresenter::WindowKeys::waitForKeys(Keyboard& keyboard) {
   } while (!keyboard.keyWaiting());
 }
 
-std::unique_ptr<Presenter> makeWindowPresenter(std::string& warning,
-                                               const WindowEnvironment& environment,
+std::unique_ptr<Presenter> makeWindowPresenter(std::string& warning, const Environment& environment,
                                                std::unique_ptr<SideKeys> sideKeys) {
   std::string whyNot;
-  std::unique_ptr<GraphicsView> view = makeWindowView(whyNot, environment);
+  std::unique_ptr<GraphicsView> view = makeDesktopWindow(environment, whyNot);
   if (!view) warning = "pairplot: cannot show a window: " + whyNot + "; showing nothing (none)";
   auto presenter = std::make_unique<WindowPresenter>(std::move(view));
   if (sideKeys) presenter->addSideKeys(std::move(sideKeys));

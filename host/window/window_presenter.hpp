@@ -14,7 +14,7 @@
 #include "host/graphics_view.hpp"
 #include "host/presenter.hpp"
 #include "host/side_keys.hpp"
-#include "host/window/window_view.hpp"
+#include "platform/environment.hpp"
 
 namespace pairplot {
 
@@ -78,11 +78,10 @@ class WindowPresenter : public Presenter {
   std::chrono::steady_clock::time_point lastDrawn_{};
 };
 
-// The presenter for PAIRPLOT_DISPLAY=window: with a window view if one can be
-// had; otherwise warning is set to one line for the user and the run goes on
-// without a window. Keys come from sideKeys too, when given.
-std::unique_ptr<Presenter> makeWindowPresenter(std::string& warning,
-                                               const WindowEnvironment& environment,
+// The presenter for PAIRPLOT_DISPLAY=window: with a desktop window if one can
+// be had; otherwise warning is set to one line for the user and the run goes
+// on without a window. Keys come from sideKeys too, when given.
+std::unique_ptr<Presenter> makeWindowPresenter(std::string& warning, const Environment& environment,
                                                std::unique_ptr<SideKeys> sideKeys = nullptr);
 
 }  // namespace pairplot

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/windows/window_keys.hpp"
+#include "host/windows/win32_keys.hpp"
 
 namespace pairplot {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "host/window/window_view.hpp"
+#include "host/window/desktop_window.hpp"
 #include "tests/support/emulation.hpp"
 #include "tests/support/png_decoder.hpp"
 #include "tests/support/whole_run.hpp"

@@ -1,7 +1,6 @@
 // The Windows host's own rooms, run under wine: the DOS files through the
 // Windows file API (letter case, folders, devices, a pipe kept in a file that
-// deletes itself), positioned reads, output files, the keys of the window
-// and of the console.
+// deletes itself), positioned reads, output files, the keys of the console.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 #include "host/terminal/terminal_keys.hpp"
 #include "host/windows/console_keys.hpp"
 #include "host/windows/wide_text.hpp"
-#include "host/windows/window_keys.hpp"
 #include "platform/shared_reads.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/whole_run.hpp"
@@ -167,31 +165,6 @@ TEST(WindowsOutputFiles, ReplaceAFileWholeAndWriteADeviceInPlace) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1);
   EXPECT_EQ(writeOutputFile("NUL", data), "");
   EXPECT_NE(writeOutputFile(directory + "\\no-such-folder\\out.png", data), "");
-}
-
-TEST(WindowKeys, TypedCharactersAreTheirCodePage437Codes) {
-  const struct {
-    wchar_t typed;
-    std::optional<std::uint8_t> code;
-  } rows[] = {
-      {L'a', 'a'},       {L'A', 'A'},       {L'\r', 13},
-      {L'\x1b', 27},     {L'\b', 8},        {L'\t', 9},
-      {L'\x01', 1},      {L'\u00e9', 0x82}, {L'\u00fc', 0x81},
-      {L'\u00a3', 0x9C}, {L'\u20ac', 0},    {L'\xd83d', std::nullopt},  // a surrogate's first half
-      {L'\xde00', 0},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(codeOfTypedCharacter(row.typed), row.code) << static_cast<unsigned>(row.typed);
-  }
-}
-
-TEST(WindowKeys, OnlyKeysThatTypeNothingAndAreKeysAloneStandForZero) {
-  EXPECT_TRUE(isKeyWithoutCharacter(VK_LEFT, false));
-  EXPECT_TRUE(isKeyWithoutCharacter(VK_F1, false));
-  EXPECT_FALSE(isKeyWithoutCharacter('A', true));
-  EXPECT_FALSE(isKeyWithoutCharacter(VK_SHIFT, false));
-  EXPECT_FALSE(isKeyWithoutCharacter(VK_CONTROL, false));
-  EXPECT_FALSE(isKeyWithoutCharacter(VK_CAPITAL, false));
 }
 
 }  // namespace

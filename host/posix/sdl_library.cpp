@@ -1,4 +1,4 @@
-#include "host/window/window_sdl.hpp"
+#include "host/posix/sdl_library.hpp"
 
 #include <dlfcn.h>
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the keys typed into a Win32 window mean for the PC's keyboard. A key
+// What the keys typed into a Win32 window mean for the PC's keyboard (the
+// console's key records are read with isKeyWithoutCharacter too). A key
 // that types a character arrives as WM_CHAR with its UTF-16 code; the code
 // the BIOS would hand over is that character in the PC's character set
 // (Return 13, Escape 27, Backspace 8, Tab 9, Ctrl+letter 1..26 arrive so

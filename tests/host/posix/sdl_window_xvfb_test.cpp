@@ -1,5 +1,6 @@
-// The real window on a private X server: the picture pixel for pixel at the
-// scale that fits, keys typed into it, the close button, a resize.
+// The real window through SDL on a private X server: the picture pixel for
+// pixel at the scale that fits, keys typed into it, the close button, a
+// resize.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +8,8 @@
 #include <tuple>
 
 #include "host/picture/fitted_picture.hpp"
-#include "host/window/window_view.hpp"
+#include "host/window/desktop_window.hpp"
+#include "host/window/window_keys.hpp"
 #include "tests/support/emulation.hpp"
 #include "tests/support/xvfb.hpp"
 
@@ -46,7 +48,7 @@ std::vector<std::uint8_t> indicesOf(const Vga& vga) {
   return indices;
 }
 
-class WindowOnXvfb : public ::testing::Test {
+class SdlWindowOnXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
     PAIRPLOT_SKIP_UNDER_EMULATION("a window, which needs this machine's SDL2 and X server,");
@@ -56,7 +58,7 @@ class WindowOnXvfb : public ::testing::Test {
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("SDL_VIDEODRIVER");
     std::string whyNot;
-    view_ = makeWindowView(whyNot, WindowEnvironment::from(Environment::fromProcess()));
+    view_ = makeDesktopWindow(Environment::fromProcess(), whyNot);
     ASSERT_NE(view_, nullptr) << whyNot;
     ASSERT_TRUE(view_->open());
     const auto window = server_.waitForWindow(windowTitle, 10s);
@@ -93,7 +95,7 @@ class WindowOnXvfb : public ::testing::Test {
   Keyboard keyboard_{noKeys_};
 };
 
-TEST_F(WindowOnXvfb, PictureAtTheLargestWholeScaleEveryPixel) {
+TEST_F(SdlWindowOnXvfb, PictureAtTheLargestWholeScaleEveryPixel) {
   // 1280 x 1024 holds the picture twice over, not three times.
   EXPECT_EQ(server_.windowSize(window_), (std::pair{1280, 960}));
   const Vga vga = testPicture();
@@ -104,7 +106,7 @@ TEST_F(WindowOnXvfb, PictureAtTheLargestWholeScaleEveryPixel) {
       << "screenshot " << shot.width << "x" << shot.height;
 }
 
-TEST_F(WindowOnXvfb, ResizedWindowIsRedrawnWholeScaledAndCentred) {
+TEST_F(SdlWindowOnXvfb, ResizedWindowIsRedrawnWholeScaledAndCentred) {
   const Vga vga = testPicture();
   view_->draw(vga);
   ASSERT_EQ(server_.run({"xdotool", "windowsize", std::to_string(window_), "700", "500"}).status,
@@ -123,7 +125,7 @@ TEST_F(WindowOnXvfb, ResizedWindowIsRedrawnWholeScaledAndCentred) {
 
 // A window too small for the picture 1:1 shows all of it, reduced to the
 // largest 4:3 size that fits, centred; no lit pixel is lost in the reduction.
-TEST_F(WindowOnXvfb, WindowSmallerThanThePictureShowsItWholeReduced) {
+TEST_F(SdlWindowOnXvfb, WindowSmallerThanThePictureShowsItWholeReduced) {
   const Vga vga = testPicture();
   view_->draw(vga);
   for (const auto& [width, height, left] : {std::tuple{400, 300, 0}, std::tuple{700, 300, 150}}) {
@@ -147,7 +149,7 @@ TEST_F(WindowOnXvfb, WindowSmallerThanThePictureShowsItWholeReduced) {
   }
 }
 
-TEST_F(WindowOnXvfb, KeysTypedIntoTheWindow) {
+TEST_F(SdlWindowOnXvfb, KeysTypedIntoTheWindow) {
   // Shift on its own is no key; each of the others is one, in order.
   // (Ctrl+C is the interrupt: WindowRunOnXvfb types it.)
   ASSERT_TRUE(server_.typeKeys(window_, {"a", "shift+a", "Return", "Escape", "BackSpace", "Tab",
@@ -160,7 +162,7 @@ TEST_F(WindowOnXvfb, KeysTypedIntoTheWindow) {
   EXPECT_EQ(codes, expected);
 }
 
-TEST_F(WindowOnXvfb, ClosingTheWindowIsAKeyAndTheWindowGoes) {
+TEST_F(SdlWindowOnXvfb, ClosingTheWindowIsAKeyAndTheWindowGoes) {
   ASSERT_EQ(server_.run({PAIRPLOT_CLOSE_REQUEST, std::to_string(window_)}).status, 0);
   EXPECT_EQ(takeKeys(1), std::vector<std::uint8_t>{windowClosedKey});
   EXPECT_FALSE(server_.windowExists(window_));
@@ -170,7 +172,7 @@ TEST_F(WindowOnXvfb, ClosingTheWindowIsAKeyAndTheWindowGoes) {
   view_->close();
 }
 
-TEST_F(WindowOnXvfb, LeavingTheGraphicsModeClosesTheWindow) {
+TEST_F(SdlWindowOnXvfb, LeavingTheGraphicsModeClosesTheWindow) {
   view_->close();
   EXPECT_FALSE(server_.windowExists(window_));
   // A closed view has no input: the wait returns at once without keys.

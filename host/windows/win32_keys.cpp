@@ -1,10 +1,8 @@
-#include "host/windows/window_keys.hpp"
+#include "host/windows/win32_keys.hpp"
 
 #include <windows.h>
 
-#include <string>
-
-#include "host/cp437.hpp"
+#include "host/window/window_keys.hpp"
 #include "host/windows/wide_text.hpp"
 
 namespace pairplot {
@@ -14,11 +12,7 @@ std::optional<std::uint8_t> codeOfTypedCharacter(wchar_t character) {
   if (character >= 0xDC00 && character < 0xE000) return 0;
   // The control codes and ASCII are their own codes.
   if (character < 0x80) return static_cast<std::uint8_t>(character);
-  const std::string utf8 = narrowText(std::wstring_view(&character, 1), CP_UTF8);
-  for (unsigned byte = 0x80; byte < 0x100; ++byte) {
-    if (glyphOf(static_cast<std::uint8_t>(byte)) == utf8) return static_cast<std::uint8_t>(byte);
-  }
-  return 0;
+  return pcCodeOfCharacter(narrowText(std::wstring_view(&character, 1), CP_UTF8));
 }
 
 bool isKeyWithoutCharacter(unsigned virtualKey, bool typesCharacter) {

@@ -1,5 +1,5 @@
 #pragma once
-// The few SDL2 functions the window uses, found in the shared library at run
+// The few SDL2 functions the SDL window uses, found in the shared library at run
 // time. The program never links SDL2: it is loaded only when a window is
 // wanted, so the other displays do not pay for it at start-up and the
 // program still runs on a machine without it. The declarations (and so the
