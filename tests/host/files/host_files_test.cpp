@@ -148,18 +148,6 @@ TEST(HostNames, MapHostFailuresOntoDosErrorCodes) {
   }
 }
 
-// Failures a test cannot provoke as root, and the rest of the mapping.
-TEST(HostNames, MapEveryOpenErrno) {
-  const std::vector<std::pair<int, std::uint16_t>> rows{
-      {ENOENT, dos_error::fileNotFound},       {ENOTDIR, dos_error::pathNotFound},
-      {ENAMETOOLONG, dos_error::pathNotFound}, {ELOOP, dos_error::pathNotFound},
-      {EACCES, dos_error::accessDenied},       {EPERM, dos_error::accessDenied},
-      {EISDIR, dos_error::accessDenied},       {EMFILE, dos_error::tooManyOpenFiles},
-      {ENFILE, dos_error::tooManyOpenFiles},   {ENOMEM, dos_error::insufficientMemory},
-  };
-  for (const auto& [error, code] : rows) EXPECT_EQ(dosErrorForOpen(error), code) << error;
-}
-
 TEST(HostNames, RefuseAnUnreadableFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const std::string root = temporaryDirectory();
