@@ -1,6 +1,7 @@
 #include "host/files/dos_names.hpp"
 
 #include <cerrno>
+#include <cstddef>
 
 #include "platform/dos_files.hpp"
 
@@ -54,7 +55,7 @@ Match matchComponent(const FolderLookUp& folders, const std::string& folder,
 // A DOS user may type trailing blanks that the host name does not have.
 Match matchComponentOrWithoutBlanks(const FolderLookUp& folders, const std::string& folder,
                                     std::string_view component, std::string_view typed) {
-  const Match match = matchComponent(folders, folder, component, typed);
+  Match match = matchComponent(folders, folder, component, typed);
   if (!match.name.empty() || match.hostError != 0 || component.back() != ' ') return match;
   const std::size_t kept = component.find_last_not_of(' ');
   if (kept == std::string_view::npos) return match;

@@ -9,7 +9,8 @@
 // name has finds the name without them.
 //
 // The resolver only asks a host's folders what they hold, through
-// FolderLookUp; the POSIX host's files and the page's one file answer it.
+// FolderLookUp, which a room whose names are case-sensitive answers, and
+// the page's folder of one file.
 #include <cstdint>
 #include <functional>
 #include <string>

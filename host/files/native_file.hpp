@@ -87,7 +87,7 @@ NativeOpen openNativeStandardInput();
 NativeOpen duplicateNativeFile(NativeHandle handle);
 
 // Whether a host path is one of the host's own names for a stream the
-// process has open (/dev/stdin or /dev/fd/N on Linux; Windows has none).
+// process has open, where the host has such names.
 bool namesAnOpenStream(const std::string& path);
 
 // What one read or write did: the bytes it moved (0 at the end of a read),

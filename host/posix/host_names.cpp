@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "host/files/host_files.hpp"
 

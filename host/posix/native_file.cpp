@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string_view>
+#include <cstdint>
+#include <string>
+#include <utility>
 
 #include "host/files/standard_input.hpp"
 

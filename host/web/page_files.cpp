@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "host/files/dos_names.hpp"
 #include "host/files/file_signs.hpp"

@@ -4,6 +4,10 @@
 // device names (NUL, CON, COM1, ...) their usual meanings.
 #include <windows.h>
 
+#include <cerrno>
+#include <string>
+#include <string_view>
+
 #include "host/files/host_files.hpp"
 #include "host/windows/wide_text.hpp"
 

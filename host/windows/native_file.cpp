@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <string>
 
 #include "host/windows/wide_text.hpp"
 
@@ -21,6 +23,8 @@ constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 // ReadFile and WriteFile count in 32 bits.
 constexpr std::size_t largestTransfer = 1u << 30;
 
+// A HANDLE is kept as the number it is: the cast back is its only use.
+// NOLINTNEXTLINE(performance-no-int-to-ptr)
 HANDLE handleOf(NativeHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 NativeHandle nativeOf(HANDLE handle) { return reinterpret_cast<NativeHandle>(handle); }
 

@@ -2,6 +2,8 @@
 // last handle closes (FILE_FLAG_DELETE_ON_CLOSE), however the process ends.
 #include <windows.h>
 
+#include <string>
+
 #include "host/files/native_file.hpp"
 #include "host/windows/wide_text.hpp"
 

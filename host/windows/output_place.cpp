@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "host/picture/output_place.hpp"
 #include "host/windows/wide_text.hpp"
