@@ -1,14 +1,14 @@
 // The host's DOS files as DOS keeps them, on every host: the handle table,
 // device information, the opening of a name once the host has resolved it,
 // the file position and the reads out of the cached block. What reaches the
-// host's own files (resolving and opening a path, reading a device or a
-// block, closing) is in each host's room: host_files.cpp here
-// for POSIX, host/windows/host_files.cpp for Windows.
+// host's own files is in host_files.cpp, over the primitives of each host's
+// room; resolving a name is the room's too.
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "host/files/host_files.hpp"
 #include "host/files/standard_input.hpp"
@@ -33,24 +33,22 @@ DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
   lastOpen_.hostError = resolved.hostError;
   if (resolved.error != 0) return DosStatus::failure(resolved.error);
   lastOpen_.hostPath = resolved.path;
-  // Standard input, and the open descriptors that the host's own names
-  // reach (on Linux /dev/stdin, /dev/fd/N, /proc/self/fd/N), are streams,
-  // whatever they turn out to be.
+  // Standard input, and the open streams that the host's own names reach,
+  // are streams, whatever they turn out to be.
   lastOpen_.stream = standardInput || namesAnOpenStream(resolved.path);
   const std::optional<DosHandle> free = freeHandle();
   if (!free) return DosStatus::failure(dos_error::tooManyOpenFiles);
 
-  bool characterDevice = false;
-  const int fd = openHostPath(resolved.path, characterDevice);
-  if (fd < 0) {
+  NativeOpen opened = openHostPath(resolved.path, standardInput);
+  if (!opened.file.isOpen()) {
     if (!lastOpen_.spoolFailure.empty()) return DosStatus::deviceError(critical_error::writeFault);
     if (lastOpen_.directory) return DosStatus::failure(dos_error::accessDenied);
     return DosStatus::failure(dosErrorForOpen(lastOpen_.hostError));
   }
   OpenFile file;
-  file.fd = fd;
+  file.native = std::move(opened.file);
   file.openNumber = ++opens_;
-  file.characterDevice = characterDevice;
+  file.characterDevice = opened.kind == NativeKind::device;
   if (!file.characterDevice) file.block.resize(hostBlockSize);
   handle = *free;
   files_.emplace(handle, std::move(file));
@@ -153,7 +151,7 @@ DosStatus HostDosFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,
 SharedReads* HostDosFiles::sharedReads(DosHandle handle) {
   OpenFile* const file = find(handle);
   if (file == nullptr || file->characterDevice) return nullptr;
-  if (!file->shared) file->shared = std::make_unique<HostSharedReads>(file->fd);
+  if (!file->shared) file->shared = std::make_unique<HostSharedReads>(file->native.handle());
   return file->shared.get();
 }
 

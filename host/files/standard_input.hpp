@@ -1,17 +1,19 @@
 #pragma once
-// The process's standard input as a source of data: the host path through
-// which it opens like a file, and what it is, for the lines that tell a
-// user how to hand it over.
+// The process's standard input as a source of data: the host path it is
+// known by when it is opened like a file, and what it is, for the lines
+// that tell a user how to hand it over. Each host's room says what it is
+// (standard_input.cpp) and opens it (openNativeStandardInput).
 #include <string_view>
 
 namespace pairplot {
 
-// Opening this path opens whatever standard input is: a pipe, a file
-// redirected, a terminal.
+// The host path standard input goes by when it is opened as the data
+// file, whatever it is (a pipe, a file redirected, a terminal); a host that
+// has a name for it opens it by this one.
 inline constexpr std::string_view standardInputPath = "/dev/stdin";
 
 enum class StandardInputKind {
-  terminal,  // or any other character device, /dev/null among them
+  terminal,  // or any other character device, the null device among them
   pipe,      // a pipe, a FIFO or a socket: data a producer sends
   file,      // a regular file redirected with <
   none,      // closed

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
+#include <functional>
+#include <string>
+#include <string_view>
 
+#include "host/files/dos_names.hpp"
 #include "host/files/file_signs.hpp"
 
 namespace pairplot {
@@ -16,55 +19,36 @@ constexpr std::size_t mostOpenFiles = 15;
 // The host's files judge a file by its first block read: the same here.
 constexpr std::size_t signBlock = 64 * 1024;
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+// The page's one folder, the current one: it holds itself and the picked
+// file. Nothing else exists: not the root, not the parent folder.
+class PickedFileFolder final : public FolderLookUp {
+ public:
+  explicit PickedFileFolder(const std::string& fileName) : fileName_(fileName) {}
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper(x) == upper(y); });
-}
-
-// Whether a name's last component finds the file: as spelled, or without
-// trailing blanks that the file's name does not have.
-bool findsFile(std::string_view component, std::string_view fileName) {
-  if (equalIgnoringAsciiCase(component, fileName)) return true;
-  const std::size_t kept = component.find_last_not_of(' ');
-  return kept != std::string_view::npos && kept + 1 < component.size() &&
-         equalIgnoringAsciiCase(component.substr(0, kept + 1), fileName);
-}
-
-std::vector<std::string_view> componentsOf(std::string_view name) {
-  std::vector<std::string_view> components;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= name.size(); ++i) {
-    if (i == name.size() || isSeparator(name[i])) {
-      if (i > start) components.push_back(name.substr(start, i - start));
-      start = i + 1;
+  FolderEntry entry(const std::string& folder, std::string_view name) const override {
+    if (folder == ".") {
+      if (name == ".") return {0, true};
+      if (name == fileName_) return {0, false};
     }
+    return {ENOENT, false};
   }
-  return components;
-}
+
+  void forEachName(const std::string& folder,
+                   const std::function<void(std::string_view)>& visit) const override {
+    if (folder == ".") visit(fileName_);
+  }
+
+ private:
+  const std::string& fileName_;
+};
 
 }  // namespace
 
 std::uint16_t PageFiles::lookUp(std::string_view dosName) const {
-  if (const std::size_t zero = dosName.find('\0'); zero != std::string_view::npos) {
-    dosName = dosName.substr(0, zero);
-  }
-  if (dosName.empty()) return dos_error::fileNotFound;
-  // The file lies in the current directory, and nothing else does: not at
-  // the root, and in no directory of another name.
-  if (isSeparator(dosName.front())) {
-    return componentsOf(dosName).size() > 1 ? dos_error::pathNotFound : dos_error::fileNotFound;
-  }
-  const std::vector<std::string_view> components = componentsOf(dosName);
-  for (std::size_t i = 0; i + 1 < components.size(); ++i) {
-    if (components[i] != ".") return dos_error::pathNotFound;
-  }
-  if (!findsFile(components.back(), fileName_)) return dos_error::fileNotFound;
-  // A name that ends in a separator names a directory, which the file is not.
-  return isSeparator(dosName.back()) ? dos_error::pathNotFound : std::uint16_t{0};
+  const HostPath found = resolveDosName(dosName, {}, PickedFileFolder(fileName_));
+  if (found.error != 0) return found.error;
+  // A name that reaches the folder itself finds no file either.
+  return found.path == fileName_ ? std::uint16_t{0} : dos_error::fileNotFound;
 }
 
 DosStatus PageFiles::open(std::string_view name, DosHandle& handle) {

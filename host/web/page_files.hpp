@@ -1,10 +1,11 @@
 #pragma once
 // DOS file services in a page: the one file the person picked, held in
-// memory, as if it lay alone in the current directory. A name finds it the
-// way the host's files find a name on a case-sensitive file system: without
-// regard to ASCII case, trailing blanks the file's name does not have
-// allowed, "." standing for the directory itself; any other directory in
-// the name does not exist.
+// memory, as if it lay alone in the current directory. A name finds it
+// through the DOS name resolver (dos_names.hpp), as the host's files find a
+// name on a case-sensitive file system: without regard to ASCII case,
+// trailing blanks the file's name does not have allowed, "." standing for
+// the directory itself; no other directory exists, and a name that reaches
+// the directory finds no file (the page opens no directory).
 #include <cstdint>
 #include <map>
 #include <span>

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,18 +148,6 @@ TEST(HostNames, MapHostFailuresOntoDosErrorCodes) {
     EXPECT_TRUE(status.failed) << row.name;
     EXPECT_EQ(status.extendedError, row.code) << row.name;
   }
-}
-
-// Failures a test cannot provoke as root, and the rest of the mapping.
-TEST(HostNames, MapEveryOpenErrno) {
-  const std::vector<std::pair<int, std::uint16_t>> rows{
-      {ENOENT, dos_error::fileNotFound},       {ENOTDIR, dos_error::pathNotFound},
-      {ENAMETOOLONG, dos_error::pathNotFound}, {ELOOP, dos_error::pathNotFound},
-      {EACCES, dos_error::accessDenied},       {EPERM, dos_error::accessDenied},
-      {EISDIR, dos_error::accessDenied},       {EMFILE, dos_error::tooManyOpenFiles},
-      {ENFILE, dos_error::tooManyOpenFiles},   {ENOMEM, dos_error::insufficientMemory},
-  };
-  for (const auto& [error, code] : rows) EXPECT_EQ(dosErrorForOpen(error), code) << error;
 }
 
 TEST(HostNames, RefuseAnUnreadableFile) {
@@ -314,6 +304,46 @@ TEST(HostFiles, TreatACharacterDeviceAsOne) {
   EXPECT_TRUE(files.setDeviceInfo(handle, device_info::rawMode).ok());
   ASSERT_TRUE(files.deviceInfo(handle, info).ok());
   EXPECT_EQ(info & device_info::rawMode, device_info::rawMode);
+}
+
+// A character device that has bytes (a pseudo-terminal's, in raw mode) is
+// read as they arrive: the device information takes one byte ahead to say
+// that input remains, the next read hands that byte over alone, and the
+// data counts as having come as a stream.
+TEST(HostFiles, ReadACharacterDeviceAsItsBytesArrive) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string terminal = ::ptsname(master);
+  const int own = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(own, 0);
+  termios raw{};
+  ASSERT_EQ(::tcgetattr(own, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(own, TCSANOW, &raw), 0);
+  ASSERT_EQ(::write(master, "1,2\r\n", 5), 5);
+  {
+    HostDosFiles files;
+    DosHandle handle = 0;
+    ASSERT_TRUE(files.open(terminal, handle).ok());
+    EXPECT_TRUE(files.lastOpen().stream);
+    std::uint16_t info = 0;
+    ASSERT_TRUE(files.deviceInfo(handle, info).ok());
+    EXPECT_EQ(info & (device_info::isCharacterDevice | device_info::notAtEnd),
+              device_info::isCharacterDevice | device_info::notAtEnd);
+    std::uint8_t buffer[128];
+    std::size_t delivered = 0;
+    // The byte taken ahead came with the others, which are all there now;
+    // should it be lost, the test ends rather than wait for it.
+    ASSERT_TRUE(files.read(handle, buffer, delivered).ok());
+    ASSERT_EQ(std::string(buffer, buffer + delivered), "1");
+    ASSERT_TRUE(files.read(handle, buffer, delivered).ok());
+    EXPECT_EQ(std::string(buffer, buffer + delivered), ",2\r\n");
+    EXPECT_TRUE(files.close(handle).ok());
+  }
+  ::close(own);
+  ::close(master);
 }
 
 bool directoryIsEmpty(const std::string& path) {

@@ -37,7 +37,11 @@ TEST(PageFiles, ANameFindsThePickedFileAsInADirectoryOfItsOwn) {
       {"\\DATA FILE.DAT", dos_error::fileNotFound},     // not at the root
       {"SUB\\DATA FILE.DAT", dos_error::pathNotFound},  // no other directory exists
       {"/X/DATA FILE.DAT", dos_error::pathNotFound},
-      {"DATA FILE.DAT\\", dos_error::pathNotFound},  // the file is no directory
+      {"DATA FILE.DAT\\", dos_error::pathNotFound},    // the file is no directory
+      {"..\\DATA FILE.DAT", dos_error::pathNotFound},  // nor is there a parent
+      {".", dos_error::fileNotFound},                  // the directory itself is no file
+      {".\\", dos_error::fileNotFound},
+      {"\\", dos_error::fileNotFound},
   };
   const PageFiles files = pickedFile("Data File.dat");
   for (const Case& c : cases)

@@ -1,7 +1,7 @@
 // A temporary file of the run is gone however the process ends: each signal
 // whose default ends the process removes it first, and still ends the
 // process by that signal; a signal ignored from the start stays ignored.
-#include "host/picture/temporary_name_guard.hpp"
+#include "host/posix/temporary_name_guard.hpp"
 
 #include <sys/wait.h>
 #include <unistd.h>

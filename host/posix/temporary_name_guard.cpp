@@ -1,4 +1,4 @@
-#include "host/picture/temporary_name_guard.hpp"
+#include "host/posix/temporary_name_guard.hpp"
 
 #include <limits.h>
 #include <pthread.h>
