@@ -57,11 +57,9 @@ void interruptRun() {
   for (;;) ::Sleep(INFINITE);
 }
 
-TerminalSignals::TerminalSignals(TerminalHandle fd, const TerminalSettings& original)
-    : fd_(fd), original_(original) {
-  resumeSettings_[0] = original;
-  resumeSettings_[1] = original;
-  windowSize_ = packedSize(windowSizeOf(static_cast<HANDLE>(fd_.output)));
+TerminalSignals::TerminalSignals(TerminalHandle handle, const TerminalSettings& original)
+    : handle_(handle), original_(original) {
+  host_.windowSize = packedSize(windowSizeOf(static_cast<HANDLE>(handle_.output)));
   activeConsole = this;
   ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
@@ -71,12 +69,14 @@ TerminalSignals::~TerminalSignals() {
   activeConsole = nullptr;
 }
 
+std::unique_lock<std::mutex> TerminalSignals::holdHandlersOff() { return {}; }
+
 // The console tells of a resize only by an input record, which not every
 // console sends: the window's size is compared with the one seen last.
 bool TerminalSignals::takeResized() {
-  const int now = packedSize(windowSizeOf(static_cast<HANDLE>(fd_.output)));
-  const bool changed = now != windowSize_;
-  windowSize_ = now;
+  const int now = packedSize(windowSizeOf(static_cast<HANDLE>(handle_.output)));
+  const bool changed = now != host_.windowSize;
+  host_.windowSize = now;
   return changed;
 }
 
@@ -84,10 +84,10 @@ void TerminalSignals::restoreNow() {
   ConsoleOutputGate& gate = consoleOutputGate();
   const std::lock_guard hold(gate.lock);
   if (gate.closed) return;
-  const auto output = static_cast<HANDLE>(fd_.output);
-  const Prepared& slot = restore_[static_cast<std::size_t>(restoreSlot_.load())];
+  const auto output = static_cast<HANDLE>(handle_.output);
+  const Prepared& slot = restore_.current();
   writeToConsole(output, std::string_view(slot.bytes.data(), slot.length));
-  ::SetConsoleMode(static_cast<HANDLE>(fd_.input), original_.inputMode);
+  ::SetConsoleMode(static_cast<HANDLE>(handle_.input), original_.inputMode);
   ::SetConsoleMode(output, original_.outputMode);
   const CONSOLE_CURSOR_INFO cursor{original_.cursorSize, original_.cursorVisible ? TRUE : FALSE};
   ::SetConsoleCursorInfo(output, &cursor);
