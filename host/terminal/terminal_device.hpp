@@ -78,7 +78,8 @@ class TerminalDevice {
   bool rawOn_ = false;
   TerminalSettings original_{};
   TerminalSettings raw_{};
-  TerminalDeviceState host_{};  // what this host's device keeps of its own
+  // What this host's device keeps of its own (nothing, on some hosts).
+  [[no_unique_address]] [[maybe_unused]] TerminalDeviceState host_{};
 };
 
 }  // namespace pairplot

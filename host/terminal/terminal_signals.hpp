@@ -73,7 +73,8 @@ class TerminalSignals {
   PreparedPair resume_{};
   std::atomic<bool> resized_{false};
   std::atomic<bool> resumed_{false};
-  TerminalSignalsState host_{};  // what this host's signals keep of their own
+  // What this host's signals keep of their own (nothing, on some hosts).
+  [[no_unique_address]] [[maybe_unused]] TerminalSignalsState host_{};
 };
 
 }  // namespace pairplot

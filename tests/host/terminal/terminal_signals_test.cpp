@@ -53,8 +53,8 @@ TEST(TerminalSignals, AContinueSendsTheResumeBytesWithTheSettingsPreparedWithThe
       at += written[at] == 'A' ? 3u : 2u;
       continue;
     }
-    FAIL() << "after " << resumes << " whole resumes: "
-           << ::testing::PrintToString(written.substr(at, 8));
+    FAIL() << "after " << resumes
+           << " whole resumes: " << ::testing::PrintToString(written.substr(at, 8));
   }
   EXPECT_GT(resumes, 0);
 }
