@@ -71,6 +71,8 @@ TEST(TerminalSignals, AContinueSendsTheResumeBytesWithTheSettingsPreparedWithThe
     signals.prepareResume(resumeStates[next].bytes, &settings[next]);
   }
   continues.join();
+  // The fence read back as written, whatever a continue left set.
+  ::tcsetattr(device.handle(), TCSANOW, &device.originalSettings());
   const std::string written = terminal.writtenUpToNow(device.handle());
 
   int resumes = 0;
