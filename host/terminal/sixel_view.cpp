@@ -1,6 +1,6 @@
-// The graphics screen as a sixel image at the top-left of the terminal. The
-// image comes from encodeSixel: libsixel's encoder on Linux
-// (sixel_libsixel.cpp), the program's own where there is no libsixel.
+// The graphics screen as a sixel image at the top-left of the terminal, from
+// the program's own encoder (sixel_encoder.hpp) on every host.
+#include "host/terminal/sixel_encoder.hpp"
 #include "host/terminal/terminal_views.hpp"
 
 namespace pairplot {
@@ -12,7 +12,7 @@ class SixelView : public GraphicsView {
   explicit SixelView(const TerminalCanvas& canvas) : canvas_(&canvas) {}
   bool open() override { return true; }
   void draw(const Vga& vga) override {
-    const std::string image = encodeSixel(fittedPicture(vga, canvas_->pictureSize()));
+    const std::string image = sixelImage(fittedPicture(vga, canvas_->pictureSize()));
     if (image.empty()) return;
     canvas_->sendText("\x1b[H");
     canvas_->sendPicture(image);

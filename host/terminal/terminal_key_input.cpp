@@ -30,7 +30,7 @@ void TerminalKeyInput::begin() {
   if (!device_->inForeground()) return;
   // The signals' handlers put the settings back before the process goes
   // (Ctrl-C typed here included) and raw mode again after fg.
-  signals_.emplace(device_->descriptor(), device_->originalSettings());
+  signals_.emplace(device_->handle(), device_->originalSettings());
   device_->enterRaw();
   signals_->prepareResume({}, device_->isRaw() ? &device_->rawSettings() : nullptr);
 }

@@ -71,7 +71,7 @@ void TerminalPresenter::engage() {
   if (engaged_) return;
   engaged_ = true;
   writePlainText();
-  signals_.emplace(device_->descriptor(), device_->originalSettings());
+  signals_.emplace(device_->handle(), device_->originalSettings());
   if (device_->answersQueries()) {
     plan_ = planQueries(identity_, identity_.insideTmux && tmuxAllowsPassthrough(identity_));
     replies_ = ReplyScanner(formsAsked(plan_));

@@ -64,7 +64,8 @@ TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int t
 TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int timeoutMs);
 
 // Whether tmux hands escape sequences of this pane on to an outer terminal
-// (the passthrough is allowed and a client is attached).
+// (the passthrough is allowed and a client is attached). Each room answers
+// it: host/posix/terminal_tmux.cpp asks tmux; where no tmux runs, no.
 bool tmuxAllowsPassthrough(const TerminalIdentity& identity);
 
 // tmux answered the version query for itself (it answers before the

@@ -1,29 +1,30 @@
 #pragma once
-// What the terminal gets when a signal interrupts the run: on every signal
-// that ends the process (Ctrl-C, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1, ...) and
-// on a crash, its settings and screen back before the
-// process goes; on Ctrl-Z the same before it stops, and the program's own
-// screen again when it continues; a resize is noted for the main loop.
-// Handlers may only write and set terminal attributes, so everything they
-// send is prepared in advance.
+// What the terminal gets when the run is cut short from outside: on every
+// way the host has of ending a process from outside (Ctrl-C among them) and
+// on a crash, its settings and screen back before the process goes; where
+// the host stops and continues programs, the same before a stop and the
+// program's own screen again when it continues; a resize is noted for the
+// main loop. Handlers may only write and set terminal attributes, so
+// everything they send is prepared in advance.
 //
-// On Windows (windows/console_signals.cpp) the console's own events take the
-// signals' place: Ctrl-C, Ctrl-Break, closing the console window, logging
-// off and shutting down give the console back before the process ends with
-// the status Windows gives them; there is no stop, and a resize is seen as a
-// change of the console window's size.
+// Each host's room gives the handlers and says what they are
+// (host/posix/terminal_signals.cpp: the signals; host/windows/
+// console_signals.cpp: the console's control events, on a thread of their
+// own), with what its signals keep beyond what every host's keep in its
+// room/terminal_state.hpp.
 #include <array>
 #include <atomic>
-#include <csignal>
+#include <cstddef>
+#include <mutex>
 #include <string_view>
 
-#include "host/terminal/terminal_handle.hpp"
+#include "room/terminal_state.hpp"
 
 namespace pairplot {
 
 class TerminalSignals {
  public:
-  TerminalSignals(TerminalHandle fd, const TerminalSettings& original);
+  TerminalSignals(TerminalHandle handle, const TerminalSettings& original);
   ~TerminalSignals();
   TerminalSignals(const TerminalSignals&) = delete;
   TerminalSignals& operator=(const TerminalSignals&) = delete;
@@ -31,7 +32,9 @@ class TerminalSignals {
   // The bytes that give the screen back as it was found.
   void prepareRestore(std::string_view bytes);
   // The bytes that bring the program's screen back after a stop, and the
-  // input settings it had then (null: those found at start).
+  // input settings it had then (null: those found at start). A handler
+  // sends what one call prepared, the bytes with their settings, never a
+  // mixture of two.
   void prepareResume(std::string_view bytes, const TerminalSettings* settings);
 
   // A resize, or a continue after a stop, since the last call.
@@ -44,27 +47,34 @@ class TerminalSignals {
   void noteResize() { resized_ = true; }
 
  private:
-  // Two buffers each, so a handler never reads one that is being rewritten.
+  // What a handler sends: the bytes and, before them, the input settings
+  // when there are any.
   struct Prepared {
     std::array<char, 1024> bytes{};
     std::size_t length = 0;
+    bool setsInput = false;
+    TerminalSettings input{};
   };
-  static void fill(std::array<Prepared, 2>& slots, std::atomic<int>& current,
-                   std::string_view bytes);
+  // Two of each, so a handler never reads one that is being rewritten: the
+  // program writes the one not published, then publishes it whole.
+  struct PreparedPair {
+    std::array<Prepared, 2> slots{};
+    std::atomic<int> published{0};
+    const Prepared& current() const { return slots[static_cast<std::size_t>(published.load())]; }
+  };
+  static void fill(PreparedPair& pair, std::string_view bytes, const TerminalSettings* input);
+  // Held while the program rewrites what a handler sends: it keeps out a
+  // handler that runs on a thread of its own, where the host has such.
+  static std::unique_lock<std::mutex> holdHandlersOff();
 
-  TerminalHandle fd_;
+  TerminalHandle handle_;
   TerminalSettings original_;
-  std::array<Prepared, 2> restore_{};
-  std::atomic<int> restoreSlot_{0};
-  std::array<Prepared, 2> resume_{};
-  std::atomic<int> resumeSlot_{0};
-  std::array<TerminalSettings, 2> resumeSettings_{};
-  std::atomic<bool> resumeRaw_{false};
+  PreparedPair restore_{};
+  PreparedPair resume_{};
   std::atomic<bool> resized_{false};
   std::atomic<bool> resumed_{false};
-#ifdef _WIN32
-  int windowSize_ = 0;  // the console window's size last seen, columns and rows packed
-#endif
+  // What this host's signals keep of their own (nothing, on some hosts).
+  [[no_unique_address]] [[maybe_unused]] TerminalSignalsState host_{};
 };
 
 }  // namespace pairplot

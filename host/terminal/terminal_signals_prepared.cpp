@@ -1,5 +1,5 @@
-// What every host's signal handlers send, prepared by the program beforehand
-// into one of two buffers while the handler may read the other.
+// What every host's handlers send, prepared by the program beforehand into
+// one of two buffers while a handler may read the other.
 #include "host/terminal/terminal_signals.hpp"
 
 #include <algorithm>
@@ -7,23 +7,22 @@
 
 namespace pairplot {
 
-void TerminalSignals::fill(std::array<Prepared, 2>& slots, std::atomic<int>& current,
-                           std::string_view bytes) {
-  const int next = 1 - current.load();
-  Prepared& slot = slots[static_cast<std::size_t>(next)];
+void TerminalSignals::fill(PreparedPair& pair, std::string_view bytes,
+                           const TerminalSettings* input) {
+  const std::unique_lock hold = holdHandlersOff();
+  const int next = 1 - pair.published.load();
+  Prepared& slot = pair.slots[static_cast<std::size_t>(next)];
   slot.length = std::min(bytes.size(), slot.bytes.size());
   if (slot.length > 0) std::memcpy(slot.bytes.data(), bytes.data(), slot.length);
-  current = next;
+  slot.setsInput = input != nullptr;
+  if (input != nullptr) slot.input = *input;
+  pair.published = next;
 }
 
-void TerminalSignals::prepareRestore(std::string_view bytes) {
-  fill(restore_, restoreSlot_, bytes);
-}
+void TerminalSignals::prepareRestore(std::string_view bytes) { fill(restore_, bytes, nullptr); }
 
 void TerminalSignals::prepareResume(std::string_view bytes, const TerminalSettings* settings) {
-  fill(resume_, resumeSlot_, bytes);
-  if (settings != nullptr) resumeSettings_[1] = *settings;
-  resumeRaw_ = settings != nullptr;
+  fill(resume_, bytes, settings);
 }
 
 }  // namespace pairplot

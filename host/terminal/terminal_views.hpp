@@ -47,9 +47,6 @@ std::unique_ptr<GraphicsView> makeSymbolView(const TerminalCanvas& canvas, TextD
 // it is, and no line or circle vanishes.
 std::vector<std::string> symbolRows(const Vga& vga, int columns, int rows, TextDrawing drawing);
 
-// The sixel image of a picture in the standard palette (empty on failure).
-std::string encodeSixel(const IndexedPicture& picture);
-
 // The kitty image id of the picture: one of our own, unlikely to meet another
 // program's.
 inline constexpr unsigned kittyPictureId = 0x50504C54;

@@ -80,16 +80,16 @@ std::unique_ptr<TerminalDevice> TerminalDevice::openControlling(std::string& why
   return std::make_unique<TerminalDevice>(TerminalHandle{input, output}, true);
 }
 
-TerminalDevice::TerminalDevice(TerminalHandle handle, bool ownsDescriptor)
-    : fd_(handle), ownsDescriptor_(ownsDescriptor) {
+TerminalDevice::TerminalDevice(TerminalHandle handle, bool ownsHandle)
+    : handle_(handle), ownsHandle_(ownsHandle) {
   DWORD inputMode = 0;
   DWORD outputMode = 0;
-  if (!::GetConsoleMode(handleOf(fd_.input), &inputMode) ||
-      !::GetConsoleMode(handleOf(fd_.output), &outputMode)) {
+  if (!::GetConsoleMode(handleOf(handle_.input), &inputMode) ||
+      !::GetConsoleMode(handleOf(handle_.output), &outputMode)) {
     broken_ = true;
   }
   CONSOLE_CURSOR_INFO cursor{};
-  if (::GetConsoleCursorInfo(handleOf(fd_.output), &cursor)) {
+  if (::GetConsoleCursorInfo(handleOf(handle_.output), &cursor)) {
     original_.cursorSize = cursor.dwSize;
     original_.cursorVisible = cursor.bVisible != FALSE;
   }
@@ -106,34 +106,34 @@ TerminalDevice::~TerminalDevice() {
   leaveRaw();
   {
     const std::lock_guard hold(consoleOutputGate().lock);
-    if (sequencesOn_ && !consoleOutputGate().closed) {
-      ::SetConsoleMode(handleOf(fd_.output), original_.outputMode);
+    if (host_.sequencesOn && !consoleOutputGate().closed) {
+      ::SetConsoleMode(handleOf(handle_.output), original_.outputMode);
     }
   }
-  if (ownsDescriptor_) {
-    ::CloseHandle(handleOf(fd_.input));
-    ::CloseHandle(handleOf(fd_.output));
+  if (ownsHandle_) {
+    ::CloseHandle(handleOf(handle_.input));
+    ::CloseHandle(handleOf(handle_.output));
   }
 }
 
 void TerminalDevice::enterRaw() {
   if (rawOn_ || broken_) return;
-  const HANDLE input = handleOf(fd_.input);
+  const HANDLE input = handleOf(handle_.input);
   if (::SetConsoleMode(input, raw_.inputMode)) {
-    terminalInput_ = (raw_.inputMode & ENABLE_VIRTUAL_TERMINAL_INPUT) != 0;
+    host_.terminalInput = (raw_.inputMode & ENABLE_VIRTUAL_TERMINAL_INPUT) != 0;
   } else {
     // A console that has no terminal input mode: its keys are read as
     // records alone.
     raw_.inputMode &= ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT);
     if (!::SetConsoleMode(input, raw_.inputMode)) return;
-    terminalInput_ = false;
+    host_.terminalInput = false;
   }
   rawOn_ = true;
 }
 
 void TerminalDevice::leaveRaw() {
   if (!rawOn_) return;
-  ::SetConsoleMode(handleOf(fd_.input), original_.inputMode);
+  ::SetConsoleMode(handleOf(handle_.input), original_.inputMode);
   rawOn_ = false;
 }
 
@@ -142,9 +142,9 @@ void TerminalDevice::write(std::string_view bytes) {
   ConsoleOutputGate& gate = consoleOutputGate();
   const std::lock_guard hold(gate.lock);
   if (gate.closed) return;
-  const HANDLE output = handleOf(fd_.output);
-  if (!sequencesOn_ && bytes.find('\x1b') != std::string_view::npos) {
-    sequencesOn_ = true;
+  const HANDLE output = handleOf(handle_.output);
+  if (!host_.sequencesOn && bytes.find('\x1b') != std::string_view::npos) {
+    host_.sequencesOn = true;
     ::SetConsoleMode(output, original_.outputMode | ENABLE_PROCESSED_OUTPUT |
                                  ENABLE_VIRTUAL_TERMINAL_PROCESSING);
   }
@@ -154,7 +154,7 @@ void TerminalDevice::write(std::string_view bytes) {
 ReadOutcome TerminalDevice::read(std::string& out, int timeoutMs) {
   using Clock = std::chrono::steady_clock;
   if (broken_) return ReadOutcome::closed;
-  const HANDLE input = handleOf(fd_.input);
+  const HANDLE input = handleOf(handle_.input);
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   for (;;) {
     DWORD wait = INFINITE;
@@ -179,14 +179,14 @@ ReadOutcome TerminalDevice::read(std::string& out, int timeoutMs) {
     bool resized = false;
     for (DWORD i = 0; i < count; ++i) {
       if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
-      typed += typedCharacters(records[i], terminalInput_);
+      typed += typedCharacters(records[i], host_.terminalInput);
     }
     if (!typed.empty()) {
       // A character in two halves may be split between two reads.
-      if (heldSurrogate_ != 0) typed.insert(typed.begin(), heldSurrogate_);
-      heldSurrogate_ = 0;
+      if (host_.heldSurrogate != 0) typed.insert(typed.begin(), host_.heldSurrogate);
+      host_.heldSurrogate = 0;
       if (typed.back() >= 0xD800 && typed.back() < 0xDC00) {
-        heldSurrogate_ = typed.back();
+        host_.heldSurrogate = typed.back();
         typed.pop_back();
       }
       out += narrowText(typed, CP_UTF8);
@@ -200,7 +200,7 @@ ReadOutcome TerminalDevice::read(std::string& out, int timeoutMs) {
 
 TerminalSize TerminalDevice::size() const {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!::GetConsoleScreenBufferInfo(handleOf(fd_.output), &info)) return {};
+  if (!::GetConsoleScreenBufferInfo(handleOf(handle_.output), &info)) return {};
   return {info.srWindow.Right - info.srWindow.Left + 1,
           info.srWindow.Bottom - info.srWindow.Top + 1, 0, 0};
 }
@@ -209,7 +209,7 @@ TerminalSize TerminalDevice::size() const {
 // one that has it.
 bool TerminalDevice::inForeground() const { return true; }
 
-void TerminalDevice::discardTyped() { ::FlushConsoleInputBuffer(handleOf(fd_.input)); }
+void TerminalDevice::discardTyped() { ::FlushConsoleInputBuffer(handleOf(handle_.input)); }
 
 bool TerminalDevice::answersQueries() {
   if (underWine() || broken_) return false;
@@ -217,7 +217,7 @@ bool TerminalDevice::answersQueries() {
   // console before Windows 10's terminal support refuses.
   const bool wasRaw = rawOn_;
   enterRaw();
-  const bool answers = rawOn_ && terminalInput_;
+  const bool answers = rawOn_ && host_.terminalInput;
   if (!wasRaw) leaveRaw();
   return answers;
 }
@@ -226,7 +226,7 @@ bool TerminalDevice::isWindowsConsole() const { return true; }
 
 std::optional<CursorPosition> TerminalDevice::cursor() const {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!::GetConsoleScreenBufferInfo(handleOf(fd_.output), &info)) return std::nullopt;
+  if (!::GetConsoleScreenBufferInfo(handleOf(handle_.output), &info)) return std::nullopt;
   const int row = info.dwCursorPosition.Y - info.srWindow.Top;
   const int column = info.dwCursorPosition.X - info.srWindow.Left;
   if (row < 0 || column < 0) return std::nullopt;

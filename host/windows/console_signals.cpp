@@ -4,7 +4,14 @@
 // writes the prepared bytes, puts the console's modes and cursor back as
 // they were found and closes the console to the program; then Ctrl-C and
 // Ctrl-Break end the process with STATUS_CONTROL_C_EXIT (interrupt.hpp), and
-// the others are left to the system, which ends it.
+// the others are left to the system, which ends it. A Windows console
+// program is never stopped and continued.
+//
+// The handler runs beside the program's own thread, so the console's gate
+// (console_output.hpp) stands between them: the handler holds it from the
+// moment it looks for the signals to the moment it is done with them, the
+// program while it rewrites what the handler sends and while it lets the
+// signals go.
 #include <windows.h>
 
 #include <atomic>
@@ -20,10 +27,11 @@ namespace {
 
 // The one console a handler can reach: the handler is the process's, so this
 // is necessarily shared; the presenter that owns the console sets it and
-// clears it.
+// clears it, holding the gate.
 std::atomic<TerminalSignals*> activeConsole{nullptr};
 
 void giveConsoleBack() {
+  const std::lock_guard hold(consoleOutputGate().lock);
   if (TerminalSignals* console = activeConsole.load()) console->restoreNow();
 }
 
@@ -57,44 +65,52 @@ void interruptRun() {
   for (;;) ::Sleep(INFINITE);
 }
 
-TerminalSignals::TerminalSignals(TerminalHandle fd, const TerminalSettings& original)
-    : fd_(fd), original_(original) {
-  resumeSettings_[0] = original;
-  resumeSettings_[1] = original;
-  windowSize_ = packedSize(windowSizeOf(static_cast<HANDLE>(fd_.output)));
-  activeConsole = this;
+TerminalSignals::TerminalSignals(TerminalHandle handle, const TerminalSettings& original)
+    : handle_(handle), original_(original) {
+  host_.windowSize = packedSize(windowSizeOf(static_cast<HANDLE>(handle_.output)));
+  {
+    const std::lock_guard hold(consoleOutputGate().lock);
+    activeConsole = this;
+  }
   ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
+// A handler already running may have found this object: it is let go only
+// once that handler is done with it, and no handler finds it after.
 TerminalSignals::~TerminalSignals() {
   ::SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+  const std::lock_guard hold(consoleOutputGate().lock);
   activeConsole = nullptr;
+}
+
+std::unique_lock<std::mutex> TerminalSignals::holdHandlersOff() {
+  return std::unique_lock(consoleOutputGate().lock);
 }
 
 // The console tells of a resize only by an input record, which not every
 // console sends: the window's size is compared with the one seen last.
 bool TerminalSignals::takeResized() {
-  const int now = packedSize(windowSizeOf(static_cast<HANDLE>(fd_.output)));
-  const bool changed = now != windowSize_;
-  windowSize_ = now;
+  const int now = packedSize(windowSizeOf(static_cast<HANDLE>(handle_.output)));
+  const bool changed = now != host_.windowSize;
+  host_.windowSize = now;
   return changed;
 }
 
+// Called by a handler holding the gate.
 void TerminalSignals::restoreNow() {
   ConsoleOutputGate& gate = consoleOutputGate();
-  const std::lock_guard hold(gate.lock);
   if (gate.closed) return;
-  const auto output = static_cast<HANDLE>(fd_.output);
-  const Prepared& slot = restore_[static_cast<std::size_t>(restoreSlot_.load())];
+  const auto output = static_cast<HANDLE>(handle_.output);
+  const Prepared& slot = restore_.current();
   writeToConsole(output, std::string_view(slot.bytes.data(), slot.length));
-  ::SetConsoleMode(static_cast<HANDLE>(fd_.input), original_.inputMode);
+  ::SetConsoleMode(static_cast<HANDLE>(handle_.input), original_.inputMode);
   ::SetConsoleMode(output, original_.outputMode);
   const CONSOLE_CURSOR_INFO cursor{original_.cursorSize, original_.cursorVisible ? TRUE : FALSE};
   ::SetConsoleCursorInfo(output, &cursor);
   gate.closed = true;
 }
 
-// A Windows console program is never stopped and continued.
+// There is no continue to come from.
 void TerminalSignals::resumeNow() { resumed_ = true; }
 
 }  // namespace pairplot

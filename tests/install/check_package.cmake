@@ -27,10 +27,11 @@ foreach(path IN LISTS paths)
 endforeach()
 
 # The libraries the programs link come from dpkg-shlibdeps; SDL2, loaded
-# only for a window, is recommended and never a dependency.
+# only for a window, is recommended and never a dependency, and libsixel,
+# the tests' reference for the program's own sixel encoder, is neither.
 execute_process(COMMAND dpkg-deb --field ${deb} Depends OUTPUT_VARIABLE depends)
 execute_process(COMMAND dpkg-deb --field ${deb} Recommends OUTPUT_VARIABLE recommends)
-if(NOT depends MATCHES "libc6 \\(>= " OR depends MATCHES "sdl")
+if(NOT depends MATCHES "libc6 \\(>= " OR depends MATCHES "sdl" OR depends MATCHES "sixel")
   message(FATAL_ERROR "Depends: ${depends}")
 endif()
 if(NOT recommends MATCHES "libsdl2-2.0-0")

@@ -1,11 +1,13 @@
 // Our own sixel encoder, read back by libsixel's decoder: every pixel, those
 // of colour 0 too, comes back in its standard colour, and as libsixel's own
 // encoder has it; and the characters of a small picture, run by run.
+// libsixel is the tests' reference only: the program links none of it.
 #include "host/terminal/sixel_encoder.hpp"
 
 #include <gtest/gtest.h>
 #include <sixel.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/terminal_views.hpp"
+#include "host/picture/png_writer.hpp"
+#include "platform/vga.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/png_decoder.hpp"
 #include "tests/support/whole_run.hpp"
@@ -72,6 +75,41 @@ std::optional<Shown> decoded(const std::string& image) {
   return result;
 }
 
+int appendSixel(char* data, int size, void* priv) {
+  static_cast<std::string*>(priv)->append(data, static_cast<std::size_t>(size));
+  return size;
+}
+
+// The picture's sixel image from libsixel's encoder: the picture's own
+// indices and the standard palette, no dithering, so every pixel keeps its
+// colour. Empty when libsixel fails.
+std::string libsixelImage(const IndexedPicture& picture) {
+  std::string image;
+  sixel_output_t* output = nullptr;
+  sixel_dither_t* dither = nullptr;
+  if (SIXEL_FAILED(sixel_output_new(&output, appendSixel, &image, nullptr))) return {};
+  if (SIXEL_FAILED(sixel_dither_new(&dither, static_cast<int>(standardPalette.size()), nullptr))) {
+    sixel_output_unref(output);
+    return {};
+  }
+  std::array<unsigned char, 3 * standardPalette.size()> palette{};
+  for (std::size_t i = 0; i < standardPalette.size(); ++i) {
+    palette[3 * i] = standardPalette[i].red;
+    palette[3 * i + 1] = standardPalette[i].green;
+    palette[3 * i + 2] = standardPalette[i].blue;
+  }
+  sixel_dither_set_palette(dither, palette.data());
+  sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+  sixel_dither_set_diffusion_type(dither, SIXEL_DIFFUSE_NONE);
+  std::vector<unsigned char> pixels(picture.indices.begin(), picture.indices.end());
+  const SIXELSTATUS status =
+      sixel_encode(pixels.data(), picture.width, picture.height, 8, dither, output);
+  sixel_dither_unref(dither);
+  sixel_output_unref(output);
+  if (SIXEL_FAILED(status)) return {};
+  return image;
+}
+
 // The picture in the standard palette, as it should be shown.
 Shown standardColours(const IndexedPicture& picture) {
   Shown shown{picture.width, picture.height, {}};
@@ -126,7 +164,7 @@ void expectShown(const IndexedPicture& picture, bool asLibsixelShowsIt) {
   ASSERT_TRUE(ours.has_value()) << "libsixel cannot decode our image";
   EXPECT_TRUE(sameShown(*ours, standardColours(picture), percentLevels)) << "against the picture";
   if (!asLibsixelShowsIt) return;
-  const std::optional<Shown> theirs = decoded(encodeSixel(picture));
+  const std::optional<Shown> theirs = decoded(libsixelImage(picture));
   ASSERT_TRUE(theirs.has_value()) << "libsixel cannot decode its own image";
   EXPECT_TRUE(sameShown(*ours, *theirs, 0)) << "against libsixel's encoder";
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host/picture/png_writer.hpp"
+#include "host/terminal/sixel_encoder.hpp"
 #include "host/terminal/terminal_views.hpp"
 #include "tests/support/png_decoder.hpp"
 
@@ -87,7 +88,7 @@ TEST(SixelEncoding, IsOneDeviceControlStringWithThePalette) {
   picture.height = 6;
   picture.indices.assign(24, 0);
   picture.indices[0] = 15;
-  const std::string sixel = encodeSixel(picture);
+  const std::string sixel = sixelImage(picture);
   ASSERT_FALSE(sixel.empty());
   EXPECT_EQ(sixel.substr(0, 2), "\x1bP");
   EXPECT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");

@@ -44,7 +44,7 @@ Asked askScripted(std::vector<ScriptStep> steps, const std::string& typedBefore 
   asked.answers = askTerminal(device, QueryPlan{}, timeoutMs);
   // The terminal is back in the mode it was in: line editing and echo on.
   termios after{};
-  tcgetattr(device.descriptor(), &after);
+  tcgetattr(device.handle(), &after);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   asked.sent = terminal.written();

@@ -1,3 +1,8 @@
+// The user's terminal on POSIX: the controlling terminal (/dev/tty), a
+// file descriptor with termios settings. Raw input is set with TCSANOW, so
+// that what was typed and not yet read stays; a terminal's answers to
+// queries come back as its input; only the terminal knows where its cursor
+// is, so the program asks it.
 #include "host/terminal/terminal_device.hpp"
 
 #include <fcntl.h>
@@ -25,9 +30,9 @@ std::unique_ptr<TerminalDevice> TerminalDevice::openControlling(std::string& why
   return std::make_unique<TerminalDevice>(fd, true);
 }
 
-TerminalDevice::TerminalDevice(TerminalHandle fd, bool ownsDescriptor)
-    : fd_(fd), ownsDescriptor_(ownsDescriptor) {
-  if (::tcgetattr(fd_, &original_) != 0) broken_ = true;
+TerminalDevice::TerminalDevice(TerminalHandle handle, bool ownsHandle)
+    : handle_(handle), ownsHandle_(ownsHandle) {
+  if (::tcgetattr(handle_, &original_) != 0) broken_ = true;
   raw_ = original_;
   raw_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   raw_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
@@ -37,29 +42,29 @@ TerminalDevice::TerminalDevice(TerminalHandle fd, bool ownsDescriptor)
 
 TerminalDevice::~TerminalDevice() {
   leaveRaw();
-  if (ownsDescriptor_) ::close(fd_);
+  if (ownsHandle_) ::close(handle_);
 }
 
 void TerminalDevice::enterRaw() {
   if (rawOn_ || broken_) return;
-  if (::tcsetattr(fd_, TCSANOW, &raw_) == 0) rawOn_ = true;
+  if (::tcsetattr(handle_, TCSANOW, &raw_) == 0) rawOn_ = true;
 }
 
 void TerminalDevice::leaveRaw() {
   if (!rawOn_) return;
-  ::tcsetattr(fd_, TCSANOW, &original_);
+  ::tcsetattr(handle_, TCSANOW, &original_);
   rawOn_ = false;
 }
 
 void TerminalDevice::write(std::string_view bytes) {
   while (!bytes.empty() && !broken_) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t written = ::write(handle_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && errno == EAGAIN) {
-      pollfd ready{fd_, POLLOUT, 0};
+      pollfd ready{handle_, POLLOUT, 0};
       ::poll(&ready, 1, 100);
     } else {
       broken_ = true;
@@ -69,7 +74,7 @@ void TerminalDevice::write(std::string_view bytes) {
 
 ReadOutcome TerminalDevice::read(std::string& out, int timeoutMs) {
   if (broken_) return ReadOutcome::closed;
-  pollfd ready{fd_, POLLIN, 0};
+  pollfd ready{handle_, POLLIN, 0};
   const int count = ::poll(&ready, 1, timeoutMs);
   if (count < 0) return errno == EINTR ? ReadOutcome::interrupted : ReadOutcome::closed;
   if (count == 0) return ReadOutcome::timeout;
@@ -78,7 +83,7 @@ ReadOutcome TerminalDevice::read(std::string& out, int timeoutMs) {
     return ReadOutcome::closed;
   }
   std::array<char, 4096> buffer{};
-  const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+  const ssize_t got = ::read(handle_, buffer.data(), buffer.size());
   if (got > 0) {
     out.append(buffer.data(), static_cast<std::size_t>(got));
     return ReadOutcome::data;
@@ -90,13 +95,13 @@ ReadOutcome TerminalDevice::read(std::string& out, int timeoutMs) {
 
 TerminalSize TerminalDevice::size() const {
   winsize window{};
-  if (::ioctl(fd_, TIOCGWINSZ, &window) != 0) return {};
+  if (::ioctl(handle_, TIOCGWINSZ, &window) != 0) return {};
   return {window.ws_col, window.ws_row, window.ws_xpixel, window.ws_ypixel};
 }
 
-bool TerminalDevice::inForeground() const { return ::tcgetpgrp(fd_) == ::getpgrp(); }
+bool TerminalDevice::inForeground() const { return ::tcgetpgrp(handle_) == ::getpgrp(); }
 
-void TerminalDevice::discardTyped() { ::tcflush(fd_, TCIFLUSH); }
+void TerminalDevice::discardTyped() { ::tcflush(handle_, TCIFLUSH); }
 
 bool TerminalDevice::answersQueries() { return true; }
 

@@ -1,3 +1,12 @@
+// The terminal given back on POSIX: the signals. Every signal whose default
+// ends the process (Ctrl-C, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1, ...) and a
+// crash give the settings and screen back before the process goes; Ctrl-Z
+// (SIGTSTP) gives them back before the stop, and SIGCONT brings the
+// program's screen and input settings again; SIGWINCH notes a resize. A
+// handler interrupts the thread it runs on, and the pool's threads block
+// these signals: it runs while the program's own thread stands still, so
+// the two buffers are all that keeps it from a half-written one, and
+// nothing need be held off while the program prepares the next.
 #include "host/terminal/terminal_signals.hpp"
 
 #include <unistd.h>
@@ -119,10 +128,8 @@ void installForCrash(int signal) {
 
 }  // namespace
 
-TerminalSignals::TerminalSignals(TerminalHandle fd, const TerminalSettings& original)
-    : fd_(fd), original_(original) {
-  resumeSettings_[0] = original;
-  resumeSettings_[1] = original;
+TerminalSignals::TerminalSignals(TerminalHandle handle, const TerminalSettings& original)
+    : handle_(handle), original_(original) {
   activeTerminal = this;
   forEachEndingSignal([](int signal) { install(signal, onTerminate); });
   for (const int signal : crashSignals) installForCrash(signal);
@@ -147,18 +154,20 @@ TerminalSignals::~TerminalSignals() {
   activeTerminal = nullptr;
 }
 
+std::unique_lock<std::mutex> TerminalSignals::holdHandlersOff() { return {}; }
+
 bool TerminalSignals::takeResized() { return resized_.exchange(false); }
 
 void TerminalSignals::restoreNow() {
-  const Prepared& slot = restore_[static_cast<std::size_t>(restoreSlot_.load())];
-  [[maybe_unused]] const ssize_t written = ::write(fd_, slot.bytes.data(), slot.length);
-  tcsetattr(fd_, TCSANOW, &original_);
+  const Prepared& slot = restore_.current();
+  [[maybe_unused]] const ssize_t written = ::write(handle_, slot.bytes.data(), slot.length);
+  tcsetattr(handle_, TCSANOW, &original_);
 }
 
 void TerminalSignals::resumeNow() {
-  const Prepared& slot = resume_[static_cast<std::size_t>(resumeSlot_.load())];
-  if (resumeRaw_) tcsetattr(fd_, TCSANOW, &resumeSettings_[1]);
-  [[maybe_unused]] const ssize_t written = ::write(fd_, slot.bytes.data(), slot.length);
+  const Prepared& slot = resume_.current();
+  if (slot.setsInput) tcsetattr(handle_, TCSANOW, &slot.input);
+  [[maybe_unused]] const ssize_t written = ::write(handle_, slot.bytes.data(), slot.length);
   resumed_ = true;
 }
 
