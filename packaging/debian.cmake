@@ -20,8 +20,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "dos2unix")
 # Before the files are packed: the manual pages and the changelog
-# compressed, the copyright file added, as Debian's policy has them.
+# compressed, the copyright file made from LICENSE, as Debian's policy has
+# them.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_files.cmake)
+# After: the package made again by dpkg-deb, so that its bytes do not
+# depend on the umask.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)
 set(CPACK_PAIRPLOT_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(CPACK_PAIRPLOT_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -84,6 +84,8 @@ TEST(Errors, CodePositionsDoNotDependOnWhereTheTreeWasBuilt) {
   const std::uint32_t here = codePositionOf(SourceSite::current("/home/a/src/data/file.cpp", 40));
   EXPECT_EQ(codePositionOf(SourceSite::current("/build/elsewhere/file.cpp", 40)), here);
   EXPECT_EQ(codePositionOf(SourceSite::current("file.cpp", 40)), here);
+  // As the builds write it, the source folder mapped to "." (cmake/reproducible.cmake).
+  EXPECT_EQ(codePositionOf(SourceSite::current("./data/file.cpp", 40)), here);
   EXPECT_NE(codePositionOf(SourceSite::current("/home/a/src/data/file.cpp", 41)), here);
   EXPECT_NE(codePositionOf(SourceSite::current("/home/a/src/data/other.cpp", 40)), here);
 }

@@ -1,9 +1,11 @@
 # Puts the page together into one file: the HTML with its style, its own
 # script, and the worker's script (the engine, the program's WebAssembly
 # inside it, then the worker's message handling) in an inert script element
-# that the page turns into its worker.
+# that the page turns into its worker; the licence (LICENSE at the top of
+# the source) in a comment at its head, as the page goes about on its own.
 #   cmake -DPAGE_DIR=... -DENGINE=engine.js -DOUTPUT=pairplot.html -P assemble.cmake
 file(READ "${PAGE_DIR}/pairplot.html" page)
+file(READ "${CMAKE_CURRENT_LIST_DIR}/../../../LICENSE" licence)
 file(READ "${PAGE_DIR}/page.css" style)
 file(READ "${PAGE_DIR}/page.js" script)
 file(READ "${PAGE_DIR}/worker.js" worker)
@@ -16,7 +18,13 @@ foreach(part script engine)
     message(FATAL_ERROR "the page's ${part} holds </script, which would end its element")
   endif()
 endforeach()
-foreach(slot style script engine)
+# An HTML comment ends at its first "--".
+string(FIND "${licence}" "--" found)
+if(NOT found EQUAL -1)
+  message(FATAL_ERROR "the licence holds --, which would end the page's comment early")
+endif()
+string(STRIP "${licence}" licence)
+foreach(slot licence style script engine)
   string(FIND "${page}" "@${slot}@" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "pairplot.html has no @${slot}@")
