@@ -1,4 +1,4 @@
-// The README's table of settings and the manual page say what the settings
+// The settings page's table (docs/settings.md) and the manual page say what the settings
 // parser takes: the same thread counts, the same display names. A change to
 // one that leaves the others behind fails here.
 #include <gtest/gtest.h>
@@ -27,10 +27,10 @@ std::vector<std::string> linesOfFile(const std::string& relative) {
   return lines;
 }
 
-// The second cell of the README's settings table row for `variable`.
+// The second cell of the settings page's table row for `variable`.
 std::string readmeValues(const std::string& variable) {
   const std::string start = "| `" + variable + "` | ";
-  for (const std::string& line : linesOfFile("README.md")) {
+  for (const std::string& line : linesOfFile("docs/settings.md")) {
     if (line.rfind(start, 0) == 0)
       return line.substr(start.size(), line.find(" | ", start.size()) - start.size());
   }
@@ -89,7 +89,7 @@ TEST(DocumentedSettings, DisplayNamesAreTheParsers) {
     EXPECT_TRUE(settings.warnings.empty()) << name;
     parsed.insert(std::string(name));
   }
-  // The README: every name in back quotes in the row.
+  // The settings page: every name in back quotes in the row.
   std::set<std::string> readme;
   const std::string row = readmeValues("PAIRPLOT_DISPLAY");
   const std::regex quotedName("`([a-z0-9]+)`");
@@ -111,7 +111,7 @@ TEST(DocumentedSettings, DisplayNamesAreTheParsers) {
   EXPECT_EQ(manual, parsed);
 }
 
-// PAIRPLOT_LINE_ENDS: the README's row names in back quotes, and the manual
+// PAIRPLOT_LINE_ENDS: the settings page's row names in back quotes, and the manual
 // page's paragraph sets in bold, the names the parser takes, and no others.
 TEST(DocumentedSettings, LineEndNamesAreTheParsers) {
   std::set<std::string> parsed;
