@@ -330,6 +330,56 @@ TEST(TerminalPresenter, TmuxKnownByTermIsAskedThroughItsPassthroughAndNothingGoe
   }
 }
 
+// tmux 3.4 and later, built with sixel, offer sixel in their own answer
+// whatever the terminal outside can do, and drop a picture wrapped for a
+// passthrough that is off. The picture is a bare sixel where tmux says its
+// client's terminal has sixel (tmux draws it and keeps it, so there is no
+// waiting for its redraw and no watching of the focus), and text otherwise.
+TEST(TerminalPresenter, TmuxThatDrawsSixelItselfIsSentItBareOnlyWhereItReachesTheScreen) {
+  for (const bool outerSixel : {true, false}) {
+    SCOPED_TRACE(outerSixel ? "sixel outside" : "no sixel outside");
+    ScriptedTerminal terminal(80, 25, 640, 400);
+    terminal.answerQueriesWith({{"\x1b[5;1R\x1bP>|tmux 3.5a\x1b\\\x1b[?1;2;4c"}});
+    const TerminalIdentity identity = TerminalIdentity::from(Environment(Environment::Variables{
+        {"TERM", "tmux-256color"}, {"TMUX", "/tmp/tmux-0/default,1,0"}, {"LANG", "C.UTF-8"}}));
+    TerminalOptions options;
+    int asked = 0;
+    options.askTmux = [&](const TerminalIdentity& /*identity*/) {
+      ++asked;
+      return TmuxReport{.passthrough = false, .outerSixel = outerSixel};
+    };
+    TerminalPresenter presenter(std::make_unique<TerminalDevice>(terminal.openSlave(), true),
+                                identity, std::move(options));
+    VideoBios video(presenter.displayStart());
+    presenter.attach(video);
+    Keyboard keyboard(presenter.keys());
+    video.setMode(vgaGraphicsMode);
+    video.vga().setPixel(0, 0, 15);
+    terminal.typeNow("k");
+    video.announceKeyWait();
+    EXPECT_EQ(keyboard.takeKey(), 'k');
+    video.setMode(3);
+    presenter.finish(video);
+
+    EXPECT_EQ(asked, 1);
+    const std::string written = terminal.writtenOnce("\x1b[?7h");
+    EXPECT_EQ(written.find("tmux;"), std::string::npos);
+    EXPECT_EQ(written.find("\x1b[?1004h"), std::string::npos);
+    EXPECT_EQ(written.find("\x1b[5n"), std::string::npos);
+    const std::size_t graphics = written.find("\x1b[?1049h");
+    ASSERT_NE(graphics, std::string::npos);
+    if (outerSixel) {
+      EXPECT_EQ(presenter.protocol(), PictureProtocol::sixel);
+      EXPECT_EQ(presenter.abilities().route, PictureRoute::tmuxKeeps);
+      EXPECT_NE(written.find("\x1b[H\x1bPq", graphics), std::string::npos);
+    } else {
+      EXPECT_EQ(presenter.protocol(), PictureProtocol::symbols);
+      EXPECT_EQ(written.find("\x1bPq"), std::string::npos);
+      EXPECT_NE(written.find("\u2801", graphics), std::string::npos);
+    }
+  }
+}
+
 // Through tmux, a kitty picture stays over whatever tmux shows once its pane
 // is left: it is taken away when tmux reports the pane left, and drawn again
 // (after tmux's redraw) when it reports it shown.

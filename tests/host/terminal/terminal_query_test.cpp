@@ -226,6 +226,229 @@ TEST(TerminalQuery, Iterm2IsKnownByNameAndNotThroughAClosedTmux) {
             PictureProtocol::iterm2);
 }
 
+// tmux's display-message answer for tmuxReportFormat: the passthrough
+// counts only with a client attached; the client's features are a list of
+// their own, in which only the name sixel itself counts.
+TEST(TmuxReport, PassthroughWithAClientAndTheClientsSixel) {
+  struct Row {
+    std::string answer;
+    bool passthrough;
+    bool outerSixel;
+  };
+  for (const Row& row : {
+           Row{"on,1,256,RGB,bpaste,clipboard,sixel,title\n", true, true},
+           Row{"all,2,sixel", true, true},
+           Row{"1,1,title,focus", true, false},
+           Row{"off,1,256,sixel,sync", false, true},
+           Row{"on,0,", false, false},  // detached: no terminal outside
+           Row{"on,,sixel", false, true},
+           Row{"on,1,sixels,nosixel,", true, false},
+           Row{"on,1", true, false},  // a tmux without client_termfeatures
+           Row{"", false, false},
+           Row{"garbage", false, false},
+       }) {
+    SCOPED_TRACE(row.answer);
+    const TmuxReport report = parseTmuxReport(row.answer);
+    EXPECT_EQ(report.passthrough, row.passthrough);
+    EXPECT_EQ(report.outerSixel, row.outerSixel);
+  }
+}
+
+// Inside tmux the picture follows what reaches the screen: through the
+// passthrough what the terminal outside answered; without it only a sixel
+// that tmux draws itself (tmux offers sixel in its own answer, and its
+// client's terminal has sixel), else text, never a picture tmux drops.
+TEST(TerminalQuery, PictureAndItsRouteFollowWhatReachesTheScreen) {
+  struct Row {
+    const char* name;
+    bool insideTmux;
+    bool byTerm;  // only TERM says tmux
+    bool passthrough;
+    std::vector<int> attributes;  // the device attributes answered
+    std::string version;
+    bool kitty;
+    TmuxReport tmux;
+    std::optional<PictureProtocol> forced;
+    PictureProtocol picture;
+    PictureRoute route;
+  };
+  using enum PictureProtocol;
+  using enum PictureRoute;
+  const std::vector<int> vt340{63, 1, 2, 4, 6, 9};
+  const std::vector<int> tmux35{1, 2, 4};
+  const std::vector<int> tmux33{1, 2};
+  const Row rows[] = {
+      {"xterm as a VT340", false, false, false, vt340, "XTerm(379)", false, {}, {}, sixel, direct},
+      {"kitty", false, false, false, {62}, "kitty(0.41.1)", true, {}, {}, kitty, direct},
+      {"plain xterm", false, false, false, {65, 1, 9}, "", false, {}, {}, symbols, direct},
+      {"tmux 3.3a, passthrough on, VT340 outside",
+       true,
+       false,
+       true,
+       vt340,
+       "",
+       false,
+       {true, false},
+       {},
+       sixel,
+       tmuxPassthrough},
+      {"tmux 3.5a, passthrough on, kitty outside",
+       true,
+       false,
+       true,
+       {62},
+       "",
+       true,
+       {true, false},
+       {},
+       kitty,
+       tmuxPassthrough},
+      {"tmux 3.3a, passthrough off",
+       true,
+       false,
+       false,
+       tmux33,
+       "tmux 3.3a",
+       false,
+       {false, true},
+       {},
+       symbols,
+       direct},
+      {"tmux 3.5a, passthrough off, VT340 outside",
+       true,
+       false,
+       false,
+       tmux35,
+       "tmux 3.5a",
+       false,
+       {false, true},
+       {},
+       sixel,
+       tmuxKeeps},
+      {"tmux 3.5a, passthrough off, kitty outside",
+       true,
+       false,
+       false,
+       tmux35,
+       "tmux 3.5a",
+       false,
+       {false, false},
+       {},
+       symbols,
+       direct},
+      {"tmux 3.5a, no client attached",
+       true,
+       false,
+       false,
+       tmux35,
+       "tmux 3.5a",
+       false,
+       {false, false},
+       {},
+       symbols,
+       direct},
+      {"tmux without sixel of its own, VT340 outside",
+       true,
+       false,
+       false,
+       tmux33,
+       "tmux 3.5a",
+       false,
+       {false, true},
+       {},
+       symbols,
+       direct},
+      // Known by TERM alone, tmux cannot be asked what its client shows.
+      {"tmux 3.5a by TERM, passthrough off",
+       false,
+       true,
+       false,
+       tmux35,
+       "tmux 3.5a",
+       false,
+       {},
+       {},
+       symbols,
+       direct},
+      {"tmux by TERM, answered through the passthrough",
+       false,
+       true,
+       true,
+       vt340,
+       "XTerm(379)",
+       false,
+       {},
+       {},
+       sixel,
+       tmuxPassthrough},
+      {"GNU screen by TERM", false, true, false, {1, 2}, "", false, {}, {}, symbols, direct},
+      // Named by the user: a sixel goes where tmux takes it; anything else
+      // through the passthrough, as named.
+      {"sixel named, tmux 3.5a, passthrough off",
+       true,
+       false,
+       false,
+       tmux35,
+       "tmux 3.5a",
+       false,
+       {false, false},
+       sixel,
+       sixel,
+       tmuxKeeps},
+      {"kitty named, tmux 3.5a, passthrough off, VT340 outside",
+       true,
+       false,
+       false,
+       tmux35,
+       "tmux 3.5a",
+       false,
+       {false, true},
+       kitty,
+       kitty,
+       tmuxPassthrough},
+      {"sixel named, tmux 3.3a, passthrough off",
+       true,
+       false,
+       false,
+       tmux33,
+       "tmux 3.3a",
+       false,
+       {false, false},
+       sixel,
+       sixel,
+       tmuxPassthrough},
+      {"symbols named, tmux 3.5a, VT340 outside",
+       true,
+       false,
+       false,
+       tmux35,
+       "tmux 3.5a",
+       false,
+       {false, true},
+       symbols,
+       symbols,
+       direct},
+      {"sixel named, no tmux", false, false, false, {1, 2}, "", false, {}, sixel, sixel, direct},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TerminalIdentity identity = plainXterm();
+    identity.insideTmux = row.insideTmux;
+    if (row.insideTmux || row.byTerm) identity.term = "tmux-256color";
+    identity.multiplexerByTerm = row.byTerm;
+    const QueryPlan plan = row.byTerm && row.passthrough ? outerTerminalPlan()
+                                                         : planQueries(identity, row.passthrough);
+    TerminalAnswers answers;
+    answers.deviceAttributes = row.attributes;
+    answers.deviceAttributeReplies = 1;
+    answers.version = row.version;
+    answers.kittyGraphics = row.kitty;
+    const PictureChoice choice = choosePicture(answers, identity, plan, row.tmux, row.forced);
+    EXPECT_EQ(choice.picture, row.picture);
+    EXPECT_EQ(choice.route, row.route);
+  }
+}
+
 // After the wait has timed out, a reply still on its way is no key: the
 // first complete one of each form asked for and not answered is taken out,
 // wherever it comes; every other byte is kept, in order.
