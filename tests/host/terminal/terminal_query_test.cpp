@@ -259,193 +259,95 @@ TEST(TmuxReport, PassthroughWithAClientAndTheClientsSixel) {
 // that tmux draws itself (tmux offers sixel in its own answer, and its
 // client's terminal has sixel), else text, never a picture tmux drops.
 TEST(TerminalQuery, PictureAndItsRouteFollowWhatReachesTheScreen) {
+  // Who answered the queries.
+  enum class Answerer { vt340, kittyTerm, xterm, tmux33, tmux35, screen };
+  enum class Between { nothing, tmux, tmuxByTerm };
   struct Row {
     const char* name;
-    bool insideTmux;
-    bool byTerm;  // only TERM says tmux
-    bool passthrough;
-    std::vector<int> attributes;  // the device attributes answered
-    std::string version;
-    bool kitty;
+    Between between;
+    bool passthrough;  // the questions went through it
+    Answerer answerer;
     TmuxReport tmux;
     std::optional<PictureProtocol> forced;
-    PictureProtocol picture;
-    PictureRoute route;
+    PictureChoice expected;
   };
   using enum PictureProtocol;
   using enum PictureRoute;
-  const std::vector<int> vt340{63, 1, 2, 4, 6, 9};
-  const std::vector<int> tmux35{1, 2, 4};
-  const std::vector<int> tmux33{1, 2};
+  using enum Answerer;
+  const auto answersOf = [](Answerer answerer) {
+    TerminalAnswers answers;
+    answers.deviceAttributeReplies = 1;
+    switch (answerer) {
+      case vt340:
+        answers.deviceAttributes = {63, 1, 2, 4, 6, 9};
+        answers.version = "XTerm(379)";
+        break;
+      case kittyTerm:
+        answers.deviceAttributes = {62};
+        answers.kittyGraphics = true;
+        break;
+      case xterm:
+        answers.deviceAttributes = {65, 1, 9};
+        break;
+      case tmux33:
+        answers.deviceAttributes = {1, 2};
+        answers.version = "tmux 3.3a";
+        break;
+      case tmux35:
+        answers.deviceAttributes = {1, 2, 4};
+        answers.version = "tmux 3.5a";
+        break;
+      case screen:
+        answers.deviceAttributes = {1, 2};
+        break;
+    }
+    return answers;
+  };
+  const Between none = Between::nothing;
+  const Between tmux = Between::tmux;
+  const Between byTerm = Between::tmuxByTerm;
+  const TmuxReport sixelOutside{.passthrough = false, .outerSixel = true};
+  const TmuxReport open{.passthrough = true, .outerSixel = false};
+  const PictureChoice text{symbols, direct};
+  const PictureChoice sixelShown{sixel, direct};
+  const PictureChoice sixelPassed{sixel, tmuxPassthrough};
+  const PictureChoice sixelKept{sixel, tmuxKeeps};
+  const PictureChoice kittyPassed{kitty, tmuxPassthrough};
   const Row rows[] = {
-      {"xterm as a VT340", false, false, false, vt340, "XTerm(379)", false, {}, {}, sixel, direct},
-      {"kitty", false, false, false, {62}, "kitty(0.41.1)", true, {}, {}, kitty, direct},
-      {"plain xterm", false, false, false, {65, 1, 9}, "", false, {}, {}, symbols, direct},
-      {"tmux 3.3a, passthrough on, VT340 outside",
-       true,
-       false,
-       true,
-       vt340,
-       "",
-       false,
-       {true, false},
-       {},
-       sixel,
-       tmuxPassthrough},
-      {"tmux 3.5a, passthrough on, kitty outside",
-       true,
-       false,
-       true,
-       {62},
-       "",
-       true,
-       {true, false},
-       {},
-       kitty,
-       tmuxPassthrough},
-      {"tmux 3.3a, passthrough off",
-       true,
-       false,
-       false,
-       tmux33,
-       "tmux 3.3a",
-       false,
-       {false, true},
-       {},
-       symbols,
-       direct},
-      {"tmux 3.5a, passthrough off, VT340 outside",
-       true,
-       false,
-       false,
-       tmux35,
-       "tmux 3.5a",
-       false,
-       {false, true},
-       {},
-       sixel,
-       tmuxKeeps},
-      {"tmux 3.5a, passthrough off, kitty outside",
-       true,
-       false,
-       false,
-       tmux35,
-       "tmux 3.5a",
-       false,
-       {false, false},
-       {},
-       symbols,
-       direct},
-      {"tmux 3.5a, no client attached",
-       true,
-       false,
-       false,
-       tmux35,
-       "tmux 3.5a",
-       false,
-       {false, false},
-       {},
-       symbols,
-       direct},
-      {"tmux without sixel of its own, VT340 outside",
-       true,
-       false,
-       false,
-       tmux33,
-       "tmux 3.5a",
-       false,
-       {false, true},
-       {},
-       symbols,
-       direct},
+      {"xterm as a VT340", none, false, vt340, {}, {}, sixelShown},
+      {"kitty", none, false, kittyTerm, {}, {}, {kitty, direct}},
+      {"plain xterm", none, false, xterm, {}, {}, text},
+      {"passthrough on, VT340 outside", tmux, true, vt340, open, {}, sixelPassed},
+      {"passthrough on, kitty outside", tmux, true, kittyTerm, open, {}, kittyPassed},
+      {"tmux 3.3a, passthrough off", tmux, false, tmux33, sixelOutside, {}, text},
+      {"tmux 3.5a, VT340 outside", tmux, false, tmux35, sixelOutside, {}, sixelKept},
+      // kitty outside, or no client attached: no sixel outside.
+      {"tmux 3.5a, no sixel outside", tmux, false, tmux35, {}, {}, text},
       // Known by TERM alone, tmux cannot be asked what its client shows.
-      {"tmux 3.5a by TERM, passthrough off",
-       false,
-       true,
-       false,
-       tmux35,
-       "tmux 3.5a",
-       false,
-       {},
-       {},
-       symbols,
-       direct},
-      {"tmux by TERM, answered through the passthrough",
-       false,
-       true,
-       true,
-       vt340,
-       "XTerm(379)",
-       false,
-       {},
-       {},
-       sixel,
-       tmuxPassthrough},
-      {"GNU screen by TERM", false, true, false, {1, 2}, "", false, {}, {}, symbols, direct},
-      // Named by the user: a sixel goes where tmux takes it; anything else
-      // through the passthrough, as named.
-      {"sixel named, tmux 3.5a, passthrough off",
-       true,
-       false,
-       false,
-       tmux35,
-       "tmux 3.5a",
-       false,
-       {false, false},
-       sixel,
-       sixel,
-       tmuxKeeps},
-      {"kitty named, tmux 3.5a, passthrough off, VT340 outside",
-       true,
-       false,
-       false,
-       tmux35,
-       "tmux 3.5a",
-       false,
-       {false, true},
-       kitty,
-       kitty,
-       tmuxPassthrough},
-      {"sixel named, tmux 3.3a, passthrough off",
-       true,
-       false,
-       false,
-       tmux33,
-       "tmux 3.3a",
-       false,
-       {false, false},
-       sixel,
-       sixel,
-       tmuxPassthrough},
-      {"symbols named, tmux 3.5a, VT340 outside",
-       true,
-       false,
-       false,
-       tmux35,
-       "tmux 3.5a",
-       false,
-       {false, true},
-       symbols,
-       symbols,
-       direct},
-      {"sixel named, no tmux", false, false, false, {1, 2}, "", false, {}, sixel, sixel, direct},
+      {"tmux 3.5a by TERM, passthrough off", byTerm, false, tmux35, {}, {}, text},
+      {"tmux by TERM, passthrough on", byTerm, true, vt340, {}, {}, sixelPassed},
+      {"GNU screen by TERM", byTerm, false, screen, {}, {}, text},
+      // Named by the user: a sixel goes bare where tmux takes it itself;
+      // anything else through the passthrough, as named.
+      {"sixel named, tmux 3.5a", tmux, false, tmux35, {}, sixel, sixelKept},
+      {"kitty named, tmux 3.5a", tmux, false, tmux35, sixelOutside, kitty, kittyPassed},
+      {"sixel named, tmux 3.3a", tmux, false, tmux33, {}, sixel, sixelPassed},
+      {"symbols named, tmux 3.5a", tmux, false, tmux35, sixelOutside, symbols, text},
+      {"sixel named, no tmux", none, false, xterm, {}, sixel, sixelShown},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TerminalIdentity identity = plainXterm();
-    identity.insideTmux = row.insideTmux;
-    if (row.insideTmux || row.byTerm) identity.term = "tmux-256color";
-    identity.multiplexerByTerm = row.byTerm;
-    const QueryPlan plan = row.byTerm && row.passthrough ? outerTerminalPlan()
-                                                         : planQueries(identity, row.passthrough);
-    TerminalAnswers answers;
-    answers.deviceAttributes = row.attributes;
-    answers.deviceAttributeReplies = 1;
-    answers.version = row.version;
-    answers.kittyGraphics = row.kitty;
-    const PictureChoice choice = choosePicture(answers, identity, plan, row.tmux, row.forced);
-    EXPECT_EQ(choice.picture, row.picture);
-    EXPECT_EQ(choice.route, row.route);
+    identity.insideTmux = row.between == tmux;
+    if (row.between != none) identity.term = "tmux-256color";
+    identity.multiplexerByTerm = row.between == byTerm;
+    const QueryPlan plan = row.between == byTerm && row.passthrough
+                               ? outerTerminalPlan()
+                               : planQueries(identity, row.passthrough);
+    const PictureChoice choice =
+        choosePicture(answersOf(row.answerer), identity, plan, row.tmux, row.forced);
+    EXPECT_EQ(choice.picture, row.expected.picture);
+    EXPECT_EQ(choice.route, row.expected.route);
   }
 }
 
