@@ -23,6 +23,11 @@ enum class PictureRoute {
   // sixel image into the pane itself, draws it on the terminal outside, and
   // draws it again whenever it redraws the pane, as it does the pane's text.
   tmuxKeeps,
+  // A kitty picture uploaded through the passthrough and placed by kitty's
+  // placeholder cells (kitty 0.28 and later): text that tmux keeps in the
+  // pane, so that the picture hides and comes back with the pane as its
+  // text does.
+  tmuxCells,
 };
 
 // The characters the graph is drawn with when the terminal shows no pixels.

@@ -100,7 +100,8 @@ void TerminalPresenter::engage() {
   if (video_ != nullptr) text_.cursorMoved(video_->cursor());
 
   canvas_.device = device_.get();
-  canvas_.passthrough = abilities_.route == PictureRoute::tmuxPassthrough;
+  canvas_.passthrough = abilities_.route == PictureRoute::tmuxPassthrough ||
+                        abilities_.route == PictureRoute::tmuxCells;
   canvas_.columns = start_.columns;
   canvas_.rows = start_.rows;
   canvas_.cell = cellPixelsOf(device_->size(), answers_.cellPixels);
@@ -137,7 +138,7 @@ void TerminalPresenter::decideAbilities() {
   // tmux repaints the pane from its own text when it is shown again, and
   // knows nothing of a picture passed through it: the picture is taken away
   // and drawn again as tmux reports the pane left and shown. One that tmux
-  // keeps in the pane it draws again itself.
+  // keeps in the pane, or that its cells show, comes back with the pane.
   abilities_.focusReports = abilities_.route == PictureRoute::tmuxPassthrough;
 }
 
@@ -239,7 +240,9 @@ void TerminalPresenter::modeSet(std::uint8_t mode) {
 std::unique_ptr<GraphicsView> TerminalPresenter::makeTerminalView() const {
   switch (abilities_.picture) {
     case PictureProtocol::kitty:
-      return makeKittyView(canvas_);
+      return makeKittyView(canvas_, abilities_.route == PictureRoute::tmuxCells
+                                        ? KittyPlacement::byCells
+                                        : KittyPlacement::atCursor);
     case PictureProtocol::sixel:
       return makeSixelView(canvas_);
     case PictureProtocol::iterm2:
@@ -297,7 +300,7 @@ void TerminalPresenter::measureCanvas() {
 }
 
 void TerminalPresenter::settleTmux() {
-  // A picture tmux keeps is part of the pane, drawn with it.
+  // A picture tmux keeps, or one its cells show, is part of the pane.
   if (abilities_.route != PictureRoute::tmuxPassthrough) return;
   device_->write(statusRequest);
   const auto deadline = Clock::now() + std::chrono::milliseconds(tmuxRedrawLimitMs);
@@ -366,7 +369,8 @@ void TerminalPresenter::prepareSignalBytes() {
   std::string restore;
   if (alternateScreen_) {
     if (abilities_.picture == PictureProtocol::kitty) {
-      const std::string remove = kittyDeleteCommand(kittyPictureId);
+      const std::string remove = kittyDeleteCommand(
+          abilities_.route == PictureRoute::tmuxCells ? kittyCellPictureId : kittyPictureId);
       restore += canvas_.passthrough ? wrapForTmux(remove) : remove;
     }
     if (abilities_.focusReports) restore += focusReportsOff;

@@ -159,6 +159,24 @@ TmuxReport parseTmuxReport(std::string_view answer) {
   return report;
 }
 
+bool kittyPlacesByCells(std::string_view version) {
+  constexpr std::string_view name = "kitty(";
+  if (!version.starts_with(name)) return false;
+  version.remove_prefix(name.size());
+  int major = 0;
+  int minor = 0;
+  const auto [afterMajor, majorError] =
+      std::from_chars(version.data(), version.data() + version.size(), major);
+  if (majorError != std::errc() || afterMajor == version.data() + version.size() ||
+      *afterMajor != '.') {
+    return false;
+  }
+  const auto [afterMinor, minorError] =
+      std::from_chars(afterMajor + 1, version.data() + version.size(), minor);
+  if (minorError != std::errc()) return false;
+  return major > 0 || minor >= 28;
+}
+
 PictureChoice choosePicture(const TerminalAnswers& answers, const TerminalIdentity& identity,
                             const QueryPlan& plan, const TmuxReport& tmux,
                             std::optional<PictureProtocol> forced) {
@@ -170,7 +188,11 @@ PictureChoice choosePicture(const TerminalAnswers& answers, const TerminalIdenti
                            (identity.multiplexerByTerm && tmuxAnswered(answers));
   if (!tmuxBetween || plan.passthrough) {
     choice.picture = forced.value_or(choosePictureProtocol(answers, identity, plan));
-    if (tmuxBetween) choice.route = PictureRoute::tmuxPassthrough;
+    if (tmuxBetween) {
+      const bool byCells =
+          choice.picture == PictureProtocol::kitty && kittyPlacesByCells(answers.version);
+      choice.route = byCells ? PictureRoute::tmuxCells : PictureRoute::tmuxPassthrough;
+    }
   } else if (offersSixel(answers) &&
              (forced ? *forced == PictureProtocol::sixel : tmux.outerSixel)) {
     // tmux offers sixel only where it is built to draw it itself (3.4 and

@@ -96,6 +96,10 @@ QueryPlan outerTerminalPlan();
 PictureProtocol choosePictureProtocol(const TerminalAnswers& answers,
                                       const TerminalIdentity& identity, const QueryPlan& plan);
 
+// kitty 0.28 and later place a picture by placeholder cells; the version
+// comes in the answer to XTVERSION, "kitty(0.41.1)".
+bool kittyPlacesByCells(std::string_view version);
+
 struct PictureChoice {
   PictureProtocol picture = PictureProtocol::symbols;
   PictureRoute route = PictureRoute::direct;
@@ -107,8 +111,9 @@ struct PictureChoice {
 // answers are tmux's own, and only a sixel that tmux draws itself reaches
 // the screen. Anything else would be dropped by tmux, or shown as a
 // placeholder where the terminal outside has no sixel: the graph is then
-// drawn in text (or shown in a window). A protocol the user named is used
-// as named.
+// drawn in text (or shown in a window). A kitty outside that places
+// pictures by cells is sent its picture that way. A protocol the user named
+// is used as named.
 PictureChoice choosePicture(const TerminalAnswers& answers, const TerminalIdentity& identity,
                             const QueryPlan& plan, const TmuxReport& tmux,
                             std::optional<PictureProtocol> forced);

@@ -260,7 +260,7 @@ TEST(TmuxReport, PassthroughWithAClientAndTheClientsSixel) {
 // client's terminal has sixel), else text, never a picture tmux drops.
 TEST(TerminalQuery, PictureAndItsRouteFollowWhatReachesTheScreen) {
   // Who answered the queries.
-  enum class Answerer { vt340, kittyTerm, xterm, tmux33, tmux35, screen };
+  enum class Answerer { vt340, kittyTerm, kitty41, xterm, tmux33, tmux35, screen };
   enum class Between { nothing, tmux, tmuxByTerm };
   struct Row {
     const char* name;
@@ -285,6 +285,12 @@ TEST(TerminalQuery, PictureAndItsRouteFollowWhatReachesTheScreen) {
       case kittyTerm:
         answers.deviceAttributes = {62};
         answers.kittyGraphics = true;
+        answers.version = "kitty(0.26.5)";
+        break;
+      case kitty41:
+        answers.deviceAttributes = {62};
+        answers.kittyGraphics = true;
+        answers.version = "kitty(0.41.1)";
         break;
       case xterm:
         answers.deviceAttributes = {65, 1, 9};
@@ -318,7 +324,11 @@ TEST(TerminalQuery, PictureAndItsRouteFollowWhatReachesTheScreen) {
       {"kitty", none, false, kittyTerm, {}, {}, {kitty, direct}},
       {"plain xterm", none, false, xterm, {}, {}, text},
       {"passthrough on, VT340 outside", tmux, true, vt340, open, {}, sixelPassed},
-      {"passthrough on, kitty outside", tmux, true, kittyTerm, open, {}, kittyPassed},
+      {"passthrough on, kitty 0.26 outside", tmux, true, kittyTerm, open, {}, kittyPassed},
+      // kitty 0.28 and later place the picture by cells, which tmux keeps.
+      {"passthrough on, kitty 0.41 outside", tmux, true, kitty41, open, {}, {kitty, tmuxCells}},
+      {"kitty 0.41 by TERM, passthrough on", byTerm, true, kitty41, {}, {}, {kitty, tmuxCells}},
+      {"kitty 0.41, no tmux", none, false, kitty41, {}, {}, {kitty, direct}},
       {"tmux 3.3a, passthrough off", tmux, false, tmux33, sixelOutside, {}, text},
       {"tmux 3.5a, VT340 outside", tmux, false, tmux35, sixelOutside, {}, sixelKept},
       // kitty outside, or no client attached: no sixel outside.
@@ -348,6 +358,21 @@ TEST(TerminalQuery, PictureAndItsRouteFollowWhatReachesTheScreen) {
         choosePicture(answersOf(row.answerer), identity, plan, row.tmux, row.forced);
     EXPECT_EQ(choice.picture, row.expected.picture);
     EXPECT_EQ(choice.route, row.expected.route);
+  }
+}
+
+TEST(TerminalQuery, KittyPlacesByCellsFrom028On) {
+  struct Row {
+    const char* version;
+    bool byCells;
+  };
+  for (const Row& row :
+       {Row{"kitty(0.41.1)", true}, Row{"kitty(0.28.0)", true}, Row{"kitty(0.27.1)", false},
+        Row{"kitty(0.26.5)", false}, Row{"kitty(1.0)", true}, Row{"kitty(0.100.2)", true},
+        Row{"kitty(0)", false}, Row{"kitty()", false}, Row{"kitty", false},
+        Row{"XTerm(379)", false}, Row{"", false}}) {
+    SCOPED_TRACE(row.version);
+    EXPECT_EQ(kittyPlacesByCells(row.version), row.byCells);
   }
 }
 

@@ -7,6 +7,7 @@
 // reachable, else the text drawing, never a picture tmux would drop.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,50 @@ TEST_F(EmulatorRun, KittyThroughTmuxWithoutPassthroughDrawsInText) {
   if (IsSkipped()) return;
   expectGraphInText(tmux, waitForSnapshot());
   expectKeyEndsTheRun();
+}
+
+// Whether the kitty installed places pictures by placeholder cells (0.28
+// and later), from `kitty --version`: "kitty 0.41.1 created by ...".
+bool kittyHasPlaceholders() {
+  const std::string version = testing::runCommand({"kitty", "--version"}).output;
+  int major = 0;
+  int minor = 0;
+  if (std::sscanf(version.c_str(), "kitty %d.%d", &major, &minor) != 2) return false;
+  return major > 0 || minor >= 28;
+}
+
+// With the passthrough on, kitty outside is asked and shown its own
+// protocol. A kitty that places pictures by cells is sent the picture so:
+// the cells are the pane's text, so the picture goes with its window when
+// another tmux window is shown, and comes back with it, with no sign to the
+// program. (An older kitty keeps a picture placed at the cursor over the
+// other window.)
+TEST_F(EmulatorRun, KittyThroughTmuxWithPassthroughKeepsThePictureInItsPane) {
+  if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
+  if (!testing::onPath("kitty")) GTEST_SKIP() << "kitty is not installed";
+  const bool byCells = kittyHasPlaceholders();
+  TmuxPane tmux(120, 45, true);
+  std::vector<std::string> command = tmux.tmuxCommand();
+  command.insert(command.end(), {"new-session", "sh " + writeScript()});
+  startKitty(command);
+  if (IsSkipped()) return;
+  expectSnapshotOnScreen();
+  if (byCells) {
+    const std::vector<std::uint8_t> snapshot = waitForSnapshot();
+    std::vector<std::string> other = tmux.tmuxCommand();
+    other.insert(other.end(), {"new-window", "echo the other window; sleep 3600"});
+    testing::runCommand(other);
+    EXPECT_TRUE(testing::waitUntil([&] {
+      return !testing::findScreen(display_->screenshot(), snapshot, 40, 40) &&
+             tmux.screenText().find("the other window") != std::string::npos;
+    })) << "the picture stays over the other window";
+    std::vector<std::string> back = tmux.tmuxCommand();
+    back.insert(back.end(), {"select-window", "-t", ":0"});
+    testing::runCommand(back);
+    expectSnapshotOnScreen();
+  }
+  expectKeyEndsTheRun();
+  EXPECT_EQ(tmux.paneTitle(), "user title");
 }
 
 }  // namespace
