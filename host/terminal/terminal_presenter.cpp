@@ -80,7 +80,7 @@ void TerminalPresenter::engage() {
     if (identity_.multiplexerByTerm && tmuxAnswered(answers_)) askOuterTerminal();
   } else {
     // Nothing is asked: the terminal shows text, as far as the program knows.
-    plan_ = QueryPlan{.askKitty = false, .passthrough = false, .askCursor = false};
+    plan_ = QueryPlan{.askKitty = false, .passthrough = false, .askCursor = false, .asked = false};
     replies_ = ReplyScanner(formsAsked(plan_));
   }
   if (!answers_.cursor) answers_.cursor = device_->cursor();

@@ -184,8 +184,8 @@ PictureChoice choosePicture(const TerminalAnswers& answers, const TerminalIdenti
   // tmux is there by its variables, or by its own answer where TERM alone
   // says so (the terminal outside answered instead where the passthrough
   // took the questions).
-  const bool tmuxBetween = identity.insideTmux || plan.passthrough ||
-                           (identity.multiplexerByTerm && tmuxAnswered(answers));
+  const bool tmuxBetween = plan.asked && (identity.insideTmux || plan.passthrough ||
+                                          (identity.multiplexerByTerm && tmuxAnswered(answers)));
   if (!tmuxBetween || plan.passthrough) {
     choice.picture = forced.value_or(choosePictureProtocol(answers, identity, plan));
     if (tmuxBetween) {

@@ -40,6 +40,9 @@ struct QueryPlan {
   bool askKitty = true;
   bool passthrough = false;  // inside tmux, ask the outer terminal through it
   bool askCursor = true;     // the pane's cursor, asked of the pane itself
+  // Whether the terminal is asked at all: a console that takes no queries
+  // is not, and then nothing is known of what stands between, tmux or not.
+  bool asked = true;
 };
 
 QueryPlan planQueries(const TerminalIdentity& identity, bool tmuxAllowsPassthrough);

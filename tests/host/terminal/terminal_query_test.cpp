@@ -359,6 +359,15 @@ TEST(TerminalQuery, PictureAndItsRouteFollowWhatReachesTheScreen) {
     EXPECT_EQ(choice.picture, row.expected.picture);
     EXPECT_EQ(choice.route, row.expected.route);
   }
+  // A console that is asked nothing (Windows', under wine in a tmux pane)
+  // knows nothing of a tmux around it: a picture named goes to it as it is.
+  TerminalIdentity inTmux = plainXterm();
+  inTmux.insideTmux = true;
+  const QueryPlan unasked{
+      .askKitty = false, .passthrough = false, .askCursor = false, .asked = false};
+  const PictureChoice named = choosePicture({}, inTmux, unasked, {}, sixel);
+  EXPECT_EQ(named.picture, sixel);
+  EXPECT_EQ(named.route, direct);
 }
 
 TEST(TerminalQuery, KittyPlacesByCellsFrom028On) {
