@@ -6,7 +6,7 @@ namespace pairplot {
 
 void LineQuote::keep(Text line) {
   kept = static_cast<std::uint8_t>(std::min(line.size(), keptBytes));
-  std::copy_n(line.data(), kept, bytes.data());
+  std::copy_n(line.begin(), kept, bytes.begin());
   cut = line.size() > keptBytes;
 }
 

@@ -144,9 +144,12 @@ SoftExtendedReal roundExtended(bool negative, Wide exact, int lsbExponent, Exten
     const auto lost = static_cast<std::uint64_t>((exact << (128 - shift)) >> 64);
     if (lost != 0) {
       flags.inexact = true;
-      if (roundsUp(lost, mantissa) && ++mantissa == 0) {
-        mantissa = SoftExtendedReal::leadingBit;
-        ++biased;
+      if (roundsUp(lost, mantissa)) {
+        ++mantissa;
+        if (mantissa == 0) {
+          mantissa = SoftExtendedReal::leadingBit;
+          ++biased;
+        }
       }
     }
     return SoftExtendedReal::fromBits(negative, static_cast<std::uint16_t>(biased), mantissa);
@@ -222,9 +225,12 @@ bool addNormalsInWords(const Unpacked& larger, const Unpacked& smaller, int dist
   }
   if (lost != 0) {
     flags.inexact = true;
-    if (roundsUp(lost, mantissa) && ++mantissa == 0) {
-      mantissa = SoftExtendedReal::leadingBit;
-      ++biased;
+    if (roundsUp(lost, mantissa)) {
+      ++mantissa;
+      if (mantissa == 0) {
+        mantissa = SoftExtendedReal::leadingBit;
+        ++biased;
+      }
     }
   }
   sum = SoftExtendedReal::fromBits(larger.negative, static_cast<std::uint16_t>(biased), mantissa);
@@ -439,9 +445,12 @@ float SoftExtendedReal::toSingle(ExtendedFlags& flags) const {
     auto biased = static_cast<std::uint32_t>(singleBiased);
     if (lost != 0) {
       flags.inexact = true;
-      if (roundsUp(lost, mantissa) && ++mantissa == 0x1000000u) {
-        mantissa = 0x800000u;
-        ++biased;
+      if (roundsUp(lost, mantissa)) {
+        ++mantissa;
+        if (mantissa == 0x1000000u) {
+          mantissa = 0x800000u;
+          ++biased;
+        }
       }
     }
     return singleFromBits(sign | (biased << 23) | (mantissa & 0x7FFFFFu));

@@ -1,5 +1,6 @@
 // Asking tmux itself whether it hands a pane's escape sequences on to the
-// terminal it runs in: a short-lived `tmux display-message`.
+// terminal it runs in, and what that terminal shows: a short-lived
+// `tmux display-message`.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,16 +18,15 @@ extern char** environ;
 
 namespace pairplot {
 
-bool tmuxAllowsPassthrough(const TerminalIdentity& identity) {
-  if (!identity.insideTmux) return false;
+TmuxReport askTmux(const TerminalIdentity& identity) {
+  if (!identity.insideTmux) return {};
   int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {};
   std::vector<std::string> words{"tmux"};
   if (!identity.tmuxSocket.empty()) words.insert(words.end(), {"-S", identity.tmuxSocket});
   words.insert(words.end(), {"display-message", "-p"});
   if (!identity.tmuxPane.empty()) words.insert(words.end(), {"-t", identity.tmuxPane});
-  // With no client attached there is no outer terminal to answer.
-  words.emplace_back("#{allow-passthrough},#{session_attached}");
+  words.emplace_back(tmuxReportFormat);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -44,8 +44,8 @@ bool tmuxAllowsPassthrough(const TerminalIdentity& identity) {
   if (spawned == 0) {
     // tmux answers at once; a server that hangs must not hold up the program.
     pollfd ready{pipeFds[0], POLLIN, 0};
-    char buffer[64];
-    while (answer.size() < 64 && ::poll(&ready, 1, 1000) > 0) {
+    char buffer[256];
+    while (answer.size() < 1024 && ::poll(&ready, 1, 1000) > 0) {
       const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
       if (got <= 0) break;
       answer.append(buffer, static_cast<std::size_t>(got));
@@ -56,13 +56,7 @@ bool tmuxAllowsPassthrough(const TerminalIdentity& identity) {
     }
   }
   ::close(pipeFds[0]);
-  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
-  const std::size_t comma = answer.find(',');
-  if (comma == std::string::npos) return false;
-  const std::string allowed = answer.substr(0, comma);
-  const std::string attached = answer.substr(comma + 1);
-  return (allowed == "1" || allowed == "on" || allowed == "all") && !attached.empty() &&
-         attached != "0";
+  return parseTmuxReport(answer);
 }
 
 }  // namespace pairplot

@@ -12,6 +12,24 @@ namespace pairplot {
 // How the graph reaches the screen: a picture protocol, or text.
 enum class PictureProtocol { kitty, sixel, iterm2, symbols };
 
+// How a picture gets from the program to the screen.
+enum class PictureRoute {
+  direct,  // the program's own terminal shows it (text always goes this way)
+  // Wrapped for tmux's passthrough: tmux hands it on to the terminal it runs
+  // in and knows nothing of it, so it is painted over at tmux's next redraw
+  // of the pane and must be drawn again after.
+  tmuxPassthrough,
+  // Sent to tmux as it is: tmux (3.4 and later, built with sixel) takes a
+  // sixel image into the pane itself, draws it on the terminal outside, and
+  // draws it again whenever it redraws the pane, as it does the pane's text.
+  tmuxKeeps,
+  // A kitty picture uploaded through the passthrough and placed by kitty's
+  // placeholder cells (kitty 0.28 and later): text that tmux keeps in the
+  // pane, so that the picture hides and comes back with the pane as its
+  // text does.
+  tmuxCells,
+};
+
 // The characters the graph is drawn with when the terminal shows no pixels.
 enum class TextDrawing {
   braille,  // 2 x 4 dots a cell: any UTF-8 terminal whose fonts have braille
@@ -22,10 +40,7 @@ enum class TextDrawing {
 struct TerminalAbilities {
   PictureProtocol picture = PictureProtocol::symbols;
   TextDrawing text = TextDrawing::ascii;
-  // tmux sits between the program and the terminal showing its pictures:
-  // they go through its passthrough, and are drawn again after tmux has
-  // redrawn the pane.
-  bool throughTmux = false;
+  PictureRoute route = PictureRoute::direct;
   // The terminal tells the program when its pane is left and shown again
   // (focus reports), so that a picture tmux does not know of can be taken
   // away and brought back.

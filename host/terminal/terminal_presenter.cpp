@@ -73,14 +73,14 @@ void TerminalPresenter::engage() {
   writePlainText();
   signals_.emplace(device_->handle(), device_->originalSettings());
   if (device_->answersQueries()) {
-    plan_ = planQueries(identity_, identity_.insideTmux && tmuxAllowsPassthrough(identity_));
+    if (identity_.insideTmux) tmux_ = options_.askTmux(identity_);
+    plan_ = planQueries(identity_, tmux_.passthrough);
     replies_ = ReplyScanner(formsAsked(plan_));
     answers_ = askTerminal(*device_, plan_, options_.queryTimeoutMs, replies_);
-    throughTmux_ = identity_.insideTmux;
     if (identity_.multiplexerByTerm && tmuxAnswered(answers_)) askOuterTerminal();
   } else {
     // Nothing is asked: the terminal shows text, as far as the program knows.
-    plan_ = QueryPlan{.askKitty = false, .passthrough = false, .askCursor = false};
+    plan_ = QueryPlan{.askKitty = false, .passthrough = false, .askCursor = false, .asked = false};
     replies_ = ReplyScanner(formsAsked(plan_));
   }
   if (!answers_.cursor) answers_.cursor = device_->cursor();
@@ -100,7 +100,8 @@ void TerminalPresenter::engage() {
   if (video_ != nullptr) text_.cursorMoved(video_->cursor());
 
   canvas_.device = device_.get();
-  canvas_.passthrough = throughTmux_;
+  canvas_.passthrough = abilities_.route == PictureRoute::tmuxPassthrough ||
+                        abilities_.route == PictureRoute::tmuxCells;
   canvas_.columns = start_.columns;
   canvas_.rows = start_.rows;
   canvas_.cell = cellPixelsOf(device_->size(), answers_.cellPixels);
@@ -112,7 +113,6 @@ void TerminalPresenter::askOuterTerminal() {
   // tmux, known by TERM and by its own answer, with no way to ask whether
   // its passthrough is on: the terminal it runs in is asked through the
   // passthrough, which tmux drops when it is off. Only an answer counts.
-  throughTmux_ = true;
   const QueryPlan outer = outerTerminalPlan();
   ReplyScanner scanner(formsAsked(outer));
   TerminalAnswers through = askTerminal(*device_, outer, passthroughAnswerMs, scanner);
@@ -128,16 +128,18 @@ void TerminalPresenter::askOuterTerminal() {
 }
 
 void TerminalPresenter::decideAbilities() {
-  abilities_.picture =
-      options_.forcedProtocol.value_or(choosePictureProtocol(answers_, identity_, plan_));
+  const PictureChoice choice =
+      choosePicture(answers_, identity_, plan_, tmux_, options_.forcedProtocol);
+  abilities_.picture = choice.picture;
+  abilities_.route = choice.route;
   abilities_.text = device_->isWindowsConsole()
                         ? chooseWindowsConsoleDrawing(identity_.windowsTerminal)
                         : chooseTextDrawing(identity_.term, identity_.utf8Locale);
-  abilities_.throughTmux = throughTmux_;
   // tmux repaints the pane from its own text when it is shown again, and
   // knows nothing of a picture passed through it: the picture is taken away
-  // and drawn again as tmux reports the pane left and shown.
-  abilities_.focusReports = throughTmux_ && abilities_.picture != PictureProtocol::symbols;
+  // and drawn again as tmux reports the pane left and shown. One that tmux
+  // keeps in the pane, or that its cells show, comes back with the pane.
+  abilities_.focusReports = abilities_.route == PictureRoute::tmuxPassthrough;
 }
 
 void TerminalPresenter::writePlainText() {
@@ -238,7 +240,9 @@ void TerminalPresenter::modeSet(std::uint8_t mode) {
 std::unique_ptr<GraphicsView> TerminalPresenter::makeTerminalView() const {
   switch (abilities_.picture) {
     case PictureProtocol::kitty:
-      return makeKittyView(canvas_);
+      return makeKittyView(canvas_, abilities_.route == PictureRoute::tmuxCells
+                                        ? KittyPlacement::byCells
+                                        : KittyPlacement::atCursor);
     case PictureProtocol::sixel:
       return makeSixelView(canvas_);
     case PictureProtocol::iterm2:
@@ -296,7 +300,8 @@ void TerminalPresenter::measureCanvas() {
 }
 
 void TerminalPresenter::settleTmux() {
-  if (!abilities_.throughTmux || abilities_.picture == PictureProtocol::symbols) return;
+  // A picture tmux keeps, or one its cells show, is part of the pane.
+  if (abilities_.route != PictureRoute::tmuxPassthrough) return;
   device_->write(statusRequest);
   const auto deadline = Clock::now() + std::chrono::milliseconds(tmuxRedrawLimitMs);
   for (;;) {
@@ -364,7 +369,8 @@ void TerminalPresenter::prepareSignalBytes() {
   std::string restore;
   if (alternateScreen_) {
     if (abilities_.picture == PictureProtocol::kitty) {
-      const std::string remove = kittyDeleteCommand(kittyPictureId);
+      const std::string remove = kittyDeleteCommand(
+          abilities_.route == PictureRoute::tmuxCells ? kittyCellPictureId : kittyPictureId);
       restore += canvas_.passthrough ? wrapForTmux(remove) : remove;
     }
     if (abilities_.focusReports) restore += focusReportsOff;

@@ -35,10 +35,14 @@ namespace pairplot {
 // Makes a window for the graph; null with a reason when none can be had.
 using WindowViewFactory = std::function<std::unique_ptr<GraphicsView>(std::string& whyNot)>;
 
+// Asks the tmux the program runs in about its pane and the terminal outside.
+using TmuxAsker = std::function<TmuxReport(const TerminalIdentity& identity)>;
+
 struct TerminalOptions {
   std::optional<PictureProtocol> forcedProtocol;  // the user named one
   WindowViewFactory windowView;                   // tried when the terminal shows no pixels
   int queryTimeoutMs = 1000;
+  TmuxAsker askTmux = &pairplot::askTmux;  // inside tmux, at the take-over
 };
 
 class TerminalPresenter : public Presenter, private KeySource, private DisplayObserver {
@@ -108,7 +112,7 @@ class TerminalPresenter : public Presenter, private KeySource, private DisplayOb
   QueryPlan plan_;
   TerminalAnswers answers_;
   ReplyScanner replies_;  // late replies are taken out of the keys
-  bool throughTmux_ = false;
+  TmuxReport tmux_;       // what tmux said, inside tmux
   TerminalAbilities abilities_;
   DisplayStart start_;
   bool engaged_ = false;

@@ -126,13 +126,92 @@ TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int t
   return answers;
 }
 
+namespace {
+
+bool offersSixel(const TerminalAnswers& answers) {
+  return std::find(answers.deviceAttributes.begin(), answers.deviceAttributes.end(), 4) !=
+         answers.deviceAttributes.end();
+}
+
+}  // namespace
+
+TmuxReport parseTmuxReport(std::string_view answer) {
+  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) {
+    answer.remove_suffix(1);
+  }
+  const std::size_t first = answer.find(',');
+  if (first == std::string_view::npos) return {};
+  const std::size_t second = answer.find(',', first + 1);
+  const std::string_view allowed = answer.substr(0, first);
+  const std::string_view attached = answer.substr(first + 1, second - std::min(second, first + 1));
+  TmuxReport report;
+  // With no client attached there is no outer terminal to hand anything to.
+  report.passthrough = (allowed == "1" || allowed == "on" || allowed == "all") &&
+                       !attached.empty() && attached != "0";
+  if (second == std::string_view::npos) return report;
+  // The features are a list of names separated by commas.
+  std::string_view features = answer.substr(second + 1);
+  while (!features.empty()) {
+    const std::size_t end = std::min(features.find(','), features.size());
+    if (features.substr(0, end) == "sixel") report.outerSixel = true;
+    features.remove_prefix(std::min(end + 1, features.size()));
+  }
+  return report;
+}
+
+bool kittyPlacesByCells(std::string_view version) {
+  constexpr std::string_view name = "kitty(";
+  if (!version.starts_with(name)) return false;
+  version.remove_prefix(name.size());
+  int major = 0;
+  int minor = 0;
+  const auto [afterMajor, majorError] =
+      std::from_chars(version.data(), version.data() + version.size(), major);
+  if (majorError != std::errc() || afterMajor == version.data() + version.size() ||
+      *afterMajor != '.') {
+    return false;
+  }
+  const auto [afterMinor, minorError] =
+      std::from_chars(afterMajor + 1, version.data() + version.size(), minor);
+  if (minorError != std::errc()) return false;
+  return major > 0 || minor >= 28;
+}
+
+PictureChoice choosePicture(const TerminalAnswers& answers, const TerminalIdentity& identity,
+                            const QueryPlan& plan, const TmuxReport& tmux,
+                            std::optional<PictureProtocol> forced) {
+  PictureChoice choice;
+  // tmux is there by its variables, or by its own answer where TERM alone
+  // says so (the terminal outside answered instead where the passthrough
+  // took the questions).
+  const bool tmuxBetween = plan.asked && (identity.insideTmux || plan.passthrough ||
+                                          (identity.multiplexerByTerm && tmuxAnswered(answers)));
+  if (!tmuxBetween || plan.passthrough) {
+    choice.picture = forced.value_or(choosePictureProtocol(answers, identity, plan));
+    if (tmuxBetween) {
+      const bool byCells =
+          choice.picture == PictureProtocol::kitty && kittyPlacesByCells(answers.version);
+      choice.route = byCells ? PictureRoute::tmuxCells : PictureRoute::tmuxPassthrough;
+    }
+  } else if (offersSixel(answers) &&
+             (forced ? *forced == PictureProtocol::sixel : tmux.outerSixel)) {
+    // tmux offers sixel only where it is built to draw it itself (3.4 and
+    // later), whatever the terminal outside can do; it draws it there only
+    // where that terminal has sixel too.
+    choice.picture = PictureProtocol::sixel;
+    choice.route = PictureRoute::tmuxKeeps;
+  } else if (forced) {
+    choice.picture = *forced;
+    choice.route = PictureRoute::tmuxPassthrough;
+  }
+  if (choice.picture == PictureProtocol::symbols) choice.route = PictureRoute::direct;
+  return choice;
+}
+
 PictureProtocol choosePictureProtocol(const TerminalAnswers& answers,
                                       const TerminalIdentity& identity, const QueryPlan& plan) {
   if (answers.kittyGraphics) return PictureProtocol::kitty;
-  if (std::find(answers.deviceAttributes.begin(), answers.deviceAttributes.end(), 4) !=
-      answers.deviceAttributes.end()) {
-    return PictureProtocol::sixel;
-  }
+  if (offersSixel(answers)) return PictureProtocol::sixel;
   // tmux names itself in TERM_PROGRAM; an iTerm2 outside it is reached only
   // through the passthrough, and never through GNU screen.
   const bool multiplexed =

@@ -40,6 +40,9 @@ struct QueryPlan {
   bool askKitty = true;
   bool passthrough = false;  // inside tmux, ask the outer terminal through it
   bool askCursor = true;     // the pane's cursor, asked of the pane itself
+  // Whether the terminal is asked at all: a console that takes no queries
+  // is not, and then nothing is known of what stands between, tmux or not.
+  bool asked = true;
 };
 
 QueryPlan planQueries(const TerminalIdentity& identity, bool tmuxAllowsPassthrough);
@@ -63,10 +66,24 @@ TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int t
 // the user's.
 TerminalAnswers askTerminal(TerminalDevice& device, const QueryPlan& plan, int timeoutMs);
 
-// Whether tmux hands escape sequences of this pane on to an outer terminal
-// (the passthrough is allowed and a client is attached). Each room answers
-// it: host/posix/terminal_tmux.cpp asks tmux; where no tmux runs, no.
-bool tmuxAllowsPassthrough(const TerminalIdentity& identity);
+// What tmux says of this pane and of the terminal it runs in.
+struct TmuxReport {
+  // It hands escape sequences of the pane on to an outer terminal: the
+  // passthrough is allowed and a client is attached.
+  bool passthrough = false;
+  // The terminal of its client shows sixel, as tmux found when the client
+  // attached (its client_termfeatures list sixel).
+  bool outerSixel = false;
+};
+
+// What tmux is asked (display-message -p), and its answer read.
+inline constexpr std::string_view tmuxReportFormat =
+    "#{allow-passthrough},#{session_attached},#{client_termfeatures}";
+TmuxReport parseTmuxReport(std::string_view answer);
+
+// Asks the tmux the program runs in; all false outside tmux, or where tmux
+// cannot be asked.
+TmuxReport askTmux(const TerminalIdentity& identity);
 
 // tmux answered the version query for itself (it answers before the
 // terminal it runs in could).
@@ -81,5 +98,27 @@ QueryPlan outerTerminalPlan();
 // list it, iTerm2's protocol by the terminal's name, else braille symbols.
 PictureProtocol choosePictureProtocol(const TerminalAnswers& answers,
                                       const TerminalIdentity& identity, const QueryPlan& plan);
+
+// kitty 0.28 and later place a picture by placeholder cells; the version
+// comes in the answer to XTVERSION, "kitty(0.41.1)".
+bool kittyPlacesByCells(std::string_view version);
+
+struct PictureChoice {
+  PictureProtocol picture = PictureProtocol::symbols;
+  PictureRoute route = PictureRoute::direct;
+};
+
+// The picture that reaches the screen, and its way there. Where tmux sits
+// between, that follows what tmux does with it: through its passthrough the
+// terminal outside answered and is shown what it speaks; without it the
+// answers are tmux's own, and only a sixel that tmux draws itself reaches
+// the screen. Anything else would be dropped by tmux, or shown as a
+// placeholder where the terminal outside has no sixel: the graph is then
+// drawn in text (or shown in a window). A kitty outside that places
+// pictures by cells is sent its picture that way. A protocol the user named
+// is used as named.
+PictureChoice choosePicture(const TerminalAnswers& answers, const TerminalIdentity& identity,
+                            const QueryPlan& plan, const TmuxReport& tmux,
+                            std::optional<PictureProtocol> forced);
 
 }  // namespace pairplot

@@ -36,7 +36,11 @@ struct TerminalCanvas {
   PictureSize pictureSize() const { return fittedSize(pictureWidth(), pictureHeight()); }
 };
 
-std::unique_ptr<GraphicsView> makeKittyView(const TerminalCanvas& canvas);
+// How a kitty picture is placed: at the cursor, kept by kitty apart from the
+// text; or by placeholder cells, text that kitty shows the picture in.
+enum class KittyPlacement { atCursor, byCells };
+std::unique_ptr<GraphicsView> makeKittyView(const TerminalCanvas& canvas,
+                                            KittyPlacement placement = KittyPlacement::atCursor);
 std::unique_ptr<GraphicsView> makeSixelView(const TerminalCanvas& canvas);
 std::unique_ptr<GraphicsView> makeIterm2View(const TerminalCanvas& canvas);
 std::unique_ptr<GraphicsView> makeSymbolView(const TerminalCanvas& canvas, TextDrawing drawing);
@@ -54,6 +58,18 @@ inline constexpr unsigned kittyPictureId = 0x50504C54;
 // The kitty graphics commands that show a PNG at the cursor as image id,
 // replacing an earlier one with the same id.
 std::vector<std::string> kittyCommands(std::string_view pngBase64, unsigned imageId);
+// The same for a picture placed by placeholder cells, columns x rows of them.
+std::vector<std::string> kittyCellCommands(std::string_view pngBase64, unsigned imageId,
+                                           int columns, int rows);
 std::string kittyDeleteCommand(unsigned imageId);
+
+// The image id of a picture placed by cells: the cells name it by their
+// colour, a 256-colour index (1 to 255).
+inline constexpr unsigned kittyCellPictureId = 0x50;
+// The placeholder cells that show the image: columns x rows of them from the
+// top-left of the screen, each naming its row and column, the colour put
+// back after each row. Neither may exceed kittyPlaceholderLimit().
+std::string kittyPlaceholderCells(unsigned imageId, int columns, int rows);
+int kittyPlaceholderLimit();
 
 }  // namespace pairplot

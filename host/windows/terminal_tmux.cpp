@@ -3,6 +3,6 @@
 
 namespace pairplot {
 
-bool tmuxAllowsPassthrough(const TerminalIdentity& /*identity*/) { return false; }
+TmuxReport askTmux(const TerminalIdentity& /*identity*/) { return {}; }
 
 }  // namespace pairplot

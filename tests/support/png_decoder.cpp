@@ -166,9 +166,12 @@ std::optional<PalettePng> decodePalettePng(std::span<const std::uint8_t> bytes) 
     const std::optional<Chunk> chunk = nextChunk(bytes, offset);
     if (!chunk) return std::nullopt;
     if (!header) {
-      if (chunk->type != "IHDR" || !(header = paletteHeader(chunk->data))) return std::nullopt;
+      if (chunk->type != "IHDR") return std::nullopt;
+      header = paletteHeader(chunk->data);
+      if (!header) return std::nullopt;
     } else if (chunk->type == "PLTE") {
-      if (!(palette = paletteOf(chunk->data))) return std::nullopt;
+      palette = paletteOf(chunk->data);
+      if (!palette) return std::nullopt;
     } else if (chunk->type == "IDAT") {
       if (!palette) return std::nullopt;
       deflated.insert(deflated.end(), chunk->data.begin(), chunk->data.end());

@@ -1,21 +1,17 @@
 // The graph in real terminal emulators' pixels under Xvfb: xterm as a VT340
-// (sixel), directly and through tmux with its passthrough on, kitty (its own
-// graphics protocol) and mlterm (iTerm2's inline images). While the graph
-// waits for its key, the screen holds exactly the picture that
-// PAIRPLOT_SNAPSHOT writes; a key typed into the terminal ends the run.
+// (sixel), kitty (its own graphics protocol) and mlterm (iTerm2's inline
+// images). While the graph waits for its key, the screen holds exactly the
+// picture that PAIRPLOT_SNAPSHOT writes; a key typed into the terminal ends
+// the run. (tmux inside them: tmux_emulator_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <sstream>
 
 #include "host/picture/fitted_picture.hpp"
-#include "tests/host/terminal/tmux_pane.hpp"
-#include "tests/support/emulation.hpp"
-#include "tests/support/png_decoder.hpp"
+#include "tests/host/terminal/emulator_run.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/whole_run.hpp"
-#include "tests/support/xvfb.hpp"
 
 #ifndef PAIRPLOT_BINARY
 #error "PAIRPLOT_BINARY must name the pairplot executable"
@@ -24,179 +20,7 @@
 namespace pairplot {
 namespace {
 
-using testing::Xvfb;
-
-// A damped wave of 61 pairs: long lines in every direction and circles.
-std::string waveData() {
-  std::ostringstream data;
-  for (int i = 0; i <= 60; ++i) {
-    const double x = i * 0.25;
-    data << x << "," << std::exp(-x / 8) * std::sin(x) << "\r\n";
-  }
-  return data.str();
-}
-
-class EmulatorRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    PAIRPLOT_SKIP_UNDER_EMULATION("terminal emulators under Xvfb");
-    const std::string missing = Xvfb::missingPrograms();
-    if (!missing.empty()) GTEST_SKIP() << "missing " << missing << " (scripts/setup installs them)";
-    display_ = std::make_unique<Xvfb>();
-    if (display_->display().empty()) GTEST_SKIP() << display_->failure();
-    directory_ = testing::temporaryDirectory();
-    testing::writeFile(directory_ + "/wave.dat", waveData());
-  }
-  void TearDown() override { testing::stopCommand(terminal_); }
-
-  std::string file(const std::string& name) const { return directory_ + "/" + name; }
-
-  // The script the terminal (or tmux inside it) runs; display is a value for
-  // PAIRPLOT_DISPLAY, or "" for the default.
-  // before is shell commands run first; a terminal that stays open after the
-  // run keeps its screen and history to be looked at.
-  // prefix goes before the command (env -i ..., say).
-  std::string writeScript(const std::string& display = "", const std::string& before = "",
-                          bool stayOpen = false, const std::string& prefix = "") const {
-    std::ostringstream script;
-    script << "cd '" << directory_ << "'\n"
-           << "printf '\\033]2;user title\\033\\\\'\n"
-           << before << prefix;
-    if (!display.empty()) script << "PAIRPLOT_DISPLAY=" << display << " ";
-    script << "PAIRPLOT_SNAPSHOT='" << file("snapshot.png") << "' '" << PAIRPLOT_BINARY
-           << "' wave.dat\n"
-           << "echo $? > status\n"
-           << "touch done\n";
-    if (stayOpen) script << "exec sleep 3600\n";
-    testing::writeFile(file("run.sh"), script.str());
-    return file("run.sh");
-  }
-
-  // Starts the emulator (argv up to the command it runs) on the command.
-  void startEmulator(std::vector<std::string> argv, const std::vector<std::string>& command,
-                     std::map<std::string, std::string> environment = {}) {
-    if (!testing::onPath(argv[0])) GTEST_SKIP() << argv[0] << " is not installed";
-    argv.insert(argv.end(), command.begin(), command.end());
-    environment.insert({{"DISPLAY", display_->display()},
-                        {"TMUX", ""},
-                        {"TMUX_PANE", ""},
-                        {"LANG", "C.UTF-8"},
-                        {"LC_ALL", ""},
-                        // mlterm will not start without a home to read its settings from.
-                        {"HOME", directory_},
-                        {"PAIRPLOT_DISPLAY", ""}});
-    terminal_ = testing::startCommand(argv, file("terminal.log"), environment);
-    ASSERT_GT(terminal_, 0);
-  }
-
-  // xterm as a VT340 with the fixed font (6 x 13 pixels a cell).
-  void startXterm(const std::vector<std::string>& command, const std::string& geometry = "120x45",
-                  const std::vector<std::string>& options = {}) {
-    std::vector<std::string> argv{"xterm",
-                                  "-ti",
-                                  "vt340",
-                                  "-xrm",
-                                  "XTerm*numColorRegisters: 256",
-                                  "-xrm",
-                                  "XTerm*allowWindowOps: true",
-                                  "-fn",
-                                  "fixed",
-                                  "-geometry",
-                                  geometry + "+0+0"};
-    argv.insert(argv.end(), options.begin(), options.end());
-    argv.push_back("-e");
-    startEmulator(argv, command);
-  }
-
-  // kitty draws with OpenGL; Xvfb has only the software renderer.
-  void startKitty(const std::vector<std::string>& command) {
-    startEmulator({"kitty", "--config", "NONE", "-o", "initial_window_width=900", "-o",
-                   "initial_window_height=700"},
-                  command, {{"LIBGL_ALWAYS_SOFTWARE", "1"}});
-  }
-
-  // xterm's options for printing its whole history and screen to a file on
-  // Alt+P (printXtermHistory).
-  std::vector<std::string> printingOptions() const {
-    return {"-sl",  "500",
-            "-xrm", "XTerm*printerCommand: cat > '" + file("printed") + "'",
-            "-xrm", "XTerm*printAttributes: 0",
-            "-xrm", "XTerm*VT100.translations: #override Meta<Key>p: print-everything()"};
-  }
-
-  // Every line of xterm's history and screen, trailing blanks removed.
-  // Waits for at least the lines expected, or for the file to stay the same
-  // for a second.
-  std::vector<std::string> printXtermHistory(std::size_t expectedLines) {
-    display_->typeKeyUnderPointer("alt+p");
-    std::string text;
-    std::string before;
-    int unchanged = 0;
-    testing::waitUntil([&] {
-      before = text;
-      text = testing::readWholeFile(file("printed"));
-      unchanged = text == before && !text.empty() ? unchanged + 1 : 0;
-      return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >=
-                 expectedLines ||
-             unchanged >= 50;
-    });
-    EXPECT_FALSE(text.empty()) << "xterm printed nothing";
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
-  // Waits for the graph to wait for its key: the snapshot's colour indices
-  // (empty, with a failure, if it never does).
-  std::vector<std::uint8_t> waitForSnapshot() {
-    if (!testing::waitUntil([&] { return testing::fileExists(file("snapshot.png")); })) {
-      ADD_FAILURE() << "the graph never waited for its key";
-      return {};
-    }
-    const std::string bytes = testing::readWholeFile(file("snapshot.png"));
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> indices =
-        testing::decodePngIndices({bytes.begin(), bytes.end()}, width, height);
-    if (width != 640 || height != 480) {
-      ADD_FAILURE() << "snapshot of " << width << " x " << height;
-      return {};
-    }
-    return indices;
-  }
-
-  // Waits for the graph to wait for its key, then for the picture on screen.
-  void expectSnapshotOnScreen() {
-    const std::vector<std::uint8_t> expected = waitForSnapshot();
-    ASSERT_FALSE(expected.empty());
-    std::optional<testing::Offset> found;
-    const bool shown = testing::waitUntil([&] {
-      found = testing::findScreen(display_->screenshot(), expected, 40, 40);
-      return found.has_value();
-    });
-    ASSERT_TRUE(shown) << "the snapshot's picture is not on the screen";
-  }
-
-  // Types a line into the terminal under the pointer, as a user would.
-  void typeLine(const std::string& line) const {
-    display_->run({"xdotool", "mousemove", "100", "100", "sleep", "0.2", "type", "--delay", "5",
-                   line + "\n"});
-  }
-
-  void expectKeyEndsTheRun() {
-    display_->typeKeyUnderPointer("a");
-    ASSERT_TRUE(testing::waitUntil([&] { return testing::fileExists(file("done")); }))
-        << "a key did not end the run";
-    EXPECT_EQ(testing::readWholeFile(file("status")), "0\n");
-  }
-
-  std::unique_ptr<Xvfb> display_;
-  std::string directory_;
-  pid_t terminal_ = -1;
-};
+using testing::EmulatorRun;
 
 TEST_F(EmulatorRun, XtermSixelPictureIsTheSnapshotPixelForPixel) {
   startXterm({"sh", writeScript()});
@@ -305,68 +129,6 @@ TEST_F(EmulatorRun, XtermCtrlZResizeAndFgShowTheWholePictureAtTheNewFit) {
   typeLine("echo $? > status; touch done");
   ASSERT_TRUE(testing::waitUntil([&] { return testing::fileExists(file("done")); }));
   EXPECT_EQ(testing::readWholeFile(file("status")), "0\n");
-}
-
-TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {
-  if (!testing::TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
-  testing::TmuxPane tmux(120, 45, true);
-  std::vector<std::string> command = tmux.tmuxCommand();
-  command.insert(command.end(), {"new-session", "sh " + writeScript()});
-  startXterm(command);
-  if (IsSkipped()) return;
-  expectSnapshotOnScreen();
-  expectKeyEndsTheRun();
-  // Only what went through the passthrough reached xterm: tmux took no
-  // string sequence for the pane's title.
-  EXPECT_EQ(tmux.paneTitle(), "user title");
-}
-
-// After ssh from the pane or env -i, only TERM says tmux: tmux names itself
-// in its answer, and the terminal outside is asked through the passthrough,
-// which is on here. The picture comes through, and the pane keeps its title.
-TEST_F(EmulatorRun, XtermThroughTmuxKnownOnlyByTermTheSameHolds) {
-  if (!testing::TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
-  testing::TmuxPane tmux(120, 45, true);
-  std::vector<std::string> command = tmux.tmuxCommand();
-  command.insert(command.end(),
-                 {"new-session", "sh " + writeScript("", "", false,
-                                                     "env -i PATH=/usr/bin:/bin "
-                                                     "TERM=tmux-256color LANG=C.UTF-8 ")});
-  startXterm(command);
-  if (IsSkipped()) return;
-  expectSnapshotOnScreen();
-  expectKeyEndsTheRun();
-  EXPECT_EQ(tmux.paneTitle(), "user title");
-}
-
-// With tmux's focus-events on, tmux tells the program when its window is
-// left and shown again. tmux paints the other window over a sixel picture,
-// and, shown again, the pane blank until the picture is drawn again after
-// tmux's redraw. (A kitty picture, kept by kitty apart from the text, is
-// deleted when the window is left; tmux 3.3 hands on nothing from a pane not
-// shown, so that only works with a tmux that does.)
-TEST_F(EmulatorRun, XtermThroughTmuxThePictureComesBackWithItsWindow) {
-  if (!testing::TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
-  testing::TmuxPane tmux(120, 45, true);
-  tmux.configure("set -g focus-events on");
-  std::vector<std::string> command = tmux.tmuxCommand();
-  command.insert(command.end(), {"new-session", "sh " + writeScript()});
-  startXterm(command);
-  if (IsSkipped()) return;
-  expectSnapshotOnScreen();
-  const std::vector<std::uint8_t> snapshot = waitForSnapshot();
-  std::vector<std::string> other = tmux.tmuxCommand();
-  other.insert(other.end(), {"new-window", "echo the other window; sleep 3600"});
-  testing::runCommand(other);
-  EXPECT_TRUE(testing::waitUntil([&] {
-    return !testing::findScreen(display_->screenshot(), snapshot, 40, 40) &&
-           tmux.screenText().find("the other window") != std::string::npos;
-  })) << "the picture stays over the other window";
-  std::vector<std::string> back = tmux.tmuxCommand();
-  back.insert(back.end(), {"select-window", "-t", ":0"});
-  testing::runCommand(back);
-  expectSnapshotOnScreen();
-  expectKeyEndsTheRun();
 }
 
 TEST_F(EmulatorRun, KittyGraphicsPictureIsTheSnapshotPixelForPixel) {

@@ -69,6 +69,25 @@ TEST(KittyCommands, PayloadInChunksOfAtMost4096) {
   EXPECT_EQ(joined, payload);
 }
 
+// A picture placed by cells: the upload names the cells it fills, and the
+// cells each carry the image's colour and their row and column as marks
+// (row 0 is U+0305, row 1 U+030D, row 2 U+030E, ...).
+TEST(KittyCommands, PictureByCellsNamesItsCellsAndEachCellItsPlace) {
+  const std::vector<std::string> commands = kittyCellCommands("AAAA", 80, 3, 2);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0], "\x1b_Ga=T,f=100,i=80,U=1,c=3,r=2,q=2,m=0;AAAA\x1b\\");
+  const std::string cell = "\xf4\x8e\xbb\xae";
+  EXPECT_EQ(kittyPlaceholderCells(80, 3, 2),
+            "\x1b[1;1H\x1b[38;5;80m" + cell + "\u0305\u0305" + cell + "\u0305\u030d" + cell +
+                "\u0305\u030e\x1b[39m"
+                "\x1b[2;1H\x1b[38;5;80m" +
+                cell + "\u030d\u0305" + cell + "\u030d\u030d" + cell + "\u030d\u030e\x1b[39m");
+  // The last of the 297 marks, beyond the Basic Multilingual Plane.
+  ASSERT_EQ(kittyPlaceholderLimit(), 297);
+  const std::string tall = kittyPlaceholderCells(7, 1, 297);
+  EXPECT_EQ(tall.substr(tall.size() - 15), cell + "\U0001d244\u0305\x1b[39m");
+}
+
 TEST(IndexedPng, ReducedPictureRoundTrips) {
   IndexedPicture picture;
   picture.width = 5;

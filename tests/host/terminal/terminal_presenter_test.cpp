@@ -330,6 +330,104 @@ TEST(TerminalPresenter, TmuxKnownByTermIsAskedThroughItsPassthroughAndNothingGoe
   }
 }
 
+// tmux 3.4 and later, built with sixel, offer sixel in their own answer
+// whatever the terminal outside can do, and drop a picture wrapped for a
+// passthrough that is off. The picture is a bare sixel where tmux says its
+// client's terminal has sixel (tmux draws it and keeps it, so there is no
+// waiting for its redraw and no watching of the focus), and text otherwise.
+TEST(TerminalPresenter, TmuxThatDrawsSixelItselfIsSentItBareOnlyWhereItReachesTheScreen) {
+  for (const bool outerSixel : {true, false}) {
+    SCOPED_TRACE(outerSixel ? "sixel outside" : "no sixel outside");
+    ScriptedTerminal terminal(80, 25, 640, 400);
+    terminal.answerQueriesWith({{"\x1b[5;1R\x1bP>|tmux 3.5a\x1b\\\x1b[?1;2;4c"}});
+    const TerminalIdentity identity = TerminalIdentity::from(Environment(Environment::Variables{
+        {"TERM", "tmux-256color"}, {"TMUX", "/tmp/tmux-0/default,1,0"}, {"LANG", "C.UTF-8"}}));
+    TerminalOptions options;
+    int asked = 0;
+    options.askTmux = [&](const TerminalIdentity& /*identity*/) {
+      ++asked;
+      return TmuxReport{.passthrough = false, .outerSixel = outerSixel};
+    };
+    TerminalPresenter presenter(std::make_unique<TerminalDevice>(terminal.openSlave(), true),
+                                identity, std::move(options));
+    VideoBios video(presenter.displayStart());
+    presenter.attach(video);
+    Keyboard keyboard(presenter.keys());
+    video.setMode(vgaGraphicsMode);
+    video.vga().setPixel(0, 0, 15);
+    terminal.typeNow("k");
+    video.announceKeyWait();
+    EXPECT_EQ(keyboard.takeKey(), 'k');
+    video.setMode(3);
+    presenter.finish(video);
+
+    EXPECT_EQ(asked, 1);
+    const std::string written = terminal.writtenOnce("\x1b[?7h");
+    EXPECT_EQ(written.find("tmux;"), std::string::npos);
+    EXPECT_EQ(written.find("\x1b[?1004h"), std::string::npos);
+    EXPECT_EQ(written.find("\x1b[5n"), std::string::npos);
+    const std::size_t graphics = written.find("\x1b[?1049h");
+    ASSERT_NE(graphics, std::string::npos);
+    if (outerSixel) {
+      EXPECT_EQ(presenter.protocol(), PictureProtocol::sixel);
+      EXPECT_EQ(presenter.abilities().route, PictureRoute::tmuxKeeps);
+      EXPECT_NE(written.find("\x1b[H\x1bPq", graphics), std::string::npos);
+    } else {
+      EXPECT_EQ(presenter.protocol(), PictureProtocol::symbols);
+      EXPECT_EQ(written.find("\x1bPq"), std::string::npos);
+      EXPECT_NE(written.find("\u2801", graphics), std::string::npos);
+    }
+  }
+}
+
+// kitty 0.28 and later, outside tmux's passthrough, are sent the picture
+// to be placed by cells: the upload through the passthrough, the cells as
+// the pane's own text, padded to whole cells (720 x 500 pixels in 80 x 25
+// cells of 9 x 20: the picture at 640 x 480 takes 72 x 24 cells). tmux
+// keeps them, so the program neither waits for its redraws nor watches the
+// focus; the image goes when the graph ends.
+TEST(TerminalPresenter, KittyThroughTmuxPlacesThePictureByCellsThatTmuxKeeps) {
+  ScriptedTerminal terminal(80, 25, 720, 500);
+  terminal.answerQueriesWith(
+      {{"\x1b[5;1R\x1b_Gi=31;OK\x1b\\\x1bP>|kitty(0.41.1)\x1b\\\x1b[?62;c"}});
+  const TerminalIdentity identity = TerminalIdentity::from(Environment(Environment::Variables{
+      {"TERM", "tmux-256color"}, {"TMUX", "/tmp/tmux-0/default,1,0"}, {"LANG", "C.UTF-8"}}));
+  TerminalOptions options;
+  options.askTmux = [](const TerminalIdentity& /*identity*/) {
+    return TmuxReport{.passthrough = true, .outerSixel = false};
+  };
+  TerminalPresenter presenter(std::make_unique<TerminalDevice>(terminal.openSlave(), true),
+                              identity, std::move(options));
+  VideoBios video(presenter.displayStart());
+  presenter.attach(video);
+  Keyboard keyboard(presenter.keys());
+  video.setMode(vgaGraphicsMode);
+  video.vga().setPixel(0, 0, 15);
+  terminal.typeNow("k");
+  video.announceKeyWait();
+  EXPECT_EQ(keyboard.takeKey(), 'k');
+  video.setMode(3);
+  presenter.finish(video);
+
+  EXPECT_EQ(presenter.protocol(), PictureProtocol::kitty);
+  EXPECT_EQ(presenter.abilities().route, PictureRoute::tmuxCells);
+  const std::string written = terminal.writtenOnce("\x1b[?7h");
+  const std::size_t graphics = written.find("\x1b[?1049h");
+  ASSERT_NE(graphics, std::string::npos);
+  const std::size_t upload = written.find("\x1bPtmux;\x1b\x1b_Ga=T,f=100,i=80,U=1,c=72,r=24,q=2,");
+  ASSERT_NE(upload, std::string::npos);
+  EXPECT_LT(graphics, upload);
+  // The cells, bare, after the upload: the first and the last, and all of them.
+  const std::string cells = kittyPlaceholderCells(kittyCellPictureId, 72, 24);
+  const std::size_t placed = written.find(cells, upload);
+  ASSERT_NE(placed, std::string::npos);
+  EXPECT_EQ(testing::bareStringSequences(written), std::vector<std::size_t>{});
+  EXPECT_EQ(written.find("\x1b[?1004h"), std::string::npos);
+  EXPECT_EQ(written.find("\x1b[5n"), std::string::npos);
+  EXPECT_NE(written.find(wrapForTmux(kittyDeleteCommand(kittyCellPictureId)), placed),
+            std::string::npos);
+}
+
 // Through tmux, a kitty picture stays over whatever tmux shows once its pane
 // is left: it is taken away when tmux reports the pane left, and drawn again
 // (after tmux's redraw) when it reports it shown.

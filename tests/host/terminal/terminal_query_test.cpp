@@ -226,6 +226,165 @@ TEST(TerminalQuery, Iterm2IsKnownByNameAndNotThroughAClosedTmux) {
             PictureProtocol::iterm2);
 }
 
+// tmux's display-message answer for tmuxReportFormat: the passthrough
+// counts only with a client attached; the client's features are a list of
+// their own, in which only the name sixel itself counts.
+TEST(TmuxReport, PassthroughWithAClientAndTheClientsSixel) {
+  struct Row {
+    std::string answer;
+    bool passthrough;
+    bool outerSixel;
+  };
+  for (const Row& row : {
+           Row{"on,1,256,RGB,bpaste,clipboard,sixel,title\n", true, true},
+           Row{"all,2,sixel", true, true},
+           Row{"1,1,title,focus", true, false},
+           Row{"off,1,256,sixel,sync", false, true},
+           Row{"on,0,", false, false},  // detached: no terminal outside
+           Row{"on,,sixel", false, true},
+           Row{"on,1,sixels,nosixel,", true, false},
+           Row{"on,1", true, false},  // a tmux without client_termfeatures
+           Row{"", false, false},
+           Row{"garbage", false, false},
+       }) {
+    SCOPED_TRACE(row.answer);
+    const TmuxReport report = parseTmuxReport(row.answer);
+    EXPECT_EQ(report.passthrough, row.passthrough);
+    EXPECT_EQ(report.outerSixel, row.outerSixel);
+  }
+}
+
+// Inside tmux the picture follows what reaches the screen: through the
+// passthrough what the terminal outside answered; without it only a sixel
+// that tmux draws itself (tmux offers sixel in its own answer, and its
+// client's terminal has sixel), else text, never a picture tmux drops.
+TEST(TerminalQuery, PictureAndItsRouteFollowWhatReachesTheScreen) {
+  // Who answered the queries.
+  enum class Answerer { vt340, kittyTerm, kitty41, xterm, tmux33, tmux35, screen };
+  enum class Between { nothing, tmux, tmuxByTerm };
+  struct Row {
+    const char* name;
+    Between between;
+    bool passthrough;  // the questions went through it
+    Answerer answerer;
+    TmuxReport tmux;
+    std::optional<PictureProtocol> forced;
+    PictureChoice expected;
+  };
+  using enum PictureProtocol;
+  using enum PictureRoute;
+  using enum Answerer;
+  const auto answersOf = [](Answerer answerer) {
+    TerminalAnswers answers;
+    answers.deviceAttributeReplies = 1;
+    switch (answerer) {
+      case vt340:
+        answers.deviceAttributes = {63, 1, 2, 4, 6, 9};
+        answers.version = "XTerm(379)";
+        break;
+      case kittyTerm:
+        answers.deviceAttributes = {62};
+        answers.kittyGraphics = true;
+        answers.version = "kitty(0.26.5)";
+        break;
+      case kitty41:
+        answers.deviceAttributes = {62};
+        answers.kittyGraphics = true;
+        answers.version = "kitty(0.41.1)";
+        break;
+      case xterm:
+        answers.deviceAttributes = {65, 1, 9};
+        break;
+      case tmux33:
+        answers.deviceAttributes = {1, 2};
+        answers.version = "tmux 3.3a";
+        break;
+      case tmux35:
+        answers.deviceAttributes = {1, 2, 4};
+        answers.version = "tmux 3.5a";
+        break;
+      case screen:
+        answers.deviceAttributes = {1, 2};
+        break;
+    }
+    return answers;
+  };
+  const Between none = Between::nothing;
+  const Between tmux = Between::tmux;
+  const Between byTerm = Between::tmuxByTerm;
+  const TmuxReport sixelOutside{.passthrough = false, .outerSixel = true};
+  const TmuxReport open{.passthrough = true, .outerSixel = false};
+  const PictureChoice text{symbols, direct};
+  const PictureChoice sixelShown{sixel, direct};
+  const PictureChoice sixelPassed{sixel, tmuxPassthrough};
+  const PictureChoice sixelKept{sixel, tmuxKeeps};
+  const PictureChoice kittyPassed{kitty, tmuxPassthrough};
+  const Row rows[] = {
+      {"xterm as a VT340", none, false, vt340, {}, {}, sixelShown},
+      {"kitty", none, false, kittyTerm, {}, {}, {kitty, direct}},
+      {"plain xterm", none, false, xterm, {}, {}, text},
+      {"passthrough on, VT340 outside", tmux, true, vt340, open, {}, sixelPassed},
+      {"passthrough on, kitty 0.26 outside", tmux, true, kittyTerm, open, {}, kittyPassed},
+      // kitty 0.28 and later place the picture by cells, which tmux keeps.
+      {"passthrough on, kitty 0.41 outside", tmux, true, kitty41, open, {}, {kitty, tmuxCells}},
+      {"kitty 0.41 by TERM, passthrough on", byTerm, true, kitty41, {}, {}, {kitty, tmuxCells}},
+      {"kitty 0.41, no tmux", none, false, kitty41, {}, {}, {kitty, direct}},
+      {"tmux 3.3a, passthrough off", tmux, false, tmux33, sixelOutside, {}, text},
+      {"tmux 3.5a, VT340 outside", tmux, false, tmux35, sixelOutside, {}, sixelKept},
+      // kitty outside, or no client attached: no sixel outside.
+      {"tmux 3.5a, no sixel outside", tmux, false, tmux35, {}, {}, text},
+      // Known by TERM alone, tmux cannot be asked what its client shows.
+      {"tmux 3.5a by TERM, passthrough off", byTerm, false, tmux35, {}, {}, text},
+      {"tmux by TERM, passthrough on", byTerm, true, vt340, {}, {}, sixelPassed},
+      {"GNU screen by TERM", byTerm, false, screen, {}, {}, text},
+      // Named by the user: a sixel goes bare where tmux takes it itself;
+      // anything else through the passthrough, as named.
+      {"sixel named, tmux 3.5a", tmux, false, tmux35, {}, sixel, sixelKept},
+      {"kitty named, tmux 3.5a", tmux, false, tmux35, sixelOutside, kitty, kittyPassed},
+      {"sixel named, tmux 3.3a", tmux, false, tmux33, {}, sixel, sixelPassed},
+      {"symbols named, tmux 3.5a", tmux, false, tmux35, sixelOutside, symbols, text},
+      {"sixel named, no tmux", none, false, xterm, {}, sixel, sixelShown},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TerminalIdentity identity = plainXterm();
+    identity.insideTmux = row.between == tmux;
+    if (row.between != none) identity.term = "tmux-256color";
+    identity.multiplexerByTerm = row.between == byTerm;
+    const QueryPlan plan = row.between == byTerm && row.passthrough
+                               ? outerTerminalPlan()
+                               : planQueries(identity, row.passthrough);
+    const PictureChoice choice =
+        choosePicture(answersOf(row.answerer), identity, plan, row.tmux, row.forced);
+    EXPECT_EQ(choice.picture, row.expected.picture);
+    EXPECT_EQ(choice.route, row.expected.route);
+  }
+  // A console that is asked nothing (Windows', under wine in a tmux pane)
+  // knows nothing of a tmux around it: a picture named goes to it as it is.
+  TerminalIdentity inTmux = plainXterm();
+  inTmux.insideTmux = true;
+  const QueryPlan unasked{
+      .askKitty = false, .passthrough = false, .askCursor = false, .asked = false};
+  const PictureChoice named = choosePicture({}, inTmux, unasked, {}, sixel);
+  EXPECT_EQ(named.picture, sixel);
+  EXPECT_EQ(named.route, direct);
+}
+
+TEST(TerminalQuery, KittyPlacesByCellsFrom028On) {
+  struct Row {
+    const char* version;
+    bool byCells;
+  };
+  for (const Row& row :
+       {Row{"kitty(0.41.1)", true}, Row{"kitty(0.28.0)", true}, Row{"kitty(0.27.1)", false},
+        Row{"kitty(0.26.5)", false}, Row{"kitty(1.0)", true}, Row{"kitty(0.100.2)", true},
+        Row{"kitty(0)", false}, Row{"kitty()", false}, Row{"kitty", false},
+        Row{"XTerm(379)", false}, Row{"", false}}) {
+    SCOPED_TRACE(row.version);
+    EXPECT_EQ(kittyPlacesByCells(row.version), row.byCells);
+  }
+}
+
 // After the wait has timed out, a reply still on its way is no key: the
 // first complete one of each form asked for and not answered is taken out,
 // wherever it comes; every other byte is kept, in order.

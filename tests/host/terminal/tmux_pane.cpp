@@ -43,6 +43,27 @@ std::string quoted(const std::string& text) {
 
 bool TmuxPane::usable() { return onPath("tmux"); }
 
+bool TmuxPane::drawsSixel() {
+  if (!usable()) return false;
+  const TmuxPane pane(80, 25);
+  // The pane asks tmux itself, raw, and keeps the first reply that comes
+  // within a second.
+  const std::string script = "cd " + quoted(pane.directory_) +
+                             "; stty raw -echo min 0 time 10; printf '\\033[c';"
+                             " dd bs=64 count=1 of=reply 2>/dev/null; touch done; exec sleep 60";
+  std::vector<std::string> command = pane.tmuxCommand();
+  command.insert(command.end(), {"new-session", "-d", "-x", "80", "-y", "25", script});
+  runCommand(command, serverEnvironment);
+  if (!pane.waitDone()) return false;
+  // CSI ? 1 ; 2 ; 4 c: the attributes, 4 among them.
+  const std::string reply = readWholeFile(pane.file("reply"));
+  const std::size_t start = reply.find("\x1b[?");
+  const std::size_t end = reply.find('c', start);
+  if (start == std::string::npos || end == std::string::npos) return false;
+  const std::string attributes = ";" + reply.substr(start + 3, end - start - 3) + ";";
+  return attributes.find(";4;") != std::string::npos;
+}
+
 TmuxPane::TmuxPane(int columns, int rows, bool passthrough)
     : directory_(temporaryDirectory()), columns_(columns), rows_(rows) {
   socket_ = file("tmux.sock");

@@ -41,6 +41,10 @@ class TmuxPane {
   TmuxPane& operator=(const TmuxPane&) = delete;
 
   static bool usable();
+  // Whether this tmux takes a sixel image into a pane and draws it itself
+  // (3.4 and later, built with sixel): it then offers sixel in its own
+  // answer to the device attributes query, whatever terminal it runs in.
+  static bool drawsSixel();
   // One more line of the server's configuration ("set -g focus-events on"),
   // before the pane starts.
   void configure(const std::string& line) const;
