@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_copy.hpp"
 #include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY
@@ -213,6 +214,50 @@ TEST(WholeRunData, AFileNamedDashIsDrawnRatherThanStandardInput) {
   EXPECT_EQ(dash.exitStatus, 0);
   EXPECT_TRUE(snapshotOf(dash) == snapshotOf(runScript(directory, spools, "exec \"$0\" g.dat")));
   EXPECT_FALSE(snapshotOf(dash) == piped);
+}
+
+// Standard input is the descriptor the program was given, whoever the
+// program runs as: a pipe that root made, or a file that root opened for
+// it, cannot be opened again by another user through /proc's names for the
+// descriptor (/dev/stdin), yet the descriptor itself reads both.
+TEST(WholeRunData, StandardInputIsReadAsAnotherUserGivenIt) {
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) {
+    GTEST_SKIP() << "needs root and setpriv to run as another user";
+  }
+  const ProgramCopy copy;
+  ASSERT_FALSE(copy.program().empty()) << copy.failure();
+  const std::string directory = temporaryDirectory();
+  // The user may pass through the tests' folder to this one.
+  ::chmod(std::filesystem::path(directory).parent_path().c_str(), 0711);
+  ::chmod(directory.c_str(), 0777);
+  const std::string data = "0 0\r\n1 1\r\n2 0\r\n";
+  writeFile(directory + "/root.dat", data);
+  writeFile(directory + "/own.dat", data);
+  const std::string picture = snapshotOf(runScript(directory, directory, "exec \"$0\" root.dat"));
+  ASSERT_FALSE(picture.empty());
+  // Each readable by its owner alone.
+  ::chmod((directory + "/root.dat").c_str(), 0600);
+  ASSERT_EQ(::chown((directory + "/own.dat").c_str(), 65534, 65534), 0);
+  ::chmod((directory + "/own.dat").c_str(), 0600);
+  const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" -";
+  for (const std::string& script : {"cat root.dat | " + asNobody, asNobody + " < root.dat",
+                                   asNobody + " < own.dat"}) {
+    SCOPED_TRACE(script);
+    std::filesystem::remove(directory + "/snapshot.png");
+    WholeRunOptions options;
+    options.workingDirectory = directory;
+    options.launcher = {"/bin/bash", "-c", script};
+    options.program = copy.program();
+    options.snapshot = false;
+    options.environment["TMPDIR"] = directory;
+    options.environment["PAIRPLOT_SNAPSHOT"] = directory + "/snapshot.png";
+    options.environment["PAIRPLOT_SCREEN"] = directory + "/screen.txt";
+    const WholeRun run = runPairplot(options);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(notesOf(run), std::vector<std::string>{});
+    const bool written = std::filesystem::exists(directory + "/snapshot.png");
+    EXPECT_TRUE(written && readWholeFile(directory + "/snapshot.png") == picture);
+  }
 }
 
 // Where the pipe cannot be kept (here a limit on the size of files a
