@@ -91,6 +91,10 @@ int runPairplot(ProgramSegment segment) {
   for (const std::string& line : warnings) warn(line);
 
   HostDosFiles files(std::string(environment.get("TMPDIR").value_or("")));
+  if (settings.spoolLimit) {
+    files.limitSpools(SpoolLimit{settings.spoolLimit->bytes,
+                                 "PAIRPLOT_SPOOL_LIMIT=" + settings.spoolLimit->text});
+  }
   // The name the program opens is the tail upper-cased: a host name spelled
   // exactly as typed is the one the user meant.
   files.setTypedName(name);
