@@ -14,9 +14,10 @@ class KittyView : public GraphicsView {
   bool open() override { return true; }
   void draw(const Vga& vga) override {
     const IndexedPicture picture = fittedPicture(vga, canvas_->pictureSize());
-    const std::vector<std::uint8_t> png =
-        encodeIndexedPng(picture.indices, picture.width, picture.height);
-    if (png.empty()) return;
+    const EncodedPng encoded = encodeIndexedPng(picture.indices, picture.width, picture.height);
+    // A picture that cannot be made leaves the screen as it is.
+    if (!encoded.made()) return;
+    const std::vector<std::uint8_t>& png = encoded.bytes;
     canvas_->sendText("\x1b[H");
     for (const std::string& command : kittyCommands(base64Encode(png), kittyPictureId)) {
       canvas_->sendPicture(command);

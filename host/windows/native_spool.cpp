@@ -57,8 +57,7 @@ NativeSpool createNativeSpool(const std::string& folder) {
 bool nativeSpoolSpace(const NativeSpool& spool, NativeSpace& space) {
   ULARGE_INTEGER available{};
   ULARGE_INTEGER total{};
-  if (!::GetDiskFreeSpaceExW(wideText(spool.folder, CP_ACP).c_str(), &available, &total,
-                             nullptr)) {
+  if (!::GetDiskFreeSpaceExW(wideText(spool.folder, CP_ACP).c_str(), &available, &total, nullptr)) {
     return false;
   }
   space.total = total.QuadPart;

@@ -261,23 +261,22 @@ TEST(OutputFiles, DevicesFifosAndLinksStayWhatTheyAre) {
 // signal(7)'s list, less SIGKILL, and real-time signals at both ends and
 // between.
 std::vector<int> catchableEndingSignals() {
-  return {SIGHUP,    SIGINT,   SIGQUIT,     SIGILL,       SIGTRAP,  SIGABRT,  SIGBUS,
-          SIGFPE,    SIGUSR1,  SIGSEGV,     SIGUSR2,      SIGPIPE,  SIGALRM,  SIGTERM,
-          SIGSTKFLT, SIGXCPU,  SIGXFSZ,     SIGVTALRM,    SIGPROF,  SIGIO,    SIGPWR,
+  return {SIGHUP,    SIGINT,   SIGQUIT,      SIGILL,       SIGTRAP, SIGABRT, SIGBUS,
+          SIGFPE,    SIGUSR1,  SIGSEGV,      SIGUSR2,      SIGPIPE, SIGALRM, SIGTERM,
+          SIGSTKFLT, SIGXCPU,  SIGXFSZ,      SIGVTALRM,    SIGPROF, SIGIO,   SIGPWR,
           SIGSYS,    SIGRTMIN, SIGRTMIN + 1, SIGRTMIN + 8, SIGRTMAX};
 }
 
 // The program started on d.dat with its snapshot written to `snapshot`,
 // each write of the temporary file held until the signal comes; the child
 // starts with every signal at its default and dumps no core.
-pid_t startHeldRun(const std::string& data, const std::string& snapshot,
-                   const std::string& ready) {
-  std::vector<std::string> environment{
-      "PATH=/usr/bin:/bin", "PAIRPLOT_DISPLAY=none", "PAIRPLOT_SNAPSHOT=" + snapshot,
-      std::string("LD_PRELOAD=") + PAIRPLOT_SLOW_WRITES, "SLOW_WRITE_NAME=/.pp-",
-      "SLOW_WRITE_READY=" + ready,
-      // The shim comes before the sanitizer build's runtime.
-      "ASAN_OPTIONS=verify_asan_link_order=0"};
+pid_t startHeldRun(const std::string& data, const std::string& snapshot, const std::string& ready) {
+  std::vector<std::string> environment{"PATH=/usr/bin:/bin", "PAIRPLOT_DISPLAY=none",
+                                       "PAIRPLOT_SNAPSHOT=" + snapshot,
+                                       std::string("LD_PRELOAD=") + PAIRPLOT_SLOW_WRITES,
+                                       "SLOW_WRITE_NAME=/.pp-", "SLOW_WRITE_READY=" + ready,
+                                       // The shim comes before the sanitizer build's runtime.
+                                       "ASAN_OPTIONS=verify_asan_link_order=0"};
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

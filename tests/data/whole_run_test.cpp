@@ -246,8 +246,8 @@ TEST(WholeRunData, StandardInputIsReadAsAnotherUserGivenIt) {
   ASSERT_EQ(::chown((directory + "/own.dat").c_str(), 65534, 65534), 0);
   ::chmod((directory + "/own.dat").c_str(), 0600);
   const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" -";
-  for (const std::string& script : {"cat root.dat | " + asNobody, asNobody + " < root.dat",
-                                   asNobody + " < own.dat"}) {
+  for (const std::string& script :
+       {"cat root.dat | " + asNobody, asNobody + " < root.dat", asNobody + " < own.dat"}) {
     SCOPED_TRACE(script);
     std::filesystem::remove(directory + "/snapshot.png");
     WholeRunOptions options;
