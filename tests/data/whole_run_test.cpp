@@ -329,7 +329,7 @@ std::string privateFileSystem(const std::string& size) {
       ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
     return "";
   }
-  const std::string folder = temporaryDirectory();
+  std::string folder = temporaryDirectory();
   if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) return "";
   return folder;
 }
