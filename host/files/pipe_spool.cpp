@@ -39,8 +39,10 @@ std::string beyondTheMargin(std::uint64_t margin) {
 std::string refusal(const NativeSpool& spool, const std::optional<SpoolLimit>& limit,
                     std::uint64_t kept, std::size_t block) {
   if (limit && block > limit->bytes - kept) return beyondTheLimit(*limit);
+  // A file system that tells no size (some network and user-space ones)
+  // is left to say when it is full.
   NativeSpace space;
-  if (!nativeSpoolSpace(spool, space)) return {};
+  if (!nativeSpoolSpace(spool, space) || space.total == 0) return {};
   const std::uint64_t margin = spoolMargin(space.total);
   const std::uint64_t needed = std::uint64_t{block} + spoolBlockSize;
   if (space.available < needed || space.available - needed < margin) {

@@ -4,9 +4,10 @@
 // with 0, or leaves the older snapshot as it was, says why in one line and
 // ends with 1 (no memory for the run) or 3 (none for the snapshot). It never
 // aborts (134), and never ends with 0 having written a file that is not the
-// picture. Below about 4.2 MB the system's loader cannot map the C library
-// and ends the process before any of the program runs, with its own line
-// and 127: that too leaves the older file alone.
+// picture. At the lowest limits (below about 4.2 MB for the default build)
+// the system's loader cannot map the C library and ends the process before
+// any of the program runs, with its own line and 127: that too leaves the
+// older file alone, and happens at no limit above one the program ran in.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -61,10 +62,13 @@ TEST(MemoryLimits, EveryLimitFrom4To8MegabytesDrawsOrSaysWhyInOneLine) {
   ASSERT_NE(reference.snapshot, "older");
   int drawn = 0;
   int refused = 0;
+  // The program has run at a lower limit: the loader maps it at this one.
+  bool started = false;
   for (unsigned kilobytes = 4000; kilobytes <= 8000; kilobytes += 100) {
     for (const char* threads : {"1", "32"}) {
       SCOPED_TRACE(std::to_string(kilobytes) + " KB, " + threads + " threads");
       const Limited run = drawWithin(directory, kilobytes, threads);
+      if (run.exitStatus != 127) started = true;
       if (run.exitStatus == 0) {
         ++drawn;
         EXPECT_TRUE(run.snapshot == reference.snapshot) << "another picture, or none";
@@ -75,7 +79,7 @@ TEST(MemoryLimits, EveryLimitFrom4To8MegabytesDrawsOrSaysWhyInOneLine) {
       if (run.exitStatus == 127) {
         EXPECT_NE(run.standardError.find("error while loading shared libraries"), std::string::npos)
             << run.standardError;
-        EXPECT_LT(kilobytes, 4300u) << "the loader gave up where the program loads";
+        EXPECT_FALSE(started) << "the loader gave up above a limit the program ran within";
         continue;
       }
       ++refused;
