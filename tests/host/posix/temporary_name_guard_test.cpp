@@ -3,6 +3,7 @@
 // process by that signal; a signal ignored from the start stays ignored.
 #include "host/posix/temporary_name_guard.hpp"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,8 +44,11 @@ Ended createThenSignal(const std::string& folder, int signal, bool ignoredBefore
     std::string pattern = folder + "/.pp-XXXXXX";
     if (guard.create(pattern) < 0) ::_exit(90);
     if (ending == Ending::fault) {
-      // A write through a null pointer, which the compiler may not drop.
-      *static_cast<volatile int*>(nullptr) = 1;
+      // A write to a page that may only be read: a fault the processor
+      // raises, which no sanitizer's check comes before.
+      void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (page == MAP_FAILED) ::_exit(91);
+      *static_cast<volatile int*>(page) = 1;
     }
     ::kill(::getpid(), signal);
     guard.disarm();
