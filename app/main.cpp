@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/host_options.hpp"
+#include "app/out_of_memory.hpp"
 #include "app/output_report.hpp"
 #include "app/presenter_choice.hpp"
 #include "app/process_start.hpp"
@@ -91,6 +93,10 @@ int runPairplot(ProgramSegment segment) {
   for (const std::string& line : warnings) warn(line);
 
   HostDosFiles files(std::string(environment.get("TMPDIR").value_or("")));
+  if (settings.spoolLimit) {
+    files.limitSpools(SpoolLimit{settings.spoolLimit->bytes,
+                                 "PAIRPLOT_SPOOL_LIMIT=" + settings.spoolLimit->text});
+  }
   // The name the program opens is the tail upper-cased: a host name spelled
   // exactly as typed is the one the user meant.
   files.setTypedName(name);
@@ -134,5 +140,12 @@ int runPairplot(ProgramSegment segment) {
 }  // namespace pairplot
 
 int main(int argc, char** argv) {
-  return pairplot::runPairplot(pairplot::programSegmentOf(argc, argv));
+  pairplot::endOutOfMemoryRunsWithALine();
+  try {
+    return pairplot::runPairplot(pairplot::programSegmentOf(argc, argv));
+  } catch (const std::bad_alloc&) {
+    // The run's objects are gone, the terminal given back among them.
+    pairplot::sayOutOfMemory();
+    return pairplot::outOfMemoryStatus;
+  }
 }

@@ -1,6 +1,7 @@
 #include "app/settings.hpp"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -43,6 +44,40 @@ void readLineEnds(const Environment& environment, Settings& settings) {
                               " is not one of dos, any; lines end as on DOS (dos)");
 }
 
+// A whole number of bytes, or of KiB, MiB, GiB or TiB with K, M, G or T
+// after it (either case); nothing else, and nothing beyond 64 bits.
+std::optional<std::uint64_t> sizeIn(std::string_view text) {
+  std::uint64_t unit = 1;
+  constexpr std::string_view suffixes = "KMGTkmgt";
+  if (const std::size_t at = text.empty() ? std::string_view::npos : suffixes.find(text.back());
+      at != std::string_view::npos) {
+    unit = std::uint64_t{1} << (10 * (at % 4 + 1));
+    text.remove_suffix(1);
+  }
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  std::uint64_t count = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (count > (UINT64_MAX - digit) / 10) return std::nullopt;
+    count = count * 10 + digit;
+  }
+  if (count > UINT64_MAX / unit) return std::nullopt;
+  return count * unit;
+}
+
+void readSpoolLimit(const Environment& environment, Settings& settings) {
+  const auto value = nonEmpty(environment, "PAIRPLOT_SPOOL_LIMIT");
+  if (!value) return;
+  if (const auto bytes = sizeIn(*value)) {
+    settings.spoolLimit = SizeSetting{*bytes, *value};
+    return;
+  }
+  settings.warnings.push_back("pairplot: PAIRPLOT_SPOOL_LIMIT=" + shownName(*value) +
+                              " is not a size (bytes, or a number with K, M, G or T); a pipe "
+                              "is kept while its file system has room");
+}
+
 }  // namespace
 
 Settings readSettings(const Environment& environment) {
@@ -65,6 +100,7 @@ Settings readSettings(const Environment& environment) {
     }
   }
   readLineEnds(environment, settings);
+  readSpoolLimit(environment, settings);
   if (const auto threads = nonEmpty(environment, "PAIRPLOT_THREADS")) {
     settings.threads = threadCount(*threads);
     if (!settings.threads) {

@@ -2,6 +2,7 @@
 // The host settings: where the display is shown and which files the run
 // leaves behind. All come from environment variables and are optional.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,12 @@ inline constexpr std::array<std::pair<std::string_view, LineEnds>, 2> lineEndNam
     {"any", LineEnds::any},
 }};
 
+// A size as the user wrote it, and its bytes.
+struct SizeSetting {
+  std::uint64_t bytes = 0;
+  std::string text;
+};
+
 struct Settings {
   DisplayChoice display = DisplayChoice::automatic;
   std::optional<std::string> snapshotPath;  // PAIRPLOT_SNAPSHOT
@@ -43,6 +50,9 @@ struct Settings {
   // PAIRPLOT_LINE_ENDS: dos, the program's own rule (CR or CR LF), unless
   // `any` lets a lone LF end a line too.
   LineEnds lineEnds = LineEnds::dos;
+  // PAIRPLOT_SPOOL_LIMIT: the most a pipe's temporary copy may hold; unset,
+  // it is bounded by its file system's free space alone.
+  std::optional<SizeSetting> spoolLimit;
   // One line each for the user about settings that could not be honoured.
   std::vector<std::string> warnings;
 };

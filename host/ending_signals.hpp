@@ -13,6 +13,13 @@ inline constexpr std::array<int, 17> fixedEndingSignals{
     SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,  SIGVTALRM,
     SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGSYS,  SIGTRAP, SIGSTKFLT};
 
+// The signals a crash raises (a fault, an abort), which also end the process
+// by default, and which may as well be sent from outside (kill -SEGV, a
+// watchdog's SIGABRT). A handler tells the two apart by the signal's
+// si_code: a signal sent has one of 0 or less, a fault one above 0, and a
+// fault happens again once its handler returns.
+inline constexpr std::array<int, 5> faultSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
 // Calls `visit` with each ending signal: the fixed ones, then the real-time
 // signals the C library leaves to programs (their numbers are known only at
 // run time, as the library keeps the first few for its threads).

@@ -43,8 +43,8 @@ NativeOpen HostDosFiles::openHostPath(const std::string& path, bool standardInpu
 }
 
 bool HostDosFiles::spoolPipe(const std::string& path, NativeHandle pipe) {
-  NativeFile spool =
-      spoolToTemporaryFile(pipe, spoolDirectory_, lastOpen_.spoolFailure, onBlockRead_);
+  NativeFile spool = spoolToTemporaryFile(pipe, spoolDirectory_, spoolLimit_,
+                                          lastOpen_.spoolFailure, onBlockRead_);
   if (!spool.isOpen()) return false;
   spools_.emplace(path, std::move(spool));
   return true;

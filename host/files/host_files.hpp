@@ -11,7 +11,9 @@
 // twice: at the first open of its name, the whole of it is read into a
 // private temporary file (the host's own kind, which nothing reaches once
 // the process has ended, however it ends), which that open and every later
-// open of the same name read as a disk file. Any other character device or
+// open of the same name read as a disk file. A pipe that would take the
+// spool's file system below its margin of free space, or beyond the limit
+// set, is not kept: its open fails, saying why. Any other character device or
 // socket is a character device, read as its bytes arrive.
 #include <cstdint>
 #include <functional>
@@ -27,6 +29,7 @@
 #include "host/files/file_signs.hpp"
 #include "host/files/host_shared_reads.hpp"
 #include "host/files/native_file.hpp"
+#include "host/files/pipe_spool.hpp"
 #include "platform/dos_files.hpp"
 
 namespace pairplot {
@@ -60,6 +63,10 @@ class HostDosFiles : public DosFiles {
   // Called whenever a large block has been read from the host: the program
   // is busy, and the display may want to show its progress.
   void onBlockRead(std::function<void()> callback) { onBlockRead_ = std::move(callback); }
+
+  // The most a pipe's spool may hold; with none, it is kept up to its file
+  // system's margin (pipe_spool.hpp).
+  void limitSpools(std::optional<SpoolLimit> limit) { spoolLimit_ = std::move(limit); }
 
   // The name as the user typed it, before DOS upper-cased it.
   void setTypedName(std::string typedName) { typedName_ = std::move(typedName); }
@@ -128,6 +135,7 @@ class HostDosFiles : public DosFiles {
   DosHandle lastHandle_ = 0;
   std::function<void()> onBlockRead_;
   std::string spoolDirectory_;
+  std::optional<SpoolLimit> spoolLimit_;
   std::string typedName_;
   std::string standardInputName_;
   // The spools of the pipes read so far, by host path; closed at the end.

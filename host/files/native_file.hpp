@@ -125,4 +125,12 @@ struct NativeSpool {
 };
 NativeSpool createNativeSpool(const std::string& folder);
 
+// The size of the file system a spool is on, and the bytes of it this
+// process may still fill; false when the host cannot tell.
+struct NativeSpace {
+  std::uint64_t total = 0;
+  std::uint64_t available = 0;
+};
+bool nativeSpoolSpace(const NativeSpool& spool, NativeSpace& space);
+
 }  // namespace pairplot

@@ -1,5 +1,7 @@
 #include "host/files/pipe_spool.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,12 +14,69 @@ namespace pairplot {
 namespace {
 
 constexpr std::size_t spoolBlockSize = 64 * 1024;
+constexpr std::uint64_t gibibyte = std::uint64_t{1} << 30;
 
 std::string reason(int error) { return std::strerror(error); }
 
+// How to hand the data over when it cannot be kept.
+constexpr const char* asAFile =
+    "save it to a file and name that file (... > data.dat; pairplot data.dat)";
+
+std::string beyondTheLimit(const SpoolLimit& limit) {
+  return "it is more than " + limit.setting + " allows; " + asAFile;
+}
+
+std::string beyondTheMargin(std::uint64_t margin) {
+  return "that would leave less than " + shownSize(margin) +
+         " free there (5 % of its file system, 1 GiB at most); " + asAFile +
+         ", or set TMPDIR to a folder with more room";
+}
+
+// Why `block` more bytes may not join the `kept` ones; empty when they may.
+// The file system is asked each time, as others write to it too; beyond
+// the bytes themselves one more block is allowed for, as a file takes
+// whole blocks of a file system and some for its own records.
+std::string refusal(const NativeSpool& spool, const std::optional<SpoolLimit>& limit,
+                    std::uint64_t kept, std::size_t block) {
+  if (limit && block > limit->bytes - kept) return beyondTheLimit(*limit);
+  // A file system that tells no size (some network and user-space ones)
+  // is left to say when it is full.
+  NativeSpace space;
+  if (!nativeSpoolSpace(spool, space) || space.total == 0) return {};
+  const std::uint64_t margin = spoolMargin(space.total);
+  const std::uint64_t needed = std::uint64_t{block} + spoolBlockSize;
+  if (space.available < needed || space.available - needed < margin) {
+    return beyondTheMargin(margin);
+  }
+  return {};
+}
+
 }  // namespace
 
-NativeFile spoolToTemporaryFile(NativeHandle from, const std::string& folder, std::string& failure,
+std::uint64_t spoolMargin(std::uint64_t total) { return std::min(total / 20, gibibyte); }
+
+std::string shownSize(std::uint64_t bytes) {
+  if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  constexpr std::array<const char*, 4> units{"KiB", "MiB", "GiB", "TiB"};
+  std::uint64_t scale = 1024;
+  for (std::size_t unit = 0;; ++unit, scale *= 1024) {
+    // To the nearest tenth, without overflowing on the largest sizes; the
+    // unit is the largest that leaves less than 1024 of it.
+    std::uint64_t whole = bytes / scale;
+    std::uint64_t tenths = (bytes % scale * 10 + scale / 2) / scale;
+    if (tenths == 10) {
+      ++whole;
+      tenths = 0;
+    }
+    if (whole >= 1024 && unit + 1 < units.size()) continue;
+    std::string text = std::to_string(whole);
+    if (tenths != 0) text += "." + std::to_string(tenths);
+    return text + " " + units[unit];
+  }
+}
+
+NativeFile spoolToTemporaryFile(NativeHandle from, const std::string& folder,
+                                const std::optional<SpoolLimit>& limit, std::string& failure,
                                 const std::function<void()>& onBlock) {
   NativeSpool spool = createNativeSpool(folder);
   if (!spool.file.isOpen()) {
@@ -25,7 +84,9 @@ NativeFile spoolToTemporaryFile(NativeHandle from, const std::string& folder, st
               " to keep what the pipe holds: " + reason(spool.error);
     return {};
   }
+  const std::string keeping = "cannot keep what the pipe holds in " + spool.folder + ": ";
   std::vector<std::uint8_t> block(spoolBlockSize);
+  std::uint64_t kept = 0;
   for (;;) {
     const NativeTransfer read = readNativeArriving(from, block);
     if (read.failed()) {
@@ -33,11 +94,16 @@ NativeFile spoolToTemporaryFile(NativeHandle from, const std::string& folder, st
       return {};
     }
     if (read.bytes == 0) return std::move(spool.file);
-    const int error = writeNativeWhole(spool.file.handle(), std::span(block.data(), read.bytes));
-    if (error != 0) {
-      failure = "cannot keep what the pipe holds in " + spool.folder + ": " + reason(error);
+    if (std::string refused = refusal(spool, limit, kept, read.bytes); !refused.empty()) {
+      failure = keeping + refused;
       return {};
     }
+    const int error = writeNativeWhole(spool.file.handle(), std::span(block.data(), read.bytes));
+    if (error != 0) {
+      failure = keeping + reason(error);
+      return {};
+    }
+    kept += read.bytes;
     if (onBlock) onBlock();
   }
 }

@@ -4,6 +4,7 @@
 // A failure is kept for the end of the run, when the terminal is the user's
 // again, rather than written over the graph.
 #include <string>
+#include <utility>
 
 #include "platform/display_observer.hpp"
 
@@ -11,7 +12,7 @@ namespace pairplot {
 
 class SnapshotWriter : public DisplayObserver {
  public:
-  explicit SnapshotWriter(std::string path) : path_(std::move(path)) {}
+  explicit SnapshotWriter(std::string path);
   void keyAwaited(std::uint8_t mode, const Vga& vga) override;
 
   // The system's reason the last write failed; empty when none did.

@@ -2,9 +2,11 @@
 // where the file system cannot make one, a file made and removed at once,
 // so nothing is left behind however the process ends.
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 #include "host/files/native_file.hpp"
@@ -41,6 +43,16 @@ NativeSpool createNativeSpool(const std::string& folder) {
   const int fd = createUnnamedFile(spool.folder, spool.error);
   if (fd >= 0) spool.file = NativeFile(fd);
   return spool;
+}
+
+// The space as the file system tells it for users without privileges
+// (f_bavail): the blocks kept for root are no room for a spool.
+bool nativeSpoolSpace(const NativeSpool& spool, NativeSpace& space) {
+  struct statvfs facts {};
+  if (::fstatvfs(static_cast<int>(spool.file.handle()), &facts) != 0) return false;
+  space.total = std::uint64_t{facts.f_blocks} * facts.f_frsize;
+  space.available = std::uint64_t{facts.f_bavail} * facts.f_frsize;
+  return true;
 }
 
 }  // namespace pairplot

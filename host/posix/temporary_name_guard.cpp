@@ -27,21 +27,34 @@ struct PendingName {
 };
 PendingName pending;
 
-void onEndingSignal(int signal) {
+bool isFault(int signal) {
+  for (const int fault : faultSignals) {
+    if (fault == signal) return true;
+  }
+  return false;
+}
+
+// The name goes first, for every signal, sent or raised by a fault. Then
+// the action found before takes over: a signal sent is raised again, and
+// runs that action at once, as it is unblocked here (it is blocked while
+// its handler runs); a fault happens again as this handler returns, and
+// meets that action there.
+void onEndingSignal(int signal, siginfo_t* info, void* /*context*/) {
   const int savedErrno = errno;
   if (pending.armed.exchange(false)) ::unlink(pending.path.data());
-  // The action found before takes over; it runs at once, as the signal is
-  // unblocked here (it is blocked while its handler runs).
   const auto index = static_cast<std::size_t>(signal);
   struct sigaction ours {};
   ::sigaction(signal, &pending.previous[index], &ours);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(signal);
-  // A previous handler that returned: the process goes on, still guarded.
-  ::sigaction(signal, &ours, nullptr);
+  const bool sent = info == nullptr || info->si_code <= 0;
+  if (sent || !isFault(signal)) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signal);
+    // A previous handler that returned: the process goes on, still guarded.
+    ::sigaction(signal, &ours, nullptr);
+  }
   errno = savedErrno;
 }
 
@@ -51,10 +64,17 @@ void installHandler(int signal) {
   if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
   pending.previous[index] = old;
   struct sigaction action {};
-  action.sa_handler = onEndingSignal;
+  action.sa_sigaction = onEndingSignal;
   sigfillset(&action.sa_mask);
-  action.sa_flags = 0;
+  action.sa_flags = SA_SIGINFO;
   if (::sigaction(signal, &action, nullptr) == 0) pending.installed[index] = true;
+}
+
+// Every signal that ends the process, those of a crash too.
+template <typename Visit>
+void forEachGuardedSignal(Visit&& visit) {
+  forEachEndingSignal(visit);
+  for (const int signal : faultSignals) visit(signal);
 }
 
 // The ending signals blocked in this thread while a name is created and
@@ -64,7 +84,7 @@ class EndingSignalsBlocked {
   EndingSignalsBlocked() {
     sigset_t set;
     sigemptyset(&set);
-    forEachEndingSignal([&set](int signal) { sigaddset(&set, signal); });
+    forEachGuardedSignal([&set](int signal) { sigaddset(&set, signal); });
     ::pthread_sigmask(SIG_BLOCK, &set, &saved_);
   }
   ~EndingSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
@@ -77,11 +97,11 @@ class EndingSignalsBlocked {
 
 }  // namespace
 
-TemporaryNameGuard::TemporaryNameGuard() { forEachEndingSignal(installHandler); }
+TemporaryNameGuard::TemporaryNameGuard() { forEachGuardedSignal(installHandler); }
 
 TemporaryNameGuard::~TemporaryNameGuard() {
   disarm();
-  forEachEndingSignal([](int signal) {
+  forEachGuardedSignal([](int signal) {
     const auto index = static_cast<std::size_t>(signal);
     if (!pending.installed[index]) return;
     ::sigaction(signal, &pending.previous[index], nullptr);

@@ -2,8 +2,10 @@
 // While a temporary file of the run has a name in the file system, a signal
 // that ends the process removes it first: the handler unlinks the name and
 // hands the signal on to whatever action was there before (the terminal's
-// restore, or the default), so nothing the run made is left behind.
-// Signals the parent set to ignore stay ignored.
+// restore, the sanitizer's report, or the default), so nothing the run made
+// is left behind. The signals of a crash are among them, whether sent from
+// outside or raised by a real fault. Signals the parent set to ignore stay
+// ignored.
 #include <string>
 
 namespace pairplot {

@@ -26,7 +26,6 @@ namespace {
 // presenter that owns the terminal sets it up and clears it.
 std::atomic<TerminalSignals*> activeTerminal{nullptr};
 
-constexpr std::array<int, 5> crashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int highestSignal = signalTableSize;
 
 // The actions found before ours, given back at the end and to a crash.
@@ -132,7 +131,7 @@ TerminalSignals::TerminalSignals(TerminalHandle handle, const TerminalSettings& 
     : handle_(handle), original_(original) {
   activeTerminal = this;
   forEachEndingSignal([](int signal) { install(signal, onTerminate); });
-  for (const int signal : crashSignals) installForCrash(signal);
+  for (const int signal : faultSignals) installForCrash(signal);
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
   install(SIGWINCH, onResize);

@@ -11,9 +11,10 @@ class Iterm2View : public GraphicsView {
   bool open() override { return true; }
   void draw(const Vga& vga) override {
     const IndexedPicture picture = fittedPicture(vga, canvas_->pictureSize());
-    const std::vector<std::uint8_t> png =
-        encodeIndexedPng(picture.indices, picture.width, picture.height);
-    if (png.empty()) return;
+    const EncodedPng encoded = encodeIndexedPng(picture.indices, picture.width, picture.height);
+    // A picture that cannot be made leaves the screen as it is.
+    if (!encoded.made()) return;
+    const std::vector<std::uint8_t>& png = encoded.bytes;
     // Width and height in pixels: shown 1:1, not stretched to the window.
     const std::string command =
         "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) +

@@ -33,9 +33,10 @@ class KittyView : public GraphicsView {
   void draw(const Vga& vga) override {
     IndexedPicture picture = fittedPicture(vga, canvas_->pictureSize());
     if (placement_ == KittyPlacement::byCells) picture = paddedToCells(picture, canvas_->cell);
-    const std::vector<std::uint8_t> png =
-        encodeIndexedPng(picture.indices, picture.width, picture.height);
-    if (png.empty()) return;
+    const EncodedPng encoded = encodeIndexedPng(picture.indices, picture.width, picture.height);
+    // A picture that cannot be made leaves the screen as it is.
+    if (!encoded.made()) return;
+    const std::vector<std::uint8_t>& png = encoded.bytes;
     if (placement_ == KittyPlacement::byCells) {
       drawByCells(base64Encode(png), picture.width / canvas_->cell.width,
                   picture.height / canvas_->cell.height);

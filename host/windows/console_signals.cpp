@@ -20,6 +20,7 @@
 #include "host/terminal/terminal_signals.hpp"
 #include "host/windows/console_output.hpp"
 #include "host/windows/interrupt.hpp"
+#include "host/windows/temporary_file_guard.hpp"
 
 namespace pairplot {
 
@@ -55,6 +56,8 @@ int packedSize(COORD size) { return (size.X << 16) | (size.Y & 0xFFFF); }
 }  // namespace
 
 void interruptRun() {
+  // The window's Ctrl-C comes here without the console's handlers.
+  removeGuardedTemporaryFile();
   giveConsoleBack();
   // The status Windows gives a console program ended this way, set here
   // rather than left to the system's handler, which not every host's gives

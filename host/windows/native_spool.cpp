@@ -53,4 +53,16 @@ NativeSpool createNativeSpool(const std::string& folder) {
   return spool;
 }
 
+// The space of the spool's folder as this user may fill it (quotas count).
+bool nativeSpoolSpace(const NativeSpool& spool, NativeSpace& space) {
+  ULARGE_INTEGER available{};
+  ULARGE_INTEGER total{};
+  if (!::GetDiskFreeSpaceExW(wideText(spool.folder, CP_ACP).c_str(), &available, &total, nullptr)) {
+    return false;
+  }
+  space.total = total.QuadPart;
+  space.available = available.QuadPart;
+  return true;
+}
+
 }  // namespace pairplot

@@ -1,7 +1,9 @@
 // PNG files through the system's own codec, the Windows Imaging Component:
 // a palette image of four bits a pixel in the standard 16 colours. The bytes
 // are WIC's (its compression and chunks are its own); the pixels and the
-// palette are the same as the Linux build's.
+// palette are the same as the Linux build's. A call that fails ends the
+// encoding with its HRESULT as the reason, memory refused as the system's
+// words for that.
 #include "host/picture/png_writer.hpp"
 
 #include <objbase.h>
@@ -9,7 +11,11 @@
 #include <windows.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
 
 namespace pairplot {
 
@@ -48,11 +54,6 @@ class ComScope {
   HRESULT result_;
 };
 
-bool makeFactory(Com<IWICImagingFactory>& factory) {
-  return SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                      IID_IWICImagingFactory, factory.outVoid()));
-}
-
 // The rows as the encoder takes them: two pixels a byte, the left one in
 // the high half.
 std::vector<BYTE> packedRows(std::span<const std::uint8_t> indices, int width, int height,
@@ -69,78 +70,119 @@ std::vector<BYTE> packedRows(std::span<const std::uint8_t> indices, int width, i
   return rows;
 }
 
-bool setPalette(IWICImagingFactory* factory, IWICBitmapFrameEncode* frame) {
+HRESULT setPalette(IWICImagingFactory* factory, IWICBitmapFrameEncode* frame) {
   std::array<WICColor, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i] = 0xFF000000u | (WICColor{standardPalette[i].red} << 16) |
                  (WICColor{standardPalette[i].green} << 8) | WICColor{standardPalette[i].blue};
   }
   Com<IWICPalette> palette;
-  return SUCCEEDED(factory->CreatePalette(palette.out())) &&
-         SUCCEEDED(palette->InitializeCustom(colours.data(), static_cast<UINT>(colours.size()))) &&
-         SUCCEEDED(frame->SetPalette(palette.get()));
+  HRESULT result = factory->CreatePalette(palette.out());
+  if (SUCCEEDED(result)) {
+    result = palette->InitializeCustom(colours.data(), static_cast<UINT>(colours.size()));
+  }
+  return SUCCEEDED(result) ? frame->SetPalette(palette.get()) : result;
 }
 
-bool writeFrame(IWICImagingFactory* factory, IWICBitmapEncoder* encoder,
-                std::span<const std::uint8_t> indices, int width, int height) {
+HRESULT describeFrame(IWICImagingFactory* factory, IWICBitmapFrameEncode* frame,
+                      IPropertyBag2* options, int width, int height) {
+  HRESULT result = frame->Initialize(options);
+  if (SUCCEEDED(result))
+    result = frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height));
+  WICPixelFormatGUID format = GUID_WICPixelFormat4bppIndexed;
+  if (SUCCEEDED(result)) result = frame->SetPixelFormat(&format);
+  if (SUCCEEDED(result) && format != GUID_WICPixelFormat4bppIndexed)
+    result = WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+  return SUCCEEDED(result) ? setPalette(factory, frame) : result;
+}
+
+HRESULT writeFrame(IWICImagingFactory* factory, IWICBitmapEncoder* encoder,
+                   std::span<const std::uint8_t> indices, int width, int height) {
   Com<IWICBitmapFrameEncode> frame;
   Com<IPropertyBag2> options;
-  if (FAILED(encoder->CreateNewFrame(frame.out(), options.out())) ||
-      FAILED(frame->Initialize(options.get())) ||
-      FAILED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height)))) {
-    return false;
-  }
-  WICPixelFormatGUID format = GUID_WICPixelFormat4bppIndexed;
-  if (FAILED(frame->SetPixelFormat(&format)) || format != GUID_WICPixelFormat4bppIndexed ||
-      !setPalette(factory, frame.get())) {
-    return false;
-  }
+  HRESULT result = encoder->CreateNewFrame(frame.out(), options.out());
+  if (SUCCEEDED(result)) result = describeFrame(factory, frame.get(), options.get(), width, height);
+  if (FAILED(result)) return result;
   UINT stride = 0;
   std::vector<BYTE> rows = packedRows(indices, width, height, stride);
-  return SUCCEEDED(frame->WritePixels(static_cast<UINT>(height), stride,
-                                      static_cast<UINT>(rows.size()), rows.data())) &&
-         SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+  result = frame->WritePixels(static_cast<UINT>(height), stride, static_cast<UINT>(rows.size()),
+                              rows.data());
+  if (SUCCEEDED(result)) result = frame->Commit();
+  return SUCCEEDED(result) ? encoder->Commit() : result;
 }
 
-std::vector<std::uint8_t> streamBytes(IStream* stream) {
+HRESULT streamBytes(IStream* stream, std::vector<std::uint8_t>& out) {
   HGLOBAL memory = nullptr;
   STATSTG facts{};
-  if (FAILED(::GetHGlobalFromStream(stream, &memory)) ||
-      FAILED(stream->Stat(&facts, STATFLAG_NONAME))) {
-    return {};
-  }
+  HRESULT result = ::GetHGlobalFromStream(stream, &memory);
+  if (SUCCEEDED(result)) result = stream->Stat(&facts, STATFLAG_NONAME);
+  if (FAILED(result)) return result;
   const auto* bytes = static_cast<const std::uint8_t*>(::GlobalLock(memory));
-  if (bytes == nullptr) return {};
-  std::vector<std::uint8_t> out(bytes, bytes + facts.cbSize.QuadPart);
-  ::GlobalUnlock(memory);
-  return out;
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> encodePng(const Vga& vga) {
-  std::vector<std::uint8_t> indices(static_cast<std::size_t>(Vga::width * Vga::height));
-  vga.copyIndices(std::span<std::uint8_t, Vga::width * Vga::height>(indices));
-  return encodeIndexedPng(indices, Vga::width, Vga::height);
-}
-
-std::vector<std::uint8_t> encodeIndexedPng(std::span<const std::uint8_t> indices, int width,
-                                           int height) {
-  if (width <= 0 || height <= 0 ||
-      indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    return {};
+  if (bytes == nullptr) return HRESULT_FROM_WIN32(::GetLastError());
+  try {
+    out.assign(bytes, bytes + facts.cbSize.QuadPart);
+  } catch (const std::bad_alloc&) {
+    result = E_OUTOFMEMORY;
   }
+  ::GlobalUnlock(memory);
+  return result;
+}
+
+// The reason of a failed call, in the system's words where it refused
+// memory.
+std::string reasonOf(HRESULT result) {
+  if (result == E_OUTOFMEMORY || result == HRESULT_FROM_WIN32(ERROR_NOT_ENOUGH_MEMORY) ||
+      result == HRESULT_FROM_WIN32(ERROR_OUTOFMEMORY)) {
+    return std::strerror(ENOMEM);
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "the PNG encoder failed (HRESULT 0x%08lX)",
+                static_cast<unsigned long>(result));
+  return text;
+}
+
+HRESULT encodeInto(std::span<const std::uint8_t> indices, int width, int height,
+                   std::vector<std::uint8_t>& out) {
   ComScope com;
   Com<IWICImagingFactory> factory;
   Com<IStream> stream;
   Com<IWICBitmapEncoder> encoder;
-  if (!makeFactory(factory) || FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, stream.out())) ||
-      FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out())) ||
-      FAILED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) ||
-      !writeFrame(factory.get(), encoder.get(), indices, width, height)) {
-    return {};
+  HRESULT result = ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_IWICImagingFactory, factory.outVoid());
+  if (SUCCEEDED(result)) result = ::CreateStreamOnHGlobal(nullptr, TRUE, stream.out());
+  if (SUCCEEDED(result))
+    result = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out());
+  if (SUCCEEDED(result)) result = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache);
+  if (SUCCEEDED(result)) result = writeFrame(factory.get(), encoder.get(), indices, width, height);
+  return SUCCEEDED(result) ? streamBytes(stream.get(), out) : result;
+}
+
+}  // namespace
+
+EncodedPng encodePng(const Vga& vga) {
+  try {
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(Vga::width * Vga::height));
+    vga.copyIndices(std::span<std::uint8_t, Vga::width * Vga::height>(indices));
+    return encodeIndexedPng(indices, Vga::width, Vga::height);
+  } catch (const std::bad_alloc&) {
+    return {{}, std::strerror(ENOMEM)};
   }
-  return streamBytes(stream.get());
+}
+
+EncodedPng encodeIndexedPng(std::span<const std::uint8_t> indices, int width, int height) {
+  if (width <= 0 || height <= 0 ||
+      indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return {{}, std::strerror(EINVAL)};
+  }
+  try {
+    EncodedPng png;
+    if (const HRESULT result = encodeInto(indices, width, height, png.bytes); FAILED(result)) {
+      return {{}, reasonOf(result)};
+    }
+    return png;
+  } catch (const std::bad_alloc&) {
+    return {{}, std::strerror(ENOMEM)};
+  }
 }
 
 }  // namespace pairplot

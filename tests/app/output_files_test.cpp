@@ -1,22 +1,36 @@
 // The files a run is asked to leave (the snapshot, the screen file): a
 // failure to make one is one line and exit status 3, with nothing left half
 // written; a device, FIFO or link at the path stays what it is.
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/support/emulation.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/png_decoder.hpp"
+#include "tests/support/process.hpp"
 #include "tests/support/program_copy.hpp"
 #include "tests/support/whole_run.hpp"
+
+#ifndef PAIRPLOT_BINARY
+#error "PAIRPLOT_BINARY must name the pairplot executable"
+#endif
+#ifndef PAIRPLOT_SLOW_WRITES
+#error "PAIRPLOT_SLOW_WRITES must name the shim that holds a write"
+#endif
 
 namespace pairplot {
 namespace {
@@ -241,6 +255,84 @@ TEST(OutputFiles, DevicesFifosAndLinksStayWhatTheyAre) {
   EXPECT_TRUE(std::filesystem::is_symlink(folder + "/dangling.png"));
   EXPECT_EQ(readWholeFile(folder + "/elsewhere/new.png"), expected);
   EXPECT_EQ(namesIn(folder + "/elsewhere"), (std::set<std::string>{"new.png", "target.png"}));
+}
+
+// The signals whose default ends a process and that a process can catch:
+// signal(7)'s list, less SIGKILL, and real-time signals at both ends and
+// between.
+std::vector<int> catchableEndingSignals() {
+  return {SIGHUP,    SIGINT,   SIGQUIT,      SIGILL,       SIGTRAP, SIGABRT, SIGBUS,
+          SIGFPE,    SIGUSR1,  SIGSEGV,      SIGUSR2,      SIGPIPE, SIGALRM, SIGTERM,
+          SIGSTKFLT, SIGXCPU,  SIGXFSZ,      SIGVTALRM,    SIGPROF, SIGIO,   SIGPWR,
+          SIGSYS,    SIGRTMIN, SIGRTMIN + 1, SIGRTMIN + 8, SIGRTMAX};
+}
+
+// The program started on d.dat with its snapshot written to `snapshot`,
+// each write of the temporary file held until the signal comes; the child
+// starts with every signal at its default and dumps no core.
+pid_t startHeldRun(const std::string& data, const std::string& snapshot, const std::string& ready) {
+  std::vector<std::string> environment{"PATH=/usr/bin:/bin", "PAIRPLOT_DISPLAY=none",
+                                       "PAIRPLOT_SNAPSHOT=" + snapshot,
+                                       std::string("LD_PRELOAD=") + PAIRPLOT_SLOW_WRITES,
+                                       "SLOW_WRITE_NAME=/.pp-", "SLOW_WRITE_READY=" + ready,
+                                       // The shim comes before the sanitizer build's runtime.
+                                       "ASAN_OPTIONS=verify_asan_link_order=0"};
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string program = PAIRPLOT_BINARY;
+  std::string name = "d.dat";
+  char* argv[] = {program.data(), name.data(), nullptr};
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  for (int signal = 1; signal < NSIG; ++signal) std::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  const int null = ::open("/dev/null", O_RDWR);
+  if (null < 0 || ::chdir(data.c_str()) != 0) ::_exit(126);
+  ::dup2(null, 0);
+  ::dup2(null, 1);
+  ::dup2(null, 2);
+  ::execve(argv[0], argv, envp.data());
+  ::_exit(127);
+}
+
+// A signal that comes while the snapshot is written, sent by a user, a
+// shell's timeout or a watchdog: the run ends by that signal (128 + N to a
+// shell), and the folder holds what it held before, the older snapshot as
+// it was and no temporary file. A fault's signal is among them: the
+// sanitizer build reports those itself and ends with its own status.
+TEST(OutputFiles, ASignalDuringTheSnapshotsWriteLeavesNoTemporaryFile) {
+  if (testing::underEmulation()) {
+    GTEST_SKIP() << "the emulator keeps some real-time signals and preloads for itself";
+  }
+  const std::string data = dataFolder();
+  for (const int signal : catchableEndingSignals()) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string folder = testing::temporaryDirectory();
+    writeFile(folder + "/snapshot.png", "older");
+    const std::string ready = testing::temporaryDirectory() + "/ready";
+    const pid_t run = startHeldRun(data, folder + "/snapshot.png", ready);
+    ASSERT_GT(run, 0);
+    const bool held = testing::waitUntil([&] { return testing::fileExists(ready); });
+    EXPECT_TRUE(held) << "the snapshot's write never began";
+    ::kill(run, held ? signal : SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(run, &status, 0), run);
+#if defined(__SANITIZE_ADDRESS__)
+    const bool reportedBySanitizer = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE;
+#else
+    const bool reportedBySanitizer = false;
+#endif
+    if (!reportedBySanitizer) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+    }
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"snapshot.png"});
+    EXPECT_EQ(readWholeFile(folder + "/snapshot.png"), "older");
+  }
 }
 
 TEST(OutputFiles, VersionOrHelpThatCannotBeWrittenIsAFailure) {

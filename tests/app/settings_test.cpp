@@ -60,6 +60,41 @@ TEST(Settings, ThreadCounts) {
   }
 }
 
+TEST(Settings, SpoolLimits) {
+  const struct {
+    const char* value;
+    std::optional<std::uint64_t> bytes;
+    bool warns;
+  } rows[] = {
+      {"4096", 4096u, false},
+      {"0", 0u, false},
+      {"64k", 64u << 10, false},
+      {"100M", 100u << 20, false},
+      {"2G", std::uint64_t{2} << 30, false},
+      {"3t", std::uint64_t{3} << 40, false},
+      {"18446744073709551615", UINT64_MAX, false},
+      {"", std::nullopt, false},
+      {"18446744073709551616", std::nullopt, true},
+      {"16777216T", std::nullopt, true},
+      {"1.5G", std::nullopt, true},
+      {"1MB", std::nullopt, true},
+      {"M", std::nullopt, true},
+      {"-1", std::nullopt, true},
+      {" 10", std::nullopt, true},
+      {"10P", std::nullopt, true},
+  };
+  for (const auto& row : rows) {
+    const Settings s =
+        readSettings(Environment(Environment::Variables{{"PAIRPLOT_SPOOL_LIMIT", row.value}}));
+    EXPECT_EQ(s.spoolLimit.has_value(), row.bytes.has_value()) << row.value;
+    if (s.spoolLimit && row.bytes) {
+      EXPECT_EQ(s.spoolLimit->bytes, *row.bytes) << row.value;
+      EXPECT_EQ(s.spoolLimit->text, row.value);
+    }
+    EXPECT_EQ(s.warnings.size(), row.warns ? 1u : 0u) << row.value;
+  }
+}
+
 TEST(Settings, LineEnds) {
   const struct {
     const char* value;

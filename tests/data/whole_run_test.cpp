@@ -3,16 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tests/support/program_copy.hpp"
 #include "tests/support/whole_run.hpp"
 
 #ifndef PAIRPLOT_BINARY
@@ -215,6 +222,50 @@ TEST(WholeRunData, AFileNamedDashIsDrawnRatherThanStandardInput) {
   EXPECT_FALSE(snapshotOf(dash) == piped);
 }
 
+// Standard input is the descriptor the program was given, whoever the
+// program runs as: a pipe that root made, or a file that root opened for
+// it, cannot be opened again by another user through /proc's names for the
+// descriptor (/dev/stdin), yet the descriptor itself reads both.
+TEST(WholeRunData, StandardInputIsReadAsAnotherUserGivenIt) {
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) {
+    GTEST_SKIP() << "needs root and setpriv to run as another user";
+  }
+  const ProgramCopy copy;
+  ASSERT_FALSE(copy.program().empty()) << copy.failure();
+  const std::string directory = temporaryDirectory();
+  // The user may pass through the tests' folder to this one.
+  ::chmod(std::filesystem::path(directory).parent_path().c_str(), 0711);
+  ::chmod(directory.c_str(), 0777);
+  const std::string data = "0 0\r\n1 1\r\n2 0\r\n";
+  writeFile(directory + "/root.dat", data);
+  writeFile(directory + "/own.dat", data);
+  const std::string picture = snapshotOf(runScript(directory, directory, "exec \"$0\" root.dat"));
+  ASSERT_FALSE(picture.empty());
+  // Each readable by its owner alone.
+  ::chmod((directory + "/root.dat").c_str(), 0600);
+  ASSERT_EQ(::chown((directory + "/own.dat").c_str(), 65534, 65534), 0);
+  ::chmod((directory + "/own.dat").c_str(), 0600);
+  const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" -";
+  for (const std::string& script :
+       {"cat root.dat | " + asNobody, asNobody + " < root.dat", asNobody + " < own.dat"}) {
+    SCOPED_TRACE(script);
+    std::filesystem::remove(directory + "/snapshot.png");
+    WholeRunOptions options;
+    options.workingDirectory = directory;
+    options.launcher = {"/bin/bash", "-c", script};
+    options.program = copy.program();
+    options.snapshot = false;
+    options.environment["TMPDIR"] = directory;
+    options.environment["PAIRPLOT_SNAPSHOT"] = directory + "/snapshot.png";
+    options.environment["PAIRPLOT_SCREEN"] = directory + "/screen.txt";
+    const WholeRun run = runPairplot(options);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(notesOf(run), std::vector<std::string>{});
+    const bool written = std::filesystem::exists(directory + "/snapshot.png");
+    EXPECT_TRUE(written && readWholeFile(directory + "/snapshot.png") == picture);
+  }
+}
+
 // Where the pipe cannot be kept (here a limit on the size of files a
 // process may write, as a full disk would), the run says so in one line
 // and ends with the not-found screen.
@@ -233,6 +284,118 @@ TEST(WholeRunData, APipeThatCannotBeKeptEndsInTheNotFoundScreen) {
   EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 4)
       << "the not-found screen's three lines and one more";
   EXPECT_TRUE(std::filesystem::is_empty(spools));
+}
+
+// A producer that never ends: "1 2" lines written into the FIFO at `path`
+// until its reader goes, through a pipe buffer of one page. The bytes it
+// wrote, once joined.
+class EndlessProducer {
+ public:
+  explicit EndlessProducer(const std::string& path)
+      : thread_([this, path] {
+          // The reader's going is told by EPIPE alone.
+          sigset_t pipeSignal;
+          sigemptyset(&pipeSignal);
+          sigaddset(&pipeSignal, SIGPIPE);
+          ::pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+          const int fd = ::open(path.c_str(), O_WRONLY);
+          if (fd < 0) return;
+          ::fcntl(fd, F_SETPIPE_SZ, 4096);
+          std::string lines;
+          while (lines.size() < 4096) lines += "1 2\r\n";
+          for (;;) {
+            const ssize_t n = ::write(fd, lines.data(), lines.size());
+            if (n <= 0) break;
+            written_ += static_cast<std::uint64_t>(n);
+          }
+          ::close(fd);
+        }) {}
+  std::uint64_t join() {
+    thread_.join();
+    return written_;
+  }
+
+ private:
+  std::uint64_t written_ = 0;
+  std::thread thread_;
+};
+
+// A file system of `size` of the test's own, for the spools: a tmpfs
+// mounted where only this test process and its children see it, so that a
+// spool without a limit would fill this one and never the machine's /tmp.
+// Empty where it cannot be made (it needs root).
+std::string privateFileSystem(const std::string& size) {
+  if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return "";
+  }
+  std::string folder = temporaryDirectory();
+  if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) return "";
+  return folder;
+}
+
+// A pipe that never ends, kept on a file system of 8 MiB: the spool stops
+// while 5 % of the file system is still free, the run says so in one line
+// and ends as for a file that cannot be read, and nothing is left on the
+// file system.
+TEST(WholeRunData, APipeThatNeverEndsStopsBeforeTheFileSystemIsFull) {
+  const std::string spools = privateFileSystem("8m");
+  if (spools.empty()) GTEST_SKIP() << "cannot mount a file system of its own here (needs root)";
+  const std::string directory = temporaryDirectory();
+  struct statvfs space {};
+  ASSERT_EQ(::statvfs(spools.c_str(), &space), 0);
+  const std::uint64_t total = std::uint64_t{space.f_blocks} * space.f_frsize;
+  const std::uint64_t freeBefore = std::uint64_t{space.f_bavail} * space.f_frsize;
+  ASSERT_EQ(total, 8u << 20);
+  ASSERT_EQ(::mkfifo((directory + "/feed").c_str(), 0600), 0);
+  EndlessProducer producer(directory + "/feed");
+  const WholeRun run = runScript(directory, spools, "exec \"$0\" - < feed");
+  const std::uint64_t fed = producer.join();
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(firstRows(run, 4), (std::vector<std::string>{notFoundScreen[0], notFoundScreen[1],
+                                                         notFoundScreen[2], ""}));
+  EXPECT_EQ(notesOf(run), std::vector<std::string>{
+                              "pairplot: -: cannot keep what the pipe holds in " + spools +
+                              ": that would leave less than 409.6 KiB free there (5 % of its "
+                              "file system, 1 GiB at most); save it to a file and name that "
+                              "file (... > data.dat; pairplot data.dat), or set TMPDIR to a "
+                              "folder with more room"});
+  EXPECT_TRUE(std::filesystem::is_empty(spools));
+  // What the program read: no more than it kept with 5 % of the file system
+  // free, the block it read and did not keep, and what the pipe held.
+  const std::uint64_t margin = total / 20;
+  EXPECT_LE(fed, freeBefore - margin + 64 * 1024 + 4096) << "of " << freeBefore << " free";
+  ::umount(spools.c_str());
+}
+
+// A pipe larger than PAIRPLOT_SPOOL_LIMIT allows ends in the same way, long
+// before the file system's margin; one of the limit's size is drawn.
+TEST(WholeRunData, APipeBeyondTheSpoolLimitIsNotKept) {
+  const std::string spools = privateFileSystem("8m");
+  if (spools.empty()) GTEST_SKIP() << "cannot mount a file system of its own here (needs root)";
+  const std::string directory = temporaryDirectory();
+  WholeRunOptions options;
+  options.workingDirectory = directory;
+  options.launcher = {"/bin/bash", "-c", "yes '1 2' | \"$0\" -"};
+  options.environment["TMPDIR"] = spools;
+  options.environment["PAIRPLOT_SPOOL_LIMIT"] = "1M";
+  const WholeRun endless = runPairplot(options);
+  EXPECT_EQ(endless.exitStatus, 2);
+  EXPECT_EQ(notesOf(endless),
+            std::vector<std::string>{"pairplot: -: cannot keep what the pipe holds in " + spools +
+                                     ": it is more than PAIRPLOT_SPOOL_LIMIT=1M allows; save it "
+                                     "to a file and name that file (... > data.dat; pairplot "
+                                     "data.dat)"});
+  EXPECT_TRUE(std::filesystem::is_empty(spools));
+  // Ten bytes.
+  options.launcher = {"/bin/bash", "-c", "printf '0 0\\r\\n1 1\\r\\n' | \"$0\" -"};
+  options.environment["PAIRPLOT_SPOOL_LIMIT"] = "10";
+  const WholeRun within = runPairplot(options);
+  EXPECT_EQ(within.exitStatus, 0) << within.standardError;
+  EXPECT_TRUE(within.snapshotWritten);
+  options.environment["PAIRPLOT_SPOOL_LIMIT"] = "9";
+  EXPECT_EQ(runPairplot(options).exitStatus, 2);
+  ::umount(spools.c_str());
 }
 
 // Runs a binary with standard input from `inputPath` and standard output

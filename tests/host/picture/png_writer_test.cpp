@@ -23,8 +23,9 @@ TEST(PngWriter, RoundTripKeepsEveryIndex) {
   vga.setPixel(639, 0, 15);
   vga.setPixel(0, 479, 7);
   vga.fillRun(240, 3, 636, 9);
-  const std::vector<std::uint8_t> png = encodePng(vga);
-  ASSERT_FALSE(png.empty());
+  const EncodedPng encoded = encodePng(vga);
+  ASSERT_TRUE(encoded.made()) << encoded.failure;
+  const std::vector<std::uint8_t>& png = encoded.bytes;
   const std::optional<testing::PalettePng> decoded = testing::decodePalettePng(png);
   ASSERT_TRUE(decoded.has_value());
   ASSERT_EQ(decoded->width, 640);

@@ -95,7 +95,7 @@ TEST(IndexedPng, ReducedPictureRoundTrips) {
   picture.indices = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15};
   int width = 0, height = 0;
   const std::vector<std::uint8_t> decoded =
-      testing::decodePngIndices(encodeIndexedPng(picture.indices, 5, 3), width, height);
+      testing::decodePngIndices(encodeIndexedPng(picture.indices, 5, 3).bytes, width, height);
   EXPECT_EQ(width, 5);
   EXPECT_EQ(height, 3);
   EXPECT_EQ(decoded, picture.indices);

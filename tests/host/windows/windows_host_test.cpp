@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "host/picture/output_file.hpp"
 #include "host/terminal/terminal_keys.hpp"
 #include "host/windows/console_keys.hpp"
+#include "host/windows/temporary_file_guard.hpp"
 #include "host/windows/wide_text.hpp"
 #include "platform/shared_reads.hpp"
 #include "tests/support/files.hpp"
@@ -165,6 +167,56 @@ TEST(WindowsOutputFiles, ReplaceAFileWholeAndWriteADeviceInPlace) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1);
   EXPECT_EQ(writeOutputFile("NUL", data), "");
   EXPECT_NE(writeOutputFile(directory + "\\no-such-folder\\out.png", data), "");
+}
+
+// Another process holding the path open (a second writer looking at it, a
+// viewer) keeps it from being replaced for a moment: the write waits for it
+// and lands whole, with nothing left beside it.
+TEST(WindowsOutputFiles, AReplaceWaitsForAnotherHoldOnThePath) {
+  const std::string directory = temporaryDirectory();
+  const std::string path = directory + "\\out.png";
+  writeFile(path, "old");
+  const HANDLE held = ::CreateFileW(wideText(path, CP_ACP).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::thread release([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::CloseHandle(held);
+  });
+  const std::string bytes = "new";
+  const std::string failure =
+      writeOutputFile(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  release.join();
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(readWholeFile(path), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1);
+}
+
+// The guard's removal, as an interrupt makes it: the temporary file, still
+// open for writing, is gone once its handle closes; a file disarmed is
+// left alone.
+TEST(WindowsOutputFiles, AnInterruptRemovesTheGuardedTemporaryFile) {
+  const std::string directory = temporaryDirectory();
+  const std::wstring temporary = wideText(directory + "\\out.png.1-0.tmp", CP_ACP);
+  {
+    TemporaryFileGuard guard;
+    guard.arm(temporary);
+    const HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    removeGuardedTemporaryFile();
+    ::CloseHandle(file);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 0);
+  writeFile(directory + "\\kept.tmp", "kept");
+  {
+    TemporaryFileGuard guard;
+    guard.arm(wideText(directory + "\\kept.tmp", CP_ACP));
+    guard.disarm();
+    removeGuardedTemporaryFile();
+  }
+  EXPECT_EQ(readWholeFile(directory + "\\kept.tmp"), "kept");
 }
 
 }  // namespace
