@@ -77,8 +77,12 @@ TEST(MemoryLimits, EveryLimitFrom4To8MegabytesDrawsOrSaysWhyInOneLine) {
       }
       EXPECT_EQ(run.snapshot, "older");
       if (run.exitStatus == 127) {
-        EXPECT_NE(run.standardError.find("error while loading shared libraries"), std::string::npos)
-            << run.standardError;
+        // The system's loader, before any of the program runs: it says so
+        // in its own words, which depend on what it could not map.
+        const bool loaderSaidSo =
+            run.standardError.find("error while loading shared libraries") != std::string::npos ||
+            run.standardError.find("cannot allocate TLS data structures") != std::string::npos;
+        EXPECT_TRUE(loaderSaidSo) << run.standardError;
         EXPECT_FALSE(started) << "the loader gave up above a limit the program ran within";
         continue;
       }
