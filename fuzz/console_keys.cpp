@@ -16,8 +16,9 @@
 //   follows it read as a terminal's);
 // - the reads: whatever their lengths, their characters together are every
 //   record's characters, but for a first half still waiting for its second
-//   at the end; no read's characters end in a first half, so each read's
-//   UTF-8 is the UTF-8 of its own characters; a read tells of a resize
+//   at the end; no read's characters end in the first half of a pair that
+//   the next read completes, so the reads' UTF-8 is the UTF-8 of all their
+//   characters together; a read tells of a resize
 //   exactly when one of its records is one;
 // - the keys: some key is decoded exactly when some character came, and
 //   after the last read and a pause the decoder holds nothing back.
@@ -237,7 +238,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const ReadRecords read = charactersOfRead(batch, terminalInput, heldSurrogate);
     PAIRPLOT_FUZZ_CHECK(read.resized == resize);
-    PAIRPLOT_FUZZ_CHECK(read.typed.empty() || !isFirstHalf(read.typed.back()));
+    // A read ends in a first half only where the next character, held back,
+    // is a first half too: it had no second half.
+    if (!read.typed.empty() && isFirstHalf(read.typed.back())) {
+      PAIRPLOT_FUZZ_CHECK(isFirstHalf(heldSurrogate));
+    }
     PAIRPLOT_FUZZ_CHECK(heldSurrogate == 0 || isFirstHalf(heldSurrogate));
     readCharacters += read.typed;
     const std::string readBytes = narrowText(read.typed, CP_UTF8);

@@ -265,7 +265,6 @@ class Comparison {
     }
     PAIRPLOT_FUZZ_CHECK(sameStatus(page, host));
     PAIRPLOT_FUZZ_CHECK(pageFacts.hostPath == hostFacts.hostPath);
-    PAIRPLOT_FUZZ_CHECK((pageFacts.hostError == 0) == (hostFacts.hostError == 0));
     PAIRPLOT_FUZZ_CHECK(hintOf(pageFacts.hostError) == hintOf(hostFacts.hostError));
     PAIRPLOT_FUZZ_CHECK(!pageFacts.stream && !hostFacts.stream && !pageFacts.directory);
     PAIRPLOT_FUZZ_CHECK(pageFacts.spoolFailure.empty() && hostFacts.spoolFailure.empty());

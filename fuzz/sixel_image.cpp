@@ -1,5 +1,6 @@
-// The sixel encoder on pictures made from the fuzzer's bytes (any size up to
-// 1024 x 768, runs of a colour, copies of the row above), its image read
+// The sixel encoder on pictures made from the fuzzer's bytes (up to 128 x 64
+// mostly, any size up to 1024 x 768 now and then; runs of a colour, copies of
+// the row above), its image read
 // back by a strict decoder of the target's own and compared with the
 // picture: every pixel drawn once, in its own colour, and none outside it.
 // The decoder takes only what the encoder promises to send, and fails on
@@ -35,8 +36,15 @@ constexpr int notDrawn = -1;
 
 IndexedPicture pictureOf(ByteReader& in) {
   IndexedPicture picture;
-  picture.width = 1 + in.take<std::uint16_t>() % largestWidth;
-  picture.height = 1 + in.take<std::uint16_t>() % largestHeight;
+  // Mostly small pictures, which are quick to try; now and then a large one.
+  const auto shape = in.take<std::uint8_t>();
+  if ((shape & 0x80) != 0) {
+    picture.width = 1 + in.take<std::uint16_t>() % largestWidth;
+    picture.height = 1 + in.take<std::uint16_t>() % largestHeight;
+  } else {
+    picture.width = 1 + shape;
+    picture.height = 1 + in.take<std::uint8_t>() % 64;
+  }
   const std::size_t width = static_cast<std::size_t>(picture.width);
   const std::size_t count = width * static_cast<std::size_t>(picture.height);
   picture.indices.reserve(count);
