@@ -235,6 +235,7 @@ class Comparison {
   }
 
   void open(const std::string& name) {
+    lastOpenFound_ = false;
     DosHandle pageHandle = 0;
     const DosStatus page = page_.open(name, pageHandle);
     const HostDosFiles::OpenFacts& pageFacts = page_.lastOpen();
@@ -277,6 +278,7 @@ class Comparison {
     PAIRPLOT_FUZZ_CHECK(pageFacts.signs.has_value());
     PAIRPLOT_FUZZ_CHECK(!positions_.contains(pageHandle));
     positions_[pageHandle] = 0;
+    lastOpenFound_ = true;
   }
 
   void read(DosHandle handle, std::size_t size) {
@@ -308,7 +310,10 @@ class Comparison {
                                    pageBuffer.begin() + static_cast<std::ptrdiff_t>(there),
                                    hostBuffer.begin()));
     position->second = at + there;
-    checkSameSigns(page_.lastOpen().signs, host_.lastOpen().signs);
+    // The host takes the signs from the first block read of the file it
+    // opened last, even after an open that failed since (which the program
+    // never reads after); the page has none after a failed open.
+    if (lastOpenFound_) checkSameSigns(page_.lastOpen().signs, host_.lastOpen().signs);
   }
 
   void seek(DosHandle handle, std::uint64_t offset) {
@@ -349,6 +354,8 @@ class Comparison {
   HostDosFiles host_;
   // Where each open handle stands.
   std::map<DosHandle, std::uint64_t> positions_;
+  // The last open found the file, in both.
+  bool lastOpenFound_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The sixel encoder on pictures made from the fuzzer's bytes (up to 128 x 64
-// mostly, any size up to 1024 x 768 now and then; runs of a colour, copies of
-// the row above), its image read
+// The sixel encoder on pictures made from the fuzzer's bytes (up to 224 x 64
+// mostly, now and then up to 1024 wide or 768 tall; runs of a colour, copies
+// of the row above), its image read
 // back by a strict decoder of the target's own and compared with the
 // picture: every pixel drawn once, in its own colour, and none outside it.
 // The decoder takes only what the encoder promises to send, and fails on
@@ -34,12 +34,27 @@ constexpr int bandRows = 6;
 constexpr int colourCount = 16;
 constexpr int notDrawn = -1;
 
+// `length` more pixels, each a copy of the one above it (0 in the top row).
+PAIRPLOT_FUZZ_UNINSTRUMENTED void copyRowAbove(IndexedPicture& picture, std::size_t length) {
+  const auto width = static_cast<std::size_t>(picture.width);
+  const std::size_t start = picture.indices.size();
+  picture.indices.resize(start + length);
+  std::uint8_t* const pixels = picture.indices.data();
+  for (std::size_t at = start; at < start + length; ++at) {
+    pixels[at] = at >= width ? pixels[at - width] : std::uint8_t{0};
+  }
+}
+
 IndexedPicture pictureOf(ByteReader& in) {
   IndexedPicture picture;
-  // Mostly small pictures, which are quick to try; now and then a large one.
+  // Mostly small pictures, which are quick to try; now and then one as wide
+  // or as tall as a large terminal's, of few pixels all the same.
   const auto shape = in.take<std::uint8_t>();
-  if ((shape & 0x80) != 0) {
+  if (shape >= 0xF0) {
     picture.width = 1 + in.take<std::uint16_t>() % largestWidth;
+    picture.height = 1 + in.take<std::uint8_t>() % 64;
+  } else if (shape >= 0xE0) {
+    picture.width = 1 + in.take<std::uint8_t>() % 64;
     picture.height = 1 + in.take<std::uint16_t>() % largestHeight;
   } else {
     picture.width = 1 + shape;
@@ -48,16 +63,12 @@ IndexedPicture pictureOf(ByteReader& in) {
   const std::size_t width = static_cast<std::size_t>(picture.width);
   const std::size_t count = width * static_cast<std::size_t>(picture.height);
   picture.indices.reserve(count);
-  const auto above = [&picture, width] {
-    const std::size_t at = picture.indices.size();
-    return at >= width ? picture.indices[at - width] : std::uint8_t{0};
-  };
   while (picture.indices.size() < count) {
     const std::size_t left = count - picture.indices.size();
     if (in.empty()) {
       // The rest as the rows above it, so that bands repeat.
-      picture.indices.push_back(above());
-      continue;
+      copyRowAbove(picture, left);
+      break;
     }
     const auto op = in.take<std::uint8_t>();
     const auto colour = static_cast<std::uint8_t>(op & 15u);
@@ -68,8 +79,7 @@ IndexedPicture pictureOf(ByteReader& in) {
         break;
       case 1:
         // A copy of the row above.
-        length = std::min<std::size_t>(left, 1u + in.take<std::uint8_t>());
-        for (std::size_t i = 0; i < length; ++i) picture.indices.push_back(above());
+        copyRowAbove(picture, std::min<std::size_t>(left, 1u + in.take<std::uint8_t>()));
         continue;
       case 2:
         break;
@@ -194,14 +204,14 @@ class SixelReader {
     PAIRPLOT_FUZZ_CHECK(last != '?');
   }
 
-  void paint(int band, int x, int colour, int bits) {
+  PAIRPLOT_FUZZ_UNINSTRUMENTED void paint(int band, int x, int colour, int bits) {
     PAIRPLOT_FUZZ_CHECK(x < width_);
+    int* const column = pixels_.data() + x;
     for (int row = 0; row < bandRows; ++row) {
       if ((bits >> row & 1) == 0) continue;
       const int y = band * bandRows + row;
       PAIRPLOT_FUZZ_CHECK(y < height_);
-      int& pixel = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                           static_cast<std::size_t>(x)];
+      int& pixel = column[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)];
       PAIRPLOT_FUZZ_CHECK(pixel == notDrawn);
       pixel = colour;
     }
@@ -214,6 +224,18 @@ class SixelReader {
   std::vector<int> pixels_;
 };
 
+// Every pixel shown in its own colour.
+PAIRPLOT_FUZZ_UNINSTRUMENTED bool sameColours(const std::vector<int>& shown,
+                                              const IndexedPicture& picture) {
+  if (shown.size() != picture.indices.size()) return false;
+  const int* const colours = shown.data();
+  const std::uint8_t* const indices = picture.indices.data();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (colours[i] != indices[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace pairplot::fuzzing
 
@@ -224,8 +246,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const IndexedPicture picture = pictureOf(in);
   const std::string image = sixelImage(picture);
   const std::vector<int> shown = SixelReader(image).read(picture.width, picture.height);
-  PAIRPLOT_FUZZ_CHECK(std::equal(shown.begin(), shown.end(), picture.indices.begin(),
-                                 picture.indices.end(),
-                                 [](int colour, std::uint8_t index) { return colour == index; }));
+  PAIRPLOT_FUZZ_CHECK(sameColours(shown, picture));
   return 0;
 }
