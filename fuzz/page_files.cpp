@@ -182,12 +182,17 @@ class Comparison {
           open(std::string(in.takeText(in.take<std::uint8_t>() % 48u)));
           break;
         case 3:
-        case 4:
-          read(handleOf(in), readSizeOf(in));
+        case 4: {
+          // The handle first, then the size: one order in every build.
+          const DosHandle handle = handleOf(in);
+          read(handle, readSizeOf(in));
           break;
-        case 5:
-          seek(handleOf(in), offsetOf(in));
+        }
+        case 5: {
+          const DosHandle handle = handleOf(in);
+          seek(handle, offsetOf(in));
           break;
+        }
         case 6:
           close(handleOf(in));
           break;
