@@ -134,6 +134,9 @@ DosStatus HostDosFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,
   OpenFile* const open = find(handle);
   if (open == nullptr) return DosStatus::failure(dos_error::invalidHandle);
   OpenFile& file = *open;
+  // A read of no bytes delivers none, wherever the file stands; its buffer
+  // may be no memory at all.
+  if (buffer.empty()) return DosStatus::success();
   if (file.characterDevice) return readDevice(file, buffer, delivered);
   // The usual read, wholly inside the block that holds the reads before it.
   if (file.blockLoaded && file.position >= file.blockStart) {

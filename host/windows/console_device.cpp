@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "host/terminal/terminal_device.hpp"
@@ -175,25 +176,14 @@ ReadOutcome TerminalDevice::read(std::string& out, int timeoutMs) {
       broken_ = true;
       return ReadOutcome::closed;
     }
-    std::wstring typed;
-    bool resized = false;
-    for (DWORD i = 0; i < count; ++i) {
-      if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
-      typed += typedCharacters(records[i], host_.terminalInput);
-    }
-    if (!typed.empty()) {
-      // A character in two halves may be split between two reads.
-      if (host_.heldSurrogate != 0) typed.insert(typed.begin(), host_.heldSurrogate);
-      host_.heldSurrogate = 0;
-      if (typed.back() >= 0xD800 && typed.back() < 0xDC00) {
-        host_.heldSurrogate = typed.back();
-        typed.pop_back();
-      }
-      out += narrowText(typed, CP_UTF8);
-      if (!typed.empty()) return ReadOutcome::data;
+    const ReadRecords read = charactersOfRead(std::span<const INPUT_RECORD>(records, count),
+                                              host_.terminalInput, host_.heldSurrogate);
+    if (!read.typed.empty()) {
+      out += narrowText(read.typed, CP_UTF8);
+      return ReadOutcome::data;
     }
     // A resize cuts the wait short, as a signal does on Linux.
-    if (resized) return ReadOutcome::interrupted;
+    if (read.resized) return ReadOutcome::interrupted;
     if (timeoutMs >= 0 && Clock::now() >= deadline) return ReadOutcome::timeout;
   }
 }

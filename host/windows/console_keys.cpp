@@ -41,4 +41,21 @@ std::wstring typedCharacters(const INPUT_RECORD& record, bool terminalInput) {
   return typed;
 }
 
+ReadRecords charactersOfRead(std::span<const INPUT_RECORD> records, bool terminalInput,
+                             wchar_t& heldSurrogate) {
+  ReadRecords read;
+  for (const INPUT_RECORD& record : records) {
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) read.resized = true;
+    read.typed += typedCharacters(record, terminalInput);
+  }
+  if (read.typed.empty()) return read;
+  if (heldSurrogate != 0) read.typed.insert(read.typed.begin(), heldSurrogate);
+  heldSurrogate = 0;
+  if (read.typed.back() >= 0xD800 && read.typed.back() < 0xDC00) {
+    heldSurrogate = read.typed.back();
+    read.typed.pop_back();
+  }
+  return read;
+}
+
 }  // namespace pairplot

@@ -201,6 +201,7 @@ TEST(HostFiles, DeliverTheBytesAtEachOffsetWhateverTheBlocks) {
       {block - 128, 128},
       {block - 100, 128},
       {block, 128},
+      {block + 7, 0},  // nothing, inside the block just read
       {block - 1, 2},
       {100, 2 * block},
       {content.size() - 10, 128},
