@@ -43,6 +43,19 @@ void readLineEnds(const Environment& environment, Settings& settings) {
                               " is not one of dos, any; lines end as on DOS (dos)");
 }
 
+// PAIRPLOT_FOLLOW: 1 follows the data, 0 does not; anything else does not,
+// with a warning.
+void readFollow(const Environment& environment, Settings& settings) {
+  const auto value = nonEmpty(environment, "PAIRPLOT_FOLLOW");
+  if (!value || *value == "0") return;
+  if (*value == "1") {
+    settings.follow = true;
+    return;
+  }
+  settings.warnings.push_back("pairplot: PAIRPLOT_FOLLOW=" + shownName(*value) +
+                              " is not 1 or 0; the data are read once (0)");
+}
+
 }  // namespace
 
 Settings readSettings(const Environment& environment) {
@@ -65,6 +78,7 @@ Settings readSettings(const Environment& environment) {
     }
   }
   readLineEnds(environment, settings);
+  readFollow(environment, settings);
   if (const auto threads = nonEmpty(environment, "PAIRPLOT_THREADS")) {
     settings.threads = threadCount(*threads);
     if (!settings.threads) {

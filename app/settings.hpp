@@ -43,6 +43,9 @@ struct Settings {
   // PAIRPLOT_LINE_ENDS: dos, the program's own rule (CR or CR LF), unless
   // `any` lets a lone LF end a line too.
   LineEnds lineEnds = LineEnds::dos;
+  // PAIRPLOT_FOLLOW=1: at the wait for the key, the data are watched, and
+  // shown again as they change (follow_run.hpp).
+  bool follow = false;
   // One line each for the user about settings that could not be honoured.
   std::vector<std::string> warnings;
 };
