@@ -15,8 +15,6 @@
 #include <string>
 #include <utility>
 
-#include "host/files/standard_input.hpp"
-
 namespace pairplot {
 
 static_assert(sizeof(off_t) == sizeof(std::int64_t), "every offset of a host file fits an off_t");
@@ -49,9 +47,20 @@ void waitForAWriter(int fd) {
 
 NativeKind kindOf(mode_t mode) {
   if (S_ISDIR(mode)) return NativeKind::directory;
-  if (S_ISFIFO(mode)) return NativeKind::pipe;
-  if (S_ISCHR(mode) || S_ISSOCK(mode)) return NativeKind::device;
+  // A socket (standard input may be one) is read once, as a pipe is.
+  if (S_ISFIFO(mode) || S_ISSOCK(mode)) return NativeKind::pipe;
+  if (S_ISCHR(mode)) return NativeKind::device;
   return NativeKind::disk;
+}
+
+// What an open descriptor is, with no file yet: EISDIR for a directory.
+NativeOpen classified(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return failedOpen(errno);
+  NativeOpen opened;
+  opened.kind = kindOf(info.st_mode);
+  if (opened.kind == NativeKind::directory) opened.error = EISDIR;
+  return opened;
 }
 
 }  // namespace
@@ -62,22 +71,29 @@ NativeOpen openNativeFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return failedOpen(errno);
   NativeFile file(fd);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return failedOpen(errno);
-  NativeOpen opened;
-  opened.kind = kindOf(info.st_mode);
-  if (opened.kind == NativeKind::directory) {
-    opened.error = EISDIR;
-    return opened;
-  }
+  NativeOpen opened = classified(fd);
+  if (opened.error != 0) return opened;
   if (opened.kind == NativeKind::pipe) waitForAWriter(fd);
   makeBlocking(fd);
   opened.file = std::move(file);
   return opened;
 }
 
-// Opening /dev/stdin opens whatever standard input is, as a file of its own.
-NativeOpen openNativeStandardInput() { return openNativeFile(std::string(standardInputPath)); }
+// Standard input is read through a copy of descriptor 0 itself, never
+// opened again by a name (/dev/stdin): a pipe or a file that another user
+// handed over may be closed to this one's opens, yet is readable through
+// the descriptor. The copy shares the descriptor's open file, which the
+// shell set up: its flags are left as they are (a read of a descriptor
+// left non-blocking waits for its bytes all the same), and a FIFO has had
+// its writer already. A closed standard input is no file.
+NativeOpen openNativeStandardInput() {
+  const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return failedOpen(errno == EBADF ? ENOENT : errno);
+  NativeFile file(fd);
+  NativeOpen opened = classified(fd);
+  if (opened.error == 0) opened.file = std::move(file);
+  return opened;
+}
 
 NativeOpen duplicateNativeFile(NativeHandle handle) {
   const int fd = ::fcntl(descriptorOf(handle), F_DUPFD_CLOEXEC, 0);
