@@ -29,6 +29,11 @@ RunEnd runPipe(RunHost host, const LiveOptions& options, GrowingSpool& spool) {
 RunEnd runKeyboard(RunHost host, const LiveOptions& options) {
   StandardInputNotice notice(ErrorStreamTerminal::open(), true);
   options.files.watchStandardInput(&notice);
+  // The notice learns of the console's lines below the typing.
+  host.watch = [watch = std::move(host.watch), &notice](Pc& pc) {
+    pc.video.addObserver(notice);
+    if (watch) watch(pc);
+  };
   RunEnd end = runProgram(std::move(host));
   options.files.watchStandardInput(nullptr);
   return end;

@@ -57,10 +57,25 @@ void StandardInputNotice::came(std::span<const std::uint8_t> bytes) {
     takeAway();
     return;
   }
-  if (!keyboard_) return;
-  line_->typed(bytes);
-  line_->takeAway();
+  if (keyboard_) line_->typed(bytes);
 }
+
+// Each of the console's line ends is one on the terminal too, below the
+// typing: the console's cursor goes a row down, or, on its last row, the
+// rows scroll up under it.
+void StandardInputNotice::scrolledUp(int /*topRow*/, int /*bottomRow*/,
+                                     std::uint8_t /*attribute*/) {
+  if (line_ && keyboard_) line_->movedDown(1);
+}
+
+void StandardInputNotice::cursorMoved(CursorPosition where) {
+  if (line_ && keyboard_ && consoleRow_ && where.row > *consoleRow_) {
+    line_->movedDown(where.row - *consoleRow_);
+  }
+  consoleRow_ = where.row;
+}
+
+void StandardInputNotice::modeSet(std::uint8_t /*mode*/) { takeAway(); }
 
 void StandardInputNotice::takeAway() {
   ended_ = true;
