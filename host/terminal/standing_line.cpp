@@ -89,6 +89,12 @@ void StandingLine::typed(std::span<const std::uint8_t> bytes) {
   for (const std::uint8_t byte : bytes) countEcho(byte, columns);
 }
 
+void StandingLine::movedDown(int rows) {
+  if (!standing_ || place_ != Place::aboveTyping) return;
+  rowsTyped_ += rows;
+  echoColumn_ = 0;
+}
+
 void StandingLine::takeAway() {
   if (!standing_) return;
   standing_ = false;

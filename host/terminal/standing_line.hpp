@@ -6,8 +6,10 @@
 //   writes to the terminal meanwhile (the program waits for a pipe);
 // - on a row of its own above the user's typing, when the terminal echoes
 //   what the user types below it (the program reads the keyboard): the rows
-//   the typing takes are counted from the bytes typed, so that the line is
-//   found again and deleted, the rows below it moving up into its place.
+//   the typing takes are counted from the bytes typed (and what else is
+//   written below it is told), so that the line is found again, written
+//   over, or deleted, the rows below it moving up into its place. Its
+//   owner writes it over only when every byte typed has been counted.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -33,6 +35,9 @@ class StandingLine {
   // What the user typed while the line stood, as the terminal echoed it
   // below the line.
   void typed(std::span<const std::uint8_t> bytes);
+  // Something else took this many rows below the line, the cursor at the
+  // start of a row after them.
+  void movedDown(int rows);
   // The line goes; the terminal is as if it had never stood.
   void takeAway();
   bool standing() const { return standing_; }
