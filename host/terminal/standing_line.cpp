@@ -1,5 +1,6 @@
 #include "host/terminal/standing_line.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace pairplot {
@@ -43,6 +44,7 @@ void StandingLine::show(std::string_view text) {
     standing_ = true;
     return;
   }
+  if (standing_ && pushedOffTheTop()) standing_ = false;
   if (standing_) {
     // Written over where it stands, the cursor left where the typing is.
     terminal_->write(std::string(saveCursor) + rowsUp(rowsTyped_ + 1) + "\r" + fitted(text) +
@@ -67,10 +69,15 @@ void StandingLine::countEcho(std::uint8_t byte, int columns) {
   }
   // The bytes after the first of a UTF-8 character take no cell.
   if ((byte & 0xC0) == 0x80) return;
-  int width = 1;
   if (byte == '\t') {
-    width = tabWidth - echoColumn_ % tabWidth;
-  } else if (byte < 0x20 || byte == 0x7F) {
+    // A tab goes to the next stop, and no further than the last column.
+    int stop = (echoColumn_ / tabWidth + 1) * tabWidth;
+    if (columns > 0) stop = std::min(stop, columns - 1);
+    echoColumn_ = std::max(echoColumn_, stop);
+    return;
+  }
+  int width = 1;
+  if (byte < 0x20 || byte == 0x7F) {
     width = 2;  // echoed as ^X
   }
   for (int cell = 0; cell < width; ++cell) {
@@ -89,6 +96,13 @@ void StandingLine::typed(std::span<const std::uint8_t> bytes) {
   for (const std::uint8_t byte : bytes) countEcho(byte, columns);
 }
 
+// A line the typing has pushed off the top of the screen is gone already:
+// a line shown anew stands below the typing.
+bool StandingLine::pushedOffTheTop() const {
+  const int rows = terminal_->rows();
+  return rows > 0 && rowsTyped_ + 1 >= rows;
+}
+
 void StandingLine::movedDown(int rows) {
   if (!standing_ || place_ != Place::aboveTyping) return;
   rowsTyped_ += rows;
@@ -102,10 +116,7 @@ void StandingLine::takeAway() {
     terminal_->write("\r" + std::string(eraseToEnd));
     return;
   }
-  // A line the typing has pushed off the top of the screen is gone
-  // already.
-  const int rows = terminal_->rows();
-  if (rows > 0 && rowsTyped_ + 1 >= rows) return;
+  if (pushedOffTheTop()) return;
   terminal_->write(std::string(saveCursor) + rowsUp(rowsTyped_ + 1) + std::string(deleteRow) +
                    std::string(restoreCursor) + std::string(rowUp));
 }

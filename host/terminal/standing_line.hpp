@@ -45,6 +45,7 @@ class StandingLine {
  private:
   std::string fitted(std::string_view text) const;
   void countEcho(std::uint8_t byte, int columns);
+  bool pushedOffTheTop() const;
 
   std::unique_ptr<ErrorStreamTerminal> terminal_;
   Place place_;
