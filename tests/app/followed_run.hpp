@@ -35,7 +35,8 @@ inline std::string pairs(int first, int count, int pattern) {
 // About 3.5 MB: large enough that several threads share both passes.
 constexpr int manyPairs = 500'000;
 
-// The snapshot a fresh run draws of `content`, in a copy of its own.
+// The snapshot a fresh run draws of `content`, in a copy of its own, with
+// PAIRPLOT_THREADS=`threads` (empty: unset, one a processor).
 inline std::string freshSnapshot(const std::string& content, const std::string& threads) {
   WholeRunOptions options;
   options.workingDirectory = temporaryDirectory();

@@ -56,7 +56,7 @@ void renameOver(const std::string& path, const std::string& after) {
 
 // Grown, cut short, another file renamed over it: each redraw's snapshot is
 // the one a fresh run on a copy of the file at that moment writes, at one
-// thread (the reference path) and at eight.
+// thread (the reference path) and at one a processor (the setting unset).
 TEST(FollowedRun, EachChangeIsDrawnAsAFreshRunOfTheFileThenDraws) {
   const std::string before = pairs(0, manyPairs, 37);
   const std::vector<Change> changes{
@@ -64,11 +64,12 @@ TEST(FollowedRun, EachChangeIsDrawnAsAFreshRunOfTheFileThenDraws) {
       {"cut short", pairs(0, manyPairs / 3, 37), writeOver},
       {"replaced by a rename", pairs(0, manyPairs / 2, 53), renameOver},
   };
-  for (const std::string threads : {"1", "8"}) {
+  for (const std::string threads : {"1", ""}) {
     const std::string first = freshSnapshot(before, threads);
     ASSERT_FALSE(first.empty());
     for (const Change& change : changes) {
-      SCOPED_TRACE(std::string(change.what) + ", " + threads + " threads");
+      SCOPED_TRACE(std::string(change.what) + ", " + (threads.empty() ? "all" : threads) +
+                   " threads");
       const std::string directory = temporaryDirectory();
       const std::string path = directory + "/live.dat";
       writeFile(path, before);
@@ -87,8 +88,8 @@ TEST(FollowedRun, EachChangeIsDrawnAsAFreshRunOfTheFileThenDraws) {
 // fresh run of it would, in the format screen with status 1, the snapshot
 // left as the last graph drew it.
 TEST(FollowedRun, AFileTurnedBadEndsInTheScreenAFreshRunShows) {
-  for (const std::string threads : {"1", "8"}) {
-    SCOPED_TRACE(threads + " threads");
+  for (const std::string threads : {"1", ""}) {
+    SCOPED_TRACE((threads.empty() ? "all" : threads) + " threads");
     const std::string directory = temporaryDirectory();
     const std::string before = pairs(0, manyPairs, 37);
     writeFile(directory + "/live.dat", before);
