@@ -52,9 +52,10 @@ class LiveData {
 inline constexpr std::chrono::milliseconds followSlice{50};
 inline constexpr std::chrono::milliseconds betweenFollowedRuns{100};
 // Data still arriving before any run are first run once they have taken
-// this long: where no picture can be had yet, the line that says standard
-// input is being read appears then.
-inline constexpr std::chrono::milliseconds firstFollowedRunAfter{1000};
+// this long, a little before the line that says standard input is being
+// read would appear (standard_input_notice.hpp), which the graph, where
+// there is one, then replaces before it can be seen.
+inline constexpr std::chrono::milliseconds firstFollowedRunAfter{900};
 
 // The followed run of `host` on `data`. `pictureShown` is called with the
 // text screen a run whose graph is shown would end with, each time a graph

@@ -82,6 +82,37 @@ TEST_F(TmuxLive, ASlowPipeIsSaidToBeReadUntilTheGraphComes) {
   testing::expectTerminalGivenBack(*pane_);
 }
 
+// Followed, a slow pipe's data so far are drawn in place of the line: the
+// graph of the first burst while the pipe goes on, then of all of it once
+// it has ended, until the key.
+TEST_F(TmuxLive, AFollowedPipeIsDrawnInPlaceOfTheLine) {
+  const std::string first = zigzag;
+  const std::string all = zigzag + "5,9\r\n6,0\r\n";
+  testing::writeFile(pane_->directory() + "/first.dat", first);
+  testing::writeFile(pane_->directory() + "/rest.dat", all.substr(first.size()));
+  const std::string snapshot = pane_->directory() + "/graph.png";
+  PairplotInPane run{
+      "$ producer | pairplot --follow -\r\n", {"--follow", "-"}, {{"PAIRPLOT_SNAPSHOT", snapshot}}};
+  run.shellBefore = "mkfifo feed; (cat first.dat; sleep 3; cat rest.dat) > feed &";
+  run.redirection = "< feed";
+  pane_->start(run);
+  const std::string firstPicture = testing::freshSnapshot(first, "1");
+  ASSERT_TRUE(testing::waitUntil([&] {
+    return testing::fileExists(snapshot) && testing::readWholeFile(snapshot) == firstPicture;
+  })) << pane_->screenText();
+  EXPECT_TRUE(graphShown()) << pane_->screenText();
+  const std::string allPicture = testing::freshSnapshot(all, "1");
+  ASSERT_TRUE(testing::waitUntil([&] { return testing::readWholeFile(snapshot) == allPicture; }));
+  EXPECT_TRUE(graphShown());
+  EXPECT_FALSE(pane_->done()) << "the graph of all of it waits for its key";
+  expectNoLineLeft();
+  pane_->sendKeys({"x"});
+  ASSERT_TRUE(pane_->waitDone()) << pane_->screenText();
+  EXPECT_EQ(pane_->exitStatus(), 0);
+  expectNoLineLeft();
+  testing::expectTerminalGivenBack(*pane_);
+}
+
 // The keyboard: the line names Ctrl-D, stands above the lines typed, and
 // is gone once Ctrl-D ends the data. The display is the in-memory one: the
 // plotting pass reads the keyboard again, as a device is read, which the
