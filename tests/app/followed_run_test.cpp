@@ -96,7 +96,8 @@ TEST(FollowedRun, AFileTurnedBadEndsInTheScreenAFreshRunShows) {
     RunningPairplot run(followed(directory, threads));
     const std::string first = freshSnapshot(before, threads);
     ASSERT_TRUE(snapshotBecomes(run, first));
-    writeOver(directory + "/live.dat", "3,4\r\n");
+    // Renamed into place, so that no state between the two is ever read.
+    renameOver(directory + "/live.dat", "3,4\r\n");
     const std::optional<WholeRun> end = run.waitForEnd(patience);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->exitStatus, 1);
