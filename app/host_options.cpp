@@ -12,6 +12,17 @@ HostOption hostOptionOf(std::string_view tail) {
   return HostOption::none;
 }
 
+std::optional<std::string_view> tailAfterFollowWord(std::string_view tail) {
+  const std::size_t start = tail.find_first_not_of(' ');
+  if (start == std::string_view::npos) return std::nullopt;
+  tail.remove_prefix(start);
+  if (!tail.starts_with(followWord)) return std::nullopt;
+  tail.remove_prefix(followWord.size());
+  if (!tail.empty() && tail.front() != ' ') return std::nullopt;
+  const std::size_t name = tail.find_first_not_of(' ');
+  return name == std::string_view::npos ? std::string_view() : tail.substr(name);
+}
+
 std::string versionLine(PairRoute route) {
   const std::string arithmetic =
       extendedRealIsSoftware ? "software extended real" : "x87 extended real";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/host_options.hpp"
+#include "app/live_run.hpp"
 #include "app/out_of_memory.hpp"
 #include "app/output_report.hpp"
 #include "app/presenter_choice.hpp"
@@ -40,6 +41,14 @@ void writeScreenDump(const Settings& settings, const std::string& screen, Output
   if (!failure.empty()) outputs.cannotWrite("the screen file", *settings.screenPath, failure);
 }
 
+// The screen file written again while a followed run goes on; a failure is
+// said once the run ends, where the file is written for the last time.
+void rewriteScreenDump(const Settings& settings, const std::string& screen) {
+  if (!settings.screenPath) return;
+  writeOutputFile(*settings.screenPath,
+                  {reinterpret_cast<const std::uint8_t*>(screen.data()), screen.size()});
+}
+
 // The outputs asked for besides the screens, once the display is given
 // back: the screen file written, and a line for each one missing.
 void finishOutputs(const Settings& settings, const Presenter& presenter,
@@ -55,13 +64,23 @@ void finishOutputs(const Settings& settings, const Presenter& presenter,
   for (const std::string& line : outputs.lines()) warn(line);
 }
 
-// Whether the program would open a file of this name.
-bool fileExists(const std::string& name) {
+// Where the name the program forms of this one (upper-cased) resolves.
+HostPath resolvedName(const std::string& name) {
   std::string formed = name;
   for (char& c : formed) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
   }
-  return resolveHostPath(formed, name).error == 0;
+  return resolveHostPath(formed, name);
+}
+
+// Whether the program would open a file of this name.
+bool fileExists(const std::string& name) { return resolvedName(name).error == 0; }
+
+// The host path of the file the program would open for this name; empty
+// where it would open none.
+std::string hostPathOf(const std::string& name) {
+  HostPath resolved = resolvedName(name);
+  return resolved.error == 0 ? std::move(resolved.path) : std::string();
 }
 
 // Standard output carries this one line and nothing else, ever. Output
@@ -78,7 +97,14 @@ int printVersion(PairRoute route) {
 int runPairplot(ProgramSegment segment) {
   // Asked here once: the routes that can use what it has are chosen from it.
   const ProcessorFeatures processor = ProcessorFeatures::ofThisProcessor();
-  const std::string name(typedName(segment.commandTail));
+  std::string name(typedName(segment.commandTail));
+  // "--follow NAME" follows NAME, unless a file of the whole name exists.
+  const std::optional<std::string_view> followed = tailAfterFollowWord(name);
+  const bool followAsked = followed && !fileExists(name);
+  if (followAsked) {
+    segment = ProgramSegment{std::string(*followed)};
+    name = std::string(*followed);
+  }
   HostOption option = hostOptionOf(name);
   if (option != HostOption::none && fileExists(name)) option = HostOption::none;
   if (option == HostOption::version) return printVersion(pairRouteFor(processor));
@@ -102,7 +128,8 @@ int runPairplot(ProgramSegment segment) {
   files.setTypedName(name);
   // "-" is standard input, as to every tool that reads files, unless a file
   // of that name exists; upper-casing leaves it as it is.
-  if (name == "-" && !fileExists(name)) files.readStandardInputAs(name);
+  const bool standardInput = name == "-" && !fileExists(name);
+  if (standardInput) files.readStandardInputAs(name);
   // The host's own watchers of the PC: the snapshot at the wait for the key,
   // and the display told that the program is busy while a block is read.
   std::optional<SnapshotWriter> snapshot;
@@ -112,23 +139,34 @@ int runPairplot(ProgramSegment segment) {
   };
   PassThreads threads;
   threads.threads = settings.threads.value_or(std::min(usableProcessors(), maxPassThreads));
-  const RunEnd end = runProgram({
-      .display = *presenter,
+  LiveOptions live{
       .files = files,
-      .lastOpen = [&files] { return files.lastOpen(); },
-      .environment = std::move(environment),
-      .segment = std::move(segment),
-      .processor = processor,
-      .lineEnds = settings.lineEnds,
-      .threads = std::move(threads),
-      .fileExists = [](std::string_view word) { return fileExists(std::string(word)); },
-      .standardInput = standardInputKind,
-      .watch = watch,
-      .givenBack =
-          [&](const std::string& screen) {
-            finishOutputs(settings, *presenter, snapshot, screen, outputs);
-          },
-  });
+      .follow = settings.follow || followAsked,
+      .standardInput = standardInput,
+      .dataPath = standardInput ? std::string() : hostPathOf(name),
+      // Each graph a followed run shows: the screen file as that run would
+      // leave it.
+      .pictureShown = [&](const std::string& screen) { rewriteScreenDump(settings, screen); },
+  };
+  const RunEnd end =
+      runLive({
+                  .display = *presenter,
+                  .files = files,
+                  .lastOpen = [&files] { return files.lastOpen(); },
+                  .environment = std::move(environment),
+                  .segment = std::move(segment),
+                  .processor = processor,
+                  .lineEnds = settings.lineEnds,
+                  .threads = std::move(threads),
+                  .fileExists = [](std::string_view word) { return fileExists(std::string(word)); },
+                  .standardInput = standardInputKind,
+                  .watch = watch,
+                  .givenBack =
+                      [&](const std::string& screen) {
+                        finishOutputs(settings, *presenter, snapshot, screen, outputs);
+                      },
+              },
+              live);
   for (const std::string& line : end.notes) warn(line);
   // The usage screen that --help asks for is its output: where it went to
   // standard error (no terminal) and could not be written, the run failed.

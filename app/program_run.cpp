@@ -33,30 +33,47 @@ std::vector<std::string> notesAfter(const RunHost& host, const Program& program,
   return lines;
 }
 
+// The PC told how its data file's lines end, before the program that reads
+// them is made.
+Pc& withLineEnds(Pc& pc, LineEnds lineEnds) {
+  pc.lineEnds = lineEnds;
+  return pc;
+}
+
 }  // namespace
 
 std::string_view typedName(std::string_view tail) {
   return tail.substr(std::min(tail.find_first_not_of(' '), tail.size()));
 }
 
-RunEnd runProgram(RunHost host) {
-  // Kept before the segment moves into the PC.
-  const std::string tail = host.segment.commandTail;
-  Pc pc(host.display.displayStart(), host.display.keys(), host.files, std::move(host.environment),
-        std::move(host.segment), host.processor);
-  pc.lineEnds = host.lineEnds;
-  host.display.attach(pc.video);
-  if (host.watch) host.watch(pc);
-  PassFacts passes;
-  Program program(pc, passes, host.threads);
+ProgramRun::ProgramRun(const RunHost& host, KeySource& keys)
+    : host_(&host),
+      tail_(host.segment.commandTail),
+      pc_(host.display.displayStart(), keys, host.files, host.environment, host.segment,
+          host.processor),
+      program_(withLineEnds(pc_, host.lineEnds), passes_, host.threads) {}
+
+std::vector<std::string> ProgramRun::notes() const {
+  return notesAfter(*host_, program_, passes_, typedName(tail_));
+}
+
+RunEnd giveBack(RunHost& host, ProgramRun& shown, int status, const ProgramRun& noted) {
   RunEnd end;
-  end.status = program.run();
-  host.display.finish(pc.video);
-  end.outcome = program.outcome();
-  end.screen = renderTextScreen(pc.video);
+  end.status = status;
+  host.display.finish(shown.pc().video);
+  end.outcome = noted.outcome();
+  end.screen = renderTextScreen(shown.pc().video);
   if (host.givenBack) host.givenBack(end.screen);
-  end.notes = notesAfter(host, program, passes, typedName(tail));
+  end.notes = noted.notes();
   return end;
+}
+
+RunEnd runProgram(RunHost host) {
+  ProgramRun run(host, host.display.keys());
+  host.display.attach(run.pc().video);
+  if (host.watch) host.watch(run.pc());
+  const int status = run.run();
+  return giveBack(host, run, status, run);
 }
 
 }  // namespace pairplot

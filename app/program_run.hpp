@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/run_notes.hpp"
 #include "data/pass_threads.hpp"
 #include "driver/run_sequence.hpp"
 #include "host/files/host_files.hpp"
@@ -59,6 +60,38 @@ struct RunEnd {
 };
 
 RunEnd runProgram(RunHost host);
+
+// One run of the program on a stand-in PC of its own, built as runProgram
+// builds its PC, on the keys given and the host's display start, DOS files
+// and settings. runProgram makes one and shows it; a followed run
+// (follow_run.hpp) makes more, some of them out of sight.
+class ProgramRun {
+ public:
+  ProgramRun(const RunHost& host, KeySource& keys);
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  Pc& pc() { return pc_; }
+  // Runs the program from its start to its end: the exit status.
+  int run() { return program_.run(); }
+  RunOutcome outcome() const { return program_.outcome(); }
+  // The lines after the run, from what the last open of the host's files
+  // found when asked.
+  std::vector<std::string> notes() const;
+
+ private:
+  const RunHost* host_;
+  std::string tail_;  // as typed, before it moved into the PC
+  Pc pc_;
+  PassFacts passes_;
+  Program program_;
+};
+
+// The end of a run that `shown` showed and that ended with `status`: the
+// display given back, the text screen, the host's outputs and the lines
+// after the run, which are those of `noted` (the run whose result is the
+// one shown at the end).
+RunEnd giveBack(RunHost& host, ProgramRun& shown, int status, const ProgramRun& noted);
 
 // The name as typed: the tail without the blanks the program skips before
 // it, and before the program upper-cases it. The lines after the run name

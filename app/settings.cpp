@@ -78,6 +78,19 @@ void readSpoolLimit(const Environment& environment, Settings& settings) {
                               "is kept while its file system has room");
 }
 
+// PAIRPLOT_FOLLOW: 1 follows the data, 0 does not; anything else does not,
+// with a warning.
+void readFollow(const Environment& environment, Settings& settings) {
+  const auto value = nonEmpty(environment, "PAIRPLOT_FOLLOW");
+  if (!value || *value == "0") return;
+  if (*value == "1") {
+    settings.follow = true;
+    return;
+  }
+  settings.warnings.push_back("pairplot: PAIRPLOT_FOLLOW=" + shownName(*value) +
+                              " is not 1 or 0; the data are read once (0)");
+}
+
 }  // namespace
 
 Settings readSettings(const Environment& environment) {
@@ -101,6 +114,7 @@ Settings readSettings(const Environment& environment) {
   }
   readLineEnds(environment, settings);
   readSpoolLimit(environment, settings);
+  readFollow(environment, settings);
   if (const auto threads = nonEmpty(environment, "PAIRPLOT_THREADS")) {
     settings.threads = threadCount(*threads);
     if (!settings.threads) {

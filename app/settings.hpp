@@ -53,6 +53,9 @@ struct Settings {
   // PAIRPLOT_SPOOL_LIMIT: the most a pipe's temporary copy may hold; unset,
   // it is bounded by its file system's free space alone.
   std::optional<SizeSetting> spoolLimit;
+  // PAIRPLOT_FOLLOW=1: at the wait for the key, the data are watched, and
+  // shown again as they change (follow_run.hpp).
+  bool follow = false;
   // One line each for the user about settings that could not be honoured.
   std::vector<std::string> warnings;
 };

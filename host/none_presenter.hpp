@@ -20,6 +20,10 @@ class NoneKeySource : public KeySource {
  public:
   void pollKeys(Keyboard& keyboard) override { keyboard.push(alwaysWaitingKey); }
   void waitForKeys(Keyboard& keyboard) override { keyboard.push(alwaysWaitingKey); }
+  void waitForKeysFor(Keyboard& keyboard, std::chrono::milliseconds /*limit*/) override {
+    keyboard.push(alwaysWaitingKey);
+  }
+  bool keysAlwaysWaiting() const override { return true; }
 };
 
 inline DisplayStart noneDisplayStart() { return DisplayStart{}; }

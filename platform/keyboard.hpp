@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard's type-ahead store and the BIOS services that test for a key
 // and take one. Keys reach the store from a KeySource, the host's keyboard.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -16,6 +17,14 @@ class KeySource {
   virtual void pollKeys(Keyboard& keyboard) = 0;
   // Blocks until at least one key has been pushed into the store.
   virtual void waitForKeys(Keyboard& keyboard) = 0;
+  // Waits at most `limit` for keys and pushes those that arrive into the
+  // store. A source that cannot wait for a while only looks.
+  virtual void waitForKeysFor(Keyboard& keyboard, std::chrono::milliseconds /*limit*/) {
+    pollKeys(keyboard);
+  }
+  // Whether a key is always there at once, as when nobody types them: a
+  // wait for one never waits.
+  virtual bool keysAlwaysWaiting() const { return false; }
 };
 
 class Keyboard {
@@ -28,6 +37,9 @@ class Keyboard {
   // Called each time the program asks for a key, before it waits: the moment
   // the display is complete and shown to the user.
   void onKeyAwaited(std::function<void()> hook) { onKeyAwaited_ = std::move(hook); }
+
+  // Whether a key is in the store now, without asking the host.
+  bool keyStored() const { return !store_.empty(); }
 
   bool keyWaiting() {
     if (store_.empty()) source_->pollKeys(*this);

@@ -49,6 +49,7 @@ DosStatus HostDosFiles::open(std::string_view name, DosHandle& handle) {
   file.native = std::move(opened.file);
   file.openNumber = ++opens_;
   file.characterDevice = opened.kind == NativeKind::device;
+  file.standardInput = standardInput;
   if (!file.characterDevice) file.block.resize(hostBlockSize);
   handle = *free;
   files_.emplace(handle, std::move(file));

@@ -18,7 +18,28 @@ HostDosFiles::HostDosFiles(std::string spoolDirectory)
 // The open files and the spools close with their members.
 HostDosFiles::~HostDosFiles() = default;
 
+GrowingSpool* HostDosFiles::spoolStandardInput() {
+  if (standardInputSpool_) return standardInputSpool_.get();
+  NativeOpen input = openNativeStandardInput();
+  if (!input.file.isOpen() || input.kind != NativeKind::pipe) return nullptr;
+  auto spool = std::make_unique<GrowingSpool>(input.file.handle(), spoolDirectory_, spoolLimit_);
+  if (!spool->isOpen()) return nullptr;
+  standardInputPipe_ = std::move(input.file);
+  standardInputSpool_ = std::move(spool);
+  return standardInputSpool_.get();
+}
+
 NativeOpen HostDosFiles::openHostPath(const std::string& path, bool standardInput) {
+  if (standardInput && standardInputSpool_) {
+    lastOpen_.stream = true;
+    if (!standardInputSpool_->isOpen()) {
+      lastOpen_.spoolFailure = standardInputSpool_->failure();
+      return {};
+    }
+    NativeOpen copy = duplicateNativeFile(standardInputSpool_->file());
+    if (!copy.file.isOpen()) lastOpen_.hostError = copy.error;
+    return copy;
+  }
   if (const auto spool = spools_.find(path); spool != spools_.end()) {
     lastOpen_.stream = true;
     NativeOpen copy = duplicateNativeFile(spool->second.handle());
@@ -54,8 +75,7 @@ DosStatus HostDosFiles::deviceHasInput(OpenFile& file, bool& hasInput) {
   hasInput = true;
   if (file.lookAhead) return DosStatus::success();
   std::uint8_t byte = 0;
-  const NativeTransfer read =
-      readNativeArriving(file.native.handle(), std::span<std::uint8_t>(&byte, 1));
+  const NativeTransfer read = readArriving(file, std::span<std::uint8_t>(&byte, 1));
   if (read.failed()) {
     hasInput = false;
     return DosStatus::deviceError(critical_error::readFault);
@@ -66,6 +86,19 @@ DosStatus HostDosFiles::deviceHasInput(OpenFile& file, bool& hasInput) {
   }
   file.lookAhead = byte;
   return DosStatus::success();
+}
+
+NativeTransfer HostDosFiles::readArriving(OpenFile& file, std::span<std::uint8_t> buffer) {
+  const NativeHandle handle = file.native.handle();
+  if (!file.standardInput || inputWatcher_ == nullptr) return readNativeArriving(handle, buffer);
+  constexpr int waitingReportMs = 100;
+  while (!waitNativeArrival(handle, waitingReportMs)) inputWatcher_->waiting(file.taken);
+  const NativeTransfer read = readNativeArriving(handle, buffer);
+  if (!read.failed()) {
+    file.taken += read.bytes;
+    inputWatcher_->came(buffer.first(read.bytes));
+  }
+  return read;
 }
 
 DosStatus HostDosFiles::loadBlock(OpenFile& file, std::uint64_t offset) {
@@ -101,7 +134,7 @@ DosStatus HostDosFiles::readDevice(OpenFile& file, std::span<std::uint8_t> buffe
     delivered = 1;
     return DosStatus::success();
   }
-  const NativeTransfer read = readNativeArriving(file.native.handle(), buffer);
+  const NativeTransfer read = readArriving(file, buffer);
   if (read.failed()) return DosStatus::deviceError(critical_error::readFault);
   delivered = read.bytes;
   return DosStatus::success();

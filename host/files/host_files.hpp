@@ -30,6 +30,7 @@
 #include "host/files/host_shared_reads.hpp"
 #include "host/files/native_file.hpp"
 #include "host/files/pipe_spool.hpp"
+#include "host/files/standard_input.hpp"
 #include "platform/dos_files.hpp"
 
 namespace pairplot {
@@ -75,6 +76,18 @@ class HostDosFiles : public DosFiles {
   // pipe kept in a spool, a file read in place, a terminal as a device.
   void readStandardInputAs(std::string dosName) { standardInputName_ = std::move(dosName); }
 
+  // Standard input, when it is a pipe, kept from now on in a spool that
+  // grows as its data arrive (each take of the spool's): the opens of the
+  // name that reads standard input read the spool as it then stands, and
+  // one after a failure fails as an open of a pipe that cannot be kept
+  // does. Null, and nothing changed, when standard input is no pipe or no
+  // spool can be made: its opens then read it as they would have.
+  GrowingSpool* spoolStandardInput();
+
+  // Told how each read of standard input as a device (the keyboard) gets
+  // on while it waits; null: nobody.
+  void watchStandardInput(StandardInputWatcher* watcher) { inputWatcher_ = watcher; }
+
   // What the host said about the last name opened: for telling the user why
   // a file could not be read as meant, after the run.
   struct OpenFacts {
@@ -107,6 +120,9 @@ class HostDosFiles : public DosFiles {
     // Character devices: a byte taken from the host to learn whether input
     // remains, not yet handed to the program.
     std::optional<std::uint8_t> lookAhead;
+    // Opened as standard input, and the bytes taken from it so far.
+    bool standardInput = false;
+    std::uint64_t taken = 0;
   };
   DosStatus loadBlock(OpenFile& file, std::uint64_t offset);
   // Opens the host path resolved for a name (standard input when
@@ -120,6 +136,9 @@ class HostDosFiles : public DosFiles {
   DosStatus readDevice(OpenFile& file, std::span<std::uint8_t> buffer, std::size_t& delivered);
   // Whether a character device has input left, taking one byte ahead if needed.
   DosStatus deviceHasInput(OpenFile& file, bool& hasInput);
+  // One read of a device as its bytes arrive; standard input's watcher is
+  // told how it gets on.
+  NativeTransfer readArriving(OpenFile& file, std::span<std::uint8_t> buffer);
   std::optional<DosHandle> freeHandle() const;
   // The open file of a handle, or null. The program reads one file by many
   // small calls, so the last handle found is remembered.
@@ -140,6 +159,10 @@ class HostDosFiles : public DosFiles {
   std::string standardInputName_;
   // The spools of the pipes read so far, by host path; closed at the end.
   std::map<std::string, NativeFile> spools_;
+  // Standard input's pipe and its spool, once spoolStandardInput made them.
+  NativeFile standardInputPipe_;
+  std::unique_ptr<GrowingSpool> standardInputSpool_;
+  StandardInputWatcher* inputWatcher_ = nullptr;
   OpenFacts lastOpen_;
   std::uint64_t opens_ = 0;
 };

@@ -16,4 +16,16 @@ int writeNativeWhole(NativeHandle handle, std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
+int writeNativeWholeAt(NativeHandle handle, std::uint64_t offset,
+                       std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const NativeTransfer written = writeNativeAt(handle, offset, bytes);
+    if (written.failed()) return written.error;
+    if (written.bytes == 0) return ENOSPC;
+    bytes = bytes.subspan(written.bytes);
+    offset += written.bytes;
+  }
+  return 0;
+}
+
 }  // namespace pairplot

@@ -105,14 +105,39 @@ NativeTransfer readNativeAt(NativeHandle handle, std::uint64_t offset,
 // One read of a device or pipe, as a DOS read of it waits: until some bytes
 // have come, or the end (a pipe whose writer has gone is at its end).
 NativeTransfer readNativeArriving(NativeHandle handle, std::span<std::uint8_t> buffer);
+// Waits at most limitMs (negative: no limit) for a pipe or device to have
+// something for readNativeArriving: bytes, or its end, or a failure that
+// the read will tell. False when the time ran out first.
+bool waitNativeArrival(NativeHandle handle, int limitMs);
 // One write at the file's position; it may write fewer bytes than given.
 NativeTransfer writeNative(NativeHandle handle, std::span<const std::uint8_t> bytes);
+// One write at `offset`, which moves no position that reads at an offset
+// of the same file, through any handle, rely on; it may write fewer bytes
+// than given.
+NativeTransfer writeNativeAt(NativeHandle handle, std::uint64_t offset,
+                             std::span<const std::uint8_t> bytes);
 // The size of an open file now; false when the host cannot tell it.
 bool nativeFileSize(NativeHandle handle, std::uint64_t& bytes);
+
+// What a host path names now, as far as telling a change goes: whether a
+// file is there, its size, when it was last written and, where the host
+// can tell, which file it is (another one put in its place differs).
+struct NativeStamp {
+  bool exists = false;
+  bool disk = false;  // a file read at any offset, not a device, pipe or folder
+  std::uint64_t size = 0;
+  std::int64_t written = 0;  // in the host's own units
+  std::uint64_t identity = 0;
+  bool operator==(const NativeStamp&) const = default;
+};
+NativeStamp nativeStampOf(const std::string& path);
 
 // Writes every byte, a write at a time: 0, or the errno value of the first
 // failure (ENOSPC for a write that took nothing).
 int writeNativeWhole(NativeHandle handle, std::span<const std::uint8_t> bytes);
+// The same from `offset` on, by writeNativeAt.
+int writeNativeWholeAt(NativeHandle handle, std::uint64_t offset,
+                       std::span<const std::uint8_t> bytes);
 
 // A new temporary file for the bytes of a pipe, open to write and read,
 // which no name reaches once the process has ended, however it ends. It is
@@ -131,6 +156,6 @@ struct NativeSpace {
   std::uint64_t total = 0;
   std::uint64_t available = 0;
 };
-bool nativeSpoolSpace(const NativeSpool& spool, NativeSpace& space);
+bool nativeSpoolSpace(NativeHandle spool, const std::string& folder, NativeSpace& space);
 
 }  // namespace pairplot

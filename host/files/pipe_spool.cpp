@@ -32,25 +32,6 @@ std::string beyondTheMargin(std::uint64_t margin) {
          ", or set TMPDIR to a folder with more room";
 }
 
-// Why `block` more bytes may not join the `kept` ones; empty when they may.
-// The file system is asked each time, as others write to it too; beyond
-// the bytes themselves one more block is allowed for, as a file takes
-// whole blocks of a file system and some for its own records.
-std::string refusal(const NativeSpool& spool, const std::optional<SpoolLimit>& limit,
-                    std::uint64_t kept, std::size_t block) {
-  if (limit && block > limit->bytes - kept) return beyondTheLimit(*limit);
-  // A file system that tells no size (some network and user-space ones)
-  // is left to say when it is full.
-  NativeSpace space;
-  if (!nativeSpoolSpace(spool, space) || space.total == 0) return {};
-  const std::uint64_t margin = spoolMargin(space.total);
-  const std::uint64_t needed = std::uint64_t{block} + spoolBlockSize;
-  if (space.available < needed || space.available - needed < margin) {
-    return beyondTheMargin(margin);
-  }
-  return {};
-}
-
 }  // namespace
 
 std::uint64_t spoolMargin(std::uint64_t total) { return std::min(total / 20, gibibyte); }
@@ -75,37 +56,89 @@ std::string shownSize(std::uint64_t bytes) {
   }
 }
 
+GrowingSpool::GrowingSpool(NativeHandle from, const std::string& folder,
+                           std::optional<SpoolLimit> limit)
+    : from_(from), limit_(std::move(limit)) {
+  NativeSpool spool = createNativeSpool(folder);
+  folder_ = spool.folder;
+  if (!spool.file.isOpen()) {
+    failure_ = "cannot make a temporary file in " + spool.folder +
+               " to keep what the pipe holds: " + reason(spool.error);
+    return;
+  }
+  spool_ = std::move(spool.file);
+  block_.resize(spoolBlockSize);
+}
+
+void GrowingSpool::fail(std::string reason) {
+  failure_ = std::move(reason);
+  spool_.close();
+}
+
+bool GrowingSpool::keepOneBlock() {
+  const NativeTransfer read = readNativeArriving(from_, block_);
+  if (read.failed()) {
+    fail("cannot read the pipe: " + reason(read.error));
+    return false;
+  }
+  if (read.bytes == 0) {
+    ended_ = true;
+    return false;
+  }
+  if (std::string refused = refusal(read.bytes); !refused.empty()) {
+    fail("cannot keep what the pipe holds in " + folder_ + ": " + refused);
+    return false;
+  }
+  const int error =
+      writeNativeWholeAt(spool_.handle(), kept_, std::span(block_.data(), read.bytes));
+  if (error != 0) {
+    fail("cannot keep what the pipe holds in " + folder_ + ": " + reason(error));
+    return false;
+  }
+  kept_ += read.bytes;
+  return true;
+}
+
+void GrowingSpool::take(std::chrono::milliseconds wait, std::chrono::milliseconds budget,
+                        const std::function<void()>& onBlock) {
+  if (!spool_.isOpen() || ended_) return;
+  if (wait != noLimit && !waitNativeArrival(from_, static_cast<int>(wait.count()))) return;
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + budget;
+  for (;;) {
+    if (!keepOneBlock()) return;
+    if (onBlock) onBlock();
+    if (budget != noLimit && Clock::now() >= until) return;
+    if (wait != noLimit && !waitNativeArrival(from_, 0)) return;
+  }
+}
+
+// The file system is asked each time, as others write to it too; beyond
+// the bytes themselves one more block is allowed for, as a file takes whole
+// blocks of a file system and some for its own records.
+std::string GrowingSpool::refusal(std::size_t block) const {
+  if (limit_ && block > limit_->bytes - kept_) return beyondTheLimit(*limit_);
+  // A file system that tells no size (some network and user-space ones) is
+  // left to say when it is full.
+  NativeSpace space;
+  if (!nativeSpoolSpace(spool_.handle(), folder_, space) || space.total == 0) return {};
+  const std::uint64_t margin = spoolMargin(space.total);
+  const std::uint64_t needed = std::uint64_t{block} + spoolBlockSize;
+  if (space.available < needed || space.available - needed < margin) {
+    return beyondTheMargin(margin);
+  }
+  return {};
+}
+
 NativeFile spoolToTemporaryFile(NativeHandle from, const std::string& folder,
                                 const std::optional<SpoolLimit>& limit, std::string& failure,
                                 const std::function<void()>& onBlock) {
-  NativeSpool spool = createNativeSpool(folder);
-  if (!spool.file.isOpen()) {
-    failure = "cannot make a temporary file in " + spool.folder +
-              " to keep what the pipe holds: " + reason(spool.error);
-    return {};
+  GrowingSpool spool(from, folder, limit);
+  while (spool.isOpen() && !spool.ended()) {
+    spool.take(GrowingSpool::noLimit, GrowingSpool::noLimit, onBlock);
   }
-  const std::string keeping = "cannot keep what the pipe holds in " + spool.folder + ": ";
-  std::vector<std::uint8_t> block(spoolBlockSize);
-  std::uint64_t kept = 0;
-  for (;;) {
-    const NativeTransfer read = readNativeArriving(from, block);
-    if (read.failed()) {
-      failure = "cannot read the pipe: " + reason(read.error);
-      return {};
-    }
-    if (read.bytes == 0) return std::move(spool.file);
-    if (std::string refused = refusal(spool, limit, kept, read.bytes); !refused.empty()) {
-      failure = keeping + refused;
-      return {};
-    }
-    const int error = writeNativeWhole(spool.file.handle(), std::span(block.data(), read.bytes));
-    if (error != 0) {
-      failure = keeping + reason(error);
-      return {};
-    }
-    kept += read.bytes;
-    if (onBlock) onBlock();
-  }
+  failure = spool.failure();
+  return spool.release();
 }
 
 }  // namespace pairplot

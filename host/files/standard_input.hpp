@@ -3,6 +3,8 @@
 // known by when it is opened like a file, and what it is, for the lines
 // that tell a user how to hand it over. Each host's room says what it is
 // (standard_input.cpp) and opens it (openNativeStandardInput).
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace pairplot {
@@ -20,5 +22,21 @@ enum class StandardInputKind {
 };
 
 StandardInputKind standardInputKind();
+
+// What the user types at the keyboard to end the data read from it, as
+// the host's own line editing has it ("Ctrl-D", say).
+std::string_view endOfDataKeys();
+
+// Told how a read of standard input is getting on while the program waits
+// for its bytes.
+class StandardInputWatcher {
+ public:
+  virtual ~StandardInputWatcher() = default;
+  // Nothing more has come for a while (about a tenth of a second); `given`
+  // bytes so far.
+  virtual void waiting(std::uint64_t given) = 0;
+  // These bytes have come; none: the data have ended.
+  virtual void came(std::span<const std::uint8_t> bytes) = 0;
+};
 
 }  // namespace pairplot

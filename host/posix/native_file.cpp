@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -134,12 +136,56 @@ NativeTransfer readNativeArriving(NativeHandle handle, std::span<std::uint8_t> b
   }
 }
 
+bool waitNativeArrival(NativeHandle handle, int limitMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+  pollfd wait{descriptorOf(handle), POLLIN, 0};
+  for (;;) {
+    int timeout = -1;
+    if (limitMs >= 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      timeout = static_cast<int>(std::max<long long>(left, 0));
+    }
+    const int ready = ::poll(&wait, 1, timeout);
+    // An end (POLLHUP) or a fault is something for the read to find too.
+    if (ready > 0) return true;
+    if (ready == 0) return false;
+    if (errno != EINTR) return true;
+  }
+}
+
+NativeTransfer writeNativeAt(NativeHandle handle, std::uint64_t offset,
+                             std::span<const std::uint8_t> bytes) {
+  for (;;) {
+    const ssize_t n =
+        ::pwrite(descriptorOf(handle), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n >= 0) return {static_cast<std::size_t>(n), 0};
+    if (errno != EINTR) return {0, errno};
+  }
+}
+
 NativeTransfer writeNative(NativeHandle handle, std::span<const std::uint8_t> bytes) {
   for (;;) {
     const ssize_t n = ::write(descriptorOf(handle), bytes.data(), bytes.size());
     if (n >= 0) return {static_cast<std::size_t>(n), 0};
     if (errno != EINTR) return {0, errno};
   }
+}
+
+NativeStamp nativeStampOf(const std::string& path) {
+  struct stat info {};
+  NativeStamp stamp;
+  if (::stat(path.c_str(), &info) != 0) return stamp;
+  stamp.exists = true;
+  stamp.disk = kindOf(info.st_mode) == NativeKind::disk;
+  stamp.size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  stamp.written = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                  static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  // The device and the inode together name one file.
+  stamp.identity =
+      static_cast<std::uint64_t>(info.st_ino) ^ (static_cast<std::uint64_t>(info.st_dev) << 48);
+  return stamp;
 }
 
 bool nativeFileSize(NativeHandle handle, std::uint64_t& bytes) {

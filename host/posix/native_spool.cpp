@@ -47,9 +47,9 @@ NativeSpool createNativeSpool(const std::string& folder) {
 
 // The space as the file system tells it for users without privileges
 // (f_bavail): the blocks kept for root are no room for a spool.
-bool nativeSpoolSpace(const NativeSpool& spool, NativeSpace& space) {
+bool nativeSpoolSpace(NativeHandle spool, const std::string& /*folder*/, NativeSpace& space) {
   struct statvfs facts {};
-  if (::fstatvfs(static_cast<int>(spool.file.handle()), &facts) != 0) return false;
+  if (::fstatvfs(static_cast<int>(spool), &facts) != 0) return false;
   space.total = std::uint64_t{facts.f_blocks} * facts.f_frsize;
   space.available = std::uint64_t{facts.f_bavail} * facts.f_frsize;
   return true;

@@ -13,4 +13,7 @@ StandardInputKind standardInputKind() {
   return StandardInputKind::terminal;
 }
 
+// The terminal's end-of-file key, as the line discipline sets it.
+std::string_view endOfDataKeys() { return "Ctrl-D"; }
+
 }  // namespace pairplot

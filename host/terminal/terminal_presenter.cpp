@@ -1,6 +1,7 @@
 #include "host/terminal/terminal_presenter.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/video_bios.hpp"
 
@@ -436,7 +437,14 @@ void TerminalPresenter::pollKeys(Keyboard& keyboard) {
   deliverKeys(keyboard);
 }
 
-void TerminalPresenter::waitForKeys(Keyboard& keyboard) {
+void TerminalPresenter::waitForKeys(Keyboard& keyboard) { waitForKeysUntil(keyboard, {}); }
+
+void TerminalPresenter::waitForKeysFor(Keyboard& keyboard, std::chrono::milliseconds limit) {
+  waitForKeysUntil(keyboard, Clock::now() + limit);
+}
+
+void TerminalPresenter::waitForKeysUntil(Keyboard& keyboard,
+                                         std::optional<Clock::time_point> deadline) {
   engage();
   takeTypedAhead();
   const bool wasRaw = device_->isRaw();
@@ -445,13 +453,21 @@ void TerminalPresenter::waitForKeys(Keyboard& keyboard) {
   while (heldKeys_.empty()) {
     handleSignals();
     handleEvents();
+    int waitMs = -1;
+    if (deadline) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+      if (left <= 0) break;
+      waitMs = static_cast<int>(std::min<long long>(left, std::numeric_limits<int>::max()));
+    }
     if (windowShown_ && view_) {
-      readInput(keyPollMs);
+      const int slice = waitMs < 0 ? keyPollMs : std::min(waitMs, keyPollMs);
+      readInput(slice);
       deliverKeys(keyboard);
-      view_->pumpEvents(keyboard, keyPollMs);
+      view_->pumpEvents(keyboard, slice);
       if (keyboard.keyWaiting()) break;
     } else {
-      readInput(-1);
+      readInput(waitMs);
     }
   }
   deliverKeys(keyboard);

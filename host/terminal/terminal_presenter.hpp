@@ -71,6 +71,9 @@ class TerminalPresenter : public Presenter, private KeySource, private DisplayOb
 
   void pollKeys(Keyboard& keyboard) override;
   void waitForKeys(Keyboard& keyboard) override;
+  void waitForKeysFor(Keyboard& keyboard, std::chrono::milliseconds limit) override;
+  // The wait for keys, until the deadline when there is one.
+  void waitForKeysUntil(Keyboard& keyboard, std::optional<Clock::time_point> deadline);
 
   void modeSet(std::uint8_t mode) override;
   void cellWritten(CursorPosition where, TextCell cell) override;

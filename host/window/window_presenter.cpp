@@ -1,5 +1,7 @@
 #include "host/window/window_presenter.hpp"
 
+#include <algorithm>
+
 #include "host/none_presenter.hpp"
 #include "host/window/desktop_window.hpp"
 #include "platform/video_bios.hpp"
@@ -96,9 +98,34 @@ void WindowPresenter::WindowKeys::waitForKeys(Keyboard& keyboard) {
   }
   const int slice = p.sideKeysOn() ? sharedKeyWaitSliceMs : keyWaitSliceMs;
   do {
-    p.view_->pumpEvents(keyboard, slice);
-    if (p.sideKeysOn() && !keyboard.keyWaiting()) p.sideKeys_->read(keyboard, slice);
+    waitSlice(keyboard, slice);
   } while (!keyboard.keyWaiting());
+}
+
+void WindowPresenter::WindowKeys::waitForKeysFor(Keyboard& keyboard,
+                                                 std::chrono::milliseconds limit) {
+  WindowPresenter& p = owner_;
+  if (!p.windowOpen_) {
+    keyboard.push(alwaysWaitingKey);
+    return;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const int slice = p.sideKeysOn() ? sharedKeyWaitSliceMs : keyWaitSliceMs;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    waitSlice(keyboard, static_cast<int>(std::clamp<long long>(left, 0, slice)));
+    if (left <= 0 || keyboard.keyWaiting()) return;
+  }
+}
+
+bool WindowPresenter::WindowKeys::keysAlwaysWaiting() const { return !owner_.windowOpen_; }
+
+void WindowPresenter::WindowKeys::waitSlice(Keyboard& keyboard, int sliceMs) {
+  WindowPresenter& p = owner_;
+  p.view_->pumpEvents(keyboard, sliceMs);
+  if (p.sideKeysOn() && !keyboard.keyWaiting()) p.sideKeys_->read(keyboard, sliceMs);
 }
 
 std::unique_ptr<Presenter> makeWindowPresenter(std::string& warning, const Environment& environment,

@@ -57,8 +57,14 @@ class WindowPresenter : public Presenter {
     explicit WindowKeys(WindowPresenter& owner) : owner_(owner) {}
     void pollKeys(Keyboard& keyboard) override;
     void waitForKeys(Keyboard& keyboard) override;
+    void waitForKeysFor(Keyboard& keyboard, std::chrono::milliseconds limit) override;
+    bool keysAlwaysWaiting() const override;
 
    private:
+    // One wait of at most sliceMs in the window, then, with the terminal's
+    // keys too, as long in the terminal.
+    void waitSlice(Keyboard& keyboard, int sliceMs);
+
     WindowPresenter& owner_;
   };
 

@@ -133,11 +133,85 @@ NativeTransfer readNativeArriving(NativeHandle handle, std::span<std::uint8_t> b
   return {0, failureOf(error)};
 }
 
+namespace {
+
+// Whether the console's input holds a line for a read of it to give: an
+// Enter pressed, or Ctrl-Z (the end). Other records (keys released, focus,
+// the mouse) give a read nothing, and are left where they are.
+bool consoleHasLine(HANDLE console) {
+  INPUT_RECORD records[64];
+  DWORD count = 0;
+  if (!::PeekConsoleInputW(console, records, 64, &count)) return true;
+  for (DWORD i = 0; i < count; ++i) {
+    if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
+    const WCHAR c = records[i].Event.KeyEvent.uChar.UnicodeChar;
+    if (c == L'\r' || c == 0x1A) return true;
+  }
+  // A buffer full of records may hide a line behind them.
+  return count == 64;
+}
+
+// Whether a pipe has bytes, or has ended or failed, which a read finds.
+bool pipeReady(HANDLE pipe) {
+  DWORD available = 0;
+  if (!::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return true;
+  return available > 0;
+}
+
+}  // namespace
+
+bool waitNativeArrival(NativeHandle handle, int limitMs) {
+  const HANDLE h = handleOf(handle);
+  const DWORD type = ::GetFileType(h);
+  DWORD mode = 0;
+  const bool console = type == FILE_TYPE_CHAR && ::GetConsoleMode(h, &mode);
+  if (type != FILE_TYPE_PIPE && !console) return true;
+  // Neither an anonymous pipe nor a console's lines can be waited for as an
+  // object: they are looked at every few milliseconds.
+  constexpr DWORD lookEveryMs = 10;
+  const ULONGLONG start = ::GetTickCount64();
+  for (;;) {
+    if (console ? consoleHasLine(h) : pipeReady(h)) return true;
+    const ULONGLONG waited = ::GetTickCount64() - start;
+    if (limitMs >= 0 && waited >= static_cast<ULONGLONG>(limitMs)) return false;
+    const ULONGLONG left = limitMs < 0 ? lookEveryMs : static_cast<ULONGLONG>(limitMs) - waited;
+    ::Sleep(static_cast<DWORD>(std::min<ULONGLONG>(left, lookEveryMs)));
+  }
+}
+
+NativeTransfer writeNativeAt(NativeHandle handle, std::uint64_t offset,
+                             std::span<const std::uint8_t> bytes) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD written = 0;
+  const auto count = static_cast<DWORD>(std::min(bytes.size(), largestTransfer));
+  if (::WriteFile(handleOf(handle), bytes.data(), count, &written, &at)) return {written, 0};
+  return {0, lastFailure()};
+}
+
 NativeTransfer writeNative(NativeHandle handle, std::span<const std::uint8_t> bytes) {
   DWORD written = 0;
   const auto count = static_cast<DWORD>(std::min(bytes.size(), largestTransfer));
   if (::WriteFile(handleOf(handle), bytes.data(), count, &written, nullptr)) return {written, 0};
   return {0, lastFailure()};
+}
+
+NativeStamp nativeStampOf(const std::string& path) {
+  const std::wstring wide = wideText(path, consoleCodePage());
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  NativeStamp stamp;
+  if (!::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) return stamp;
+  stamp.exists = true;
+  stamp.disk = (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  stamp.written = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+      data.ftLastWriteTime.dwLowDateTime);
+  // Another file put in the place of this one was made later.
+  stamp.identity = (static_cast<std::uint64_t>(data.ftCreationTime.dwHighDateTime) << 32) |
+                   data.ftCreationTime.dwLowDateTime;
+  return stamp;
 }
 
 bool nativeFileSize(NativeHandle handle, std::uint64_t& bytes) {

@@ -54,10 +54,10 @@ NativeSpool createNativeSpool(const std::string& folder) {
 }
 
 // The space of the spool's folder as this user may fill it (quotas count).
-bool nativeSpoolSpace(const NativeSpool& spool, NativeSpace& space) {
+bool nativeSpoolSpace(NativeHandle /*spool*/, const std::string& folder, NativeSpace& space) {
   ULARGE_INTEGER available{};
   ULARGE_INTEGER total{};
-  if (!::GetDiskFreeSpaceExW(wideText(spool.folder, CP_ACP).c_str(), &available, &total, nullptr)) {
+  if (!::GetDiskFreeSpaceExW(wideText(folder, CP_ACP).c_str(), &available, &total, nullptr)) {
     return false;
   }
   space.total = total.QuadPart;

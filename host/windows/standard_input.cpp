@@ -20,4 +20,7 @@ StandardInputKind standardInputKind() {
   }
 }
 
+// The console's end of the data: Ctrl-Z on a line of its own.
+std::string_view endOfDataKeys() { return "Ctrl-Z then Enter"; }
+
 }  // namespace pairplot

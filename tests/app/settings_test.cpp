@@ -1,6 +1,8 @@
 // Host settings from the environment.
 #include "app/settings.hpp"
 
+#include "app/host_options.hpp"
+
 #include <gtest/gtest.h>
 
 namespace pairplot {
@@ -111,6 +113,43 @@ TEST(Settings, LineEnds) {
     EXPECT_EQ(s.warnings.size(), row.warns ? 1u : 0u) << row.value;
   }
   EXPECT_EQ(readSettings(Environment()).lineEnds, LineEnds::dos);
+}
+
+TEST(Settings, Follow) {
+  const struct {
+    const char* value;
+    bool follow;
+    bool warns;
+  } rows[] = {
+      {"1", true, false},   {"0", false, false},   {"", false, false},
+      {"yes", false, true}, {"true", false, true}, {" 1", false, true},
+  };
+  for (const auto& row : rows) {
+    const Settings s =
+        readSettings(Environment(Environment::Variables{{"PAIRPLOT_FOLLOW", row.value}}));
+    EXPECT_EQ(s.follow, row.follow) << row.value;
+    EXPECT_EQ(s.warnings.size(), row.warns ? 1u : 0u) << row.value;
+  }
+  EXPECT_FALSE(readSettings(Environment()).follow);
+}
+
+// The name after a first word --follow: the tail's leading blanks and the
+// blanks after the word go; a word that only starts so is no such word.
+TEST(HostOptions, TheFollowWordComesBeforeTheName) {
+  const struct {
+    const char* tail;
+    std::optional<std::string_view> name;
+  } rows[] = {
+      {"--follow data.dat", "data.dat"},
+      {"  --follow   my data.dat", "my data.dat"},
+      {"--follow -", "-"},
+      {"--follow", ""},
+      {"--follower data.dat", std::nullopt},
+      {"data.dat --follow", std::nullopt},
+      {"--FOLLOW data.dat", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& row : rows) EXPECT_EQ(tailAfterFollowWord(row.tail), row.name) << row.tail;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "tests/support/whole_run.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -58,20 +60,31 @@ std::string temporaryDirectory() {
   return path;
 }
 
-WholeRun runPairplot(const WholeRunOptions& options) {
-  WholeRun run;
-  const std::string outputs = temporaryDirectory();
-  const std::string directory =
-      options.workingDirectory.empty() ? temporaryDirectory() : options.workingDirectory;
-  const std::string screenPath = outputs + "/screen.txt";
-  run.snapshotPath = outputs + "/snapshot.png";
+namespace {
 
+// Where a run's outputs go.
+struct RunPaths {
+  std::string directory;  // the working directory
+  std::string screen;
+  std::string snapshot;
+  std::string out;
+  std::string err;
+};
+
+RunPaths pathsFor(const WholeRunOptions& options) {
+  const std::string outputs = temporaryDirectory();
+  return {options.workingDirectory.empty() ? temporaryDirectory() : options.workingDirectory,
+          outputs + "/screen.txt", outputs + "/snapshot.png", outputs + "/stdout",
+          outputs + "/stderr"};
+}
+
+pid_t spawnPairplot(const WholeRunOptions& options, const RunPaths& paths) {
   std::map<std::string, std::string> environment{
       {"PATH", "/usr/bin:/bin"},
       {"PAIRPLOT_DISPLAY", "none"},
-      {"PAIRPLOT_SCREEN", screenPath},
+      {"PAIRPLOT_SCREEN", paths.screen},
   };
-  if (options.snapshot) environment["PAIRPLOT_SNAPSHOT"] = run.snapshotPath;
+  if (options.snapshot) environment["PAIRPLOT_SNAPSHOT"] = paths.snapshot;
   for (const auto& [name, value] : options.environment) environment[name] = value;
   std::vector<std::string> envStrings;
   for (const auto& [name, value] : environment) envStrings.push_back(name + "=" + value);
@@ -86,16 +99,15 @@ WholeRun runPairplot(const WholeRunOptions& options) {
   for (std::string& s : argStrings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
-  const std::string outPath = outputs + "/stdout";
-  const std::string errPath = outputs + "/stderr";
+  const std::string input = options.standardInput.empty() ? "/dev/null" : options.standardInput;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, paths.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+  posix_spawn_file_actions_addopen(&actions, 2, paths.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  posix_spawn_file_actions_addchdir_np(&actions, paths.directory.c_str());
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
@@ -104,14 +116,67 @@ WholeRun runPairplot(const WholeRunOptions& options) {
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) throw std::runtime_error("cannot start " + argStrings[0]);
-  run.exitStatus = waitForChild(pid);
+  return pid;
+}
+
+WholeRun collected(int status, const RunPaths& paths) {
   // The system reaped it itself (SIGCHLD ignored) and kept no status.
-  if (run.exitStatus < 0) throw std::runtime_error("cannot learn how " + argStrings[0] + " ended");
-  run.standardOutput = readWholeFile(outPath);
-  run.standardError = readWholeFile(errPath);
-  run.screen = splitLines(readWholeFile(screenPath));
-  run.snapshotWritten = std::filesystem::exists(run.snapshotPath);
+  if (status < 0) throw std::runtime_error("cannot learn how pairplot ended");
+  WholeRun run;
+  run.exitStatus = status;
+  run.snapshotPath = paths.snapshot;
+  run.standardOutput = readWholeFile(paths.out);
+  run.standardError = readWholeFile(paths.err);
+  run.screen = splitLines(readWholeFile(paths.screen));
+  run.snapshotWritten = std::filesystem::exists(paths.snapshot);
   return run;
+}
+
+}  // namespace
+
+WholeRun runPairplot(const WholeRunOptions& options) {
+  const RunPaths paths = pathsFor(options);
+  return collected(waitForChild(spawnPairplot(options, paths)), paths);
+}
+
+RunningPairplot::RunningPairplot(const WholeRunOptions& options) {
+  const RunPaths paths = pathsFor(options);
+  run_.snapshotPath = paths.snapshot;
+  screenPath_ = paths.screen;
+  outPath_ = paths.out;
+  errPath_ = paths.err;
+  process_ = spawnPairplot(options, paths);
+}
+
+RunningPairplot::~RunningPairplot() {
+  if (!ended_) stop();
+}
+
+WholeRun RunningPairplot::finished(int status) {
+  ended_ = true;
+  run_ = collected(status, {"", screenPath_, run_.snapshotPath, outPath_, errPath_});
+  return run_;
+}
+
+std::optional<WholeRun> RunningPairplot::waitForEnd(std::chrono::milliseconds limit) {
+  if (ended_) return run_;
+  std::optional<int> status;
+  waitUntil(
+      [&] {
+        int raw = 0;
+        if (::waitpid(static_cast<pid_t>(process_), &raw, WNOHANG) <= 0) return false;
+        status = WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : WEXITSTATUS(raw);
+        return true;
+      },
+      limit);
+  if (!status) return std::nullopt;
+  return finished(*status);
+}
+
+WholeRun RunningPairplot::stop() {
+  if (ended_) return run_;
+  ::kill(static_cast<pid_t>(process_), SIGTERM);
+  return finished(waitForChild(static_cast<pid_t>(process_)));
 }
 
 }  // namespace pairplot::testing

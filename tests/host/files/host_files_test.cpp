@@ -414,6 +414,53 @@ TEST(HostFiles, AFifoThatCannotBeKeptFailsItsOpenWithTheReason) {
       << files.lastOpen().spoolFailure;
 }
 
+// What a growing spool holds, read at offsets through a handle of its own.
+std::string spoolHolds(const GrowingSpool& spool) {
+  NativeOpen copy = duplicateNativeFile(spool.file());
+  std::string bytes(spool.kept(), '\0');
+  std::span<std::uint8_t> into(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const NativeTransfer read = readNativeAt(copy.file.handle(), at, into.subspan(at));
+    if (read.failed() || read.bytes == 0) break;
+    at += read.bytes;
+  }
+  return bytes.substr(0, at);
+}
+
+// A pipe's spool grows a take at a time: a take keeps what has come and
+// waits no longer than asked when nothing comes; the spool holds all that
+// has come, whatever read the spool before; the end is known at the end.
+TEST(HostFiles, AGrowingSpoolHoldsWhatThePipeHasGivenSoFar) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string spools = temporaryDirectory();
+  GrowingSpool spool(ends[0], spools);
+  ASSERT_TRUE(spool.isOpen()) << spool.failure();
+  const auto feed = [&](const std::string& bytes) {
+    ASSERT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  };
+  const std::chrono::milliseconds budget(50);
+  feed("0 0\r\n1 1\r\n");
+  spool.take(std::chrono::milliseconds(1000), budget);
+  EXPECT_EQ(spoolHolds(spool), "0 0\r\n1 1\r\n");
+  spool.take(std::chrono::milliseconds(10), budget);
+  EXPECT_EQ(spool.kept(), 10u) << "nothing came";
+  EXPECT_FALSE(spool.ended());
+  // More than a block, in pieces, then the end.
+  std::string more;
+  for (int i = 2; more.size() < 200'000; ++i) more += std::to_string(i) + " 3\r\n";
+  std::thread writer([&] {
+    feed(more);
+    ::close(ends[1]);
+  });
+  while (!spool.ended()) spool.take(std::chrono::milliseconds(1000), budget);
+  writer.join();
+  EXPECT_TRUE(spoolHolds(spool) == "0 0\r\n1 1\r\n" + more);
+  EXPECT_EQ(spool.failure(), "");
+  ::close(ends[0]);
+}
+
 TEST(HostFiles, HandOutTheLowestFreeHandle) {
   const std::string root = temporaryDirectory();
   writeFile(root + "/a.dat", "a");

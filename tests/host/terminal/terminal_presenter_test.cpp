@@ -258,6 +258,33 @@ TEST(TerminalPresenter, GraphOnTheAlternateScreenAndTerminalGivenBack) {
   ::close(probe);
 }
 
+// A wait of limited time at the graph (a followed run's): with nothing
+// typed it ends with its limit, the terminal still raw for the graph; a key
+// typed ends it with the key, as the wait without a limit would.
+TEST(TerminalPresenter, AWaitOfLimitedTimeEndsWithItsLimitOrAKey) {
+  ScriptedTerminal terminal(80, 25);
+  terminal.answerQueriesWith({{"\x1b[3;1R\x1b[?1;2c"}});
+  TerminalOptions options;
+  options.forcedProtocol = PictureProtocol::symbols;
+  auto presenter = presenterOn(terminal, options);
+  VideoBios video(presenter->displayStart());
+  presenter->attach(video);
+  Keyboard keyboard(presenter->keys());
+  video.setMode(vgaGraphicsMode);
+  video.announceKeyWait();
+  EXPECT_FALSE(presenter->keys().keysAlwaysWaiting());
+  presenter->keys().waitForKeysFor(keyboard, 50ms);
+  EXPECT_FALSE(keyboard.keyStored());
+  terminal.typeNow("k");
+  for (int waits = 0; waits < 100 && !keyboard.keyStored(); ++waits) {
+    presenter->keys().waitForKeysFor(keyboard, 100ms);
+  }
+  ASSERT_TRUE(keyboard.keyStored());
+  EXPECT_EQ(keyboard.takeKey(), 'k');
+  video.setMode(3);
+  presenter->finish(video);
+}
+
 TEST(TerminalPresenter, PictureIsRefreshedWhileTheFileIsRead) {
   ScriptedTerminal terminal(80, 25);
   terminal.answerQueriesWith({{"\x1b[1;1R\x1b[?1;2c"}});

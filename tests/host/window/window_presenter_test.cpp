@@ -148,6 +148,30 @@ TEST(WindowPresenter, KeyTypedWhileDrawingIsTakenAtTheWait) {
   EXPECT_EQ(rig.keyboard.takeKey(), 'a');
 }
 
+// A wait of limited time (a followed run's): it ends with the limit when
+// no key comes, in waits of the view no longer than what is left, or with
+// the key; without a window a key is always there.
+TEST(WindowPresenter, AWaitOfLimitedTimeEndsWithItsLimitOrAKey) {
+  Rig rig;
+  rig.video.setMode(vgaGraphicsMode);
+  EXPECT_FALSE(rig.presenter.keys().keysAlwaysWaiting());
+  rig.presenter.keys().waitForKeysFor(rig.keyboard, 30ms);
+  EXPECT_FALSE(rig.keyboard.keyStored());
+  ASSERT_FALSE(rig.log.pumpTimeouts.empty());
+  EXPECT_GE(rig.log.pumpTimeouts.front(), 25) << "the time left, in one wait of the view";
+  for (const int timeout : rig.log.pumpTimeouts) EXPECT_LE(timeout, 30);
+  rig.log.script = {std::nullopt, std::uint8_t{'q'}};
+  rig.presenter.keys().waitForKeysFor(rig.keyboard, 60'000ms);
+  EXPECT_TRUE(rig.keyboard.keyStored());
+  EXPECT_EQ(rig.keyboard.takeKey(), 'q');
+
+  Rig without(/*withView=*/false);
+  without.video.setMode(vgaGraphicsMode);
+  EXPECT_TRUE(without.presenter.keys().keysAlwaysWaiting());
+  without.presenter.keys().waitForKeysFor(without.keyboard, 60'000ms);
+  EXPECT_EQ(without.keyboard.takeKey(), alwaysWaitingKey);
+}
+
 TEST(WindowPresenter, WindowThatCannotOpenSaysSoOnceAndTheRunGoesOn) {
   Rig rig;
   rig.log.openSucceeds = false;

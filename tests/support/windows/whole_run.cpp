@@ -109,12 +109,14 @@ HANDLE inheritableFile(const std::string& path, DWORD access, DWORD creation) {
                        &inherit, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-int runToEnd(const std::vector<std::string>& words, const std::wstring& environment,
-             const std::string& directory, const std::string& outPath, const std::string& errPath) {
+// Starts the program: its process handle.
+HANDLE startProgram(const std::vector<std::string>& words, const std::wstring& environment,
+                    const std::string& directory, const std::string& inputPath,
+                    const std::string& outPath, const std::string& errPath) {
   STARTUPINFOW start{};
   start.cb = sizeof start;
   start.dwFlags = STARTF_USESTDHANDLES;
-  start.hStdInput = inheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
+  start.hStdInput = inheritableFile(inputPath, GENERIC_READ, OPEN_EXISTING);
   start.hStdOutput = inheritableFile(outPath, GENERIC_WRITE, CREATE_ALWAYS);
   start.hStdError = inheritableFile(errPath, GENERIC_WRITE, CREATE_ALWAYS);
   std::wstring line = commandLine(words);
@@ -125,12 +127,58 @@ int runToEnd(const std::vector<std::string>& words, const std::wstring& environm
                                         wideText(directory, CP_ACP).c_str(), &start, &process);
   for (HANDLE handle : {start.hStdInput, start.hStdOutput, start.hStdError}) ::CloseHandle(handle);
   if (!started) throw std::runtime_error("cannot start " + words.front());
-  ::WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD status = 0;
-  ::GetExitCodeProcess(process.hProcess, &status);
   ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
+  return process.hProcess;
+}
+
+// The exit status of a process that has ended; its handle is closed.
+int endedWith(HANDLE process) {
+  DWORD status = 0;
+  ::GetExitCodeProcess(process, &status);
+  ::CloseHandle(process);
   return static_cast<int>(status);
+}
+
+// Where a run's outputs go.
+struct RunPaths {
+  std::string directory;  // the working directory
+  std::string screen;
+  std::string snapshot;
+  std::string out;
+  std::string err;
+};
+
+RunPaths pathsFor(const WholeRunOptions& options) {
+  const std::string outputs = temporaryDirectory();
+  return {options.workingDirectory.empty() ? temporaryDirectory() : options.workingDirectory,
+          outputs + "\\screen.txt", outputs + "\\snapshot.png", outputs + "\\stdout",
+          outputs + "\\stderr"};
+}
+
+HANDLE startPairplot(const WholeRunOptions& options, const RunPaths& paths) {
+  std::map<std::string, std::string> settings{
+      {"PAIRPLOT_DISPLAY", "none"},
+      {"PAIRPLOT_SCREEN", paths.screen},
+  };
+  if (options.snapshot) settings["PAIRPLOT_SNAPSHOT"] = paths.snapshot;
+  for (const auto& [name, value] : options.environment) settings[name] = value;
+  std::vector<std::string> words = options.launcher;
+  words.push_back(options.program.empty() ? std::string(PAIRPLOT_BINARY) : options.program);
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  const std::string input = options.standardInput.empty() ? "NUL" : options.standardInput;
+  return startProgram(words, environmentBlock(settings), paths.directory, input, paths.out,
+                      paths.err);
+}
+
+WholeRun collected(int status, const RunPaths& paths) {
+  WholeRun run;
+  run.exitStatus = status;
+  run.snapshotPath = paths.snapshot;
+  run.standardOutput = readWholeFile(paths.out);
+  run.standardError = readWholeFile(paths.err);
+  run.screen = splitLines(readWholeFile(paths.screen));
+  run.snapshotWritten = std::filesystem::exists(run.snapshotPath);
+  return run;
 }
 
 }  // namespace
@@ -144,31 +192,51 @@ std::string temporaryDirectory() {
 }
 
 WholeRun runPairplot(const WholeRunOptions& options) {
-  WholeRun run;
-  const std::string outputs = temporaryDirectory();
-  const std::string directory =
-      options.workingDirectory.empty() ? temporaryDirectory() : options.workingDirectory;
-  const std::string screenPath = outputs + "\\screen.txt";
-  run.snapshotPath = outputs + "\\snapshot.png";
+  const RunPaths paths = pathsFor(options);
+  const HANDLE process = startPairplot(options, paths);
+  ::WaitForSingleObject(process, INFINITE);
+  return collected(endedWith(process), paths);
+}
 
-  std::map<std::string, std::string> settings{
-      {"PAIRPLOT_DISPLAY", "none"},
-      {"PAIRPLOT_SCREEN", screenPath},
-  };
-  if (options.snapshot) settings["PAIRPLOT_SNAPSHOT"] = run.snapshotPath;
-  for (const auto& [name, value] : options.environment) settings[name] = value;
+RunningPairplot::RunningPairplot(const WholeRunOptions& options) {
+  const RunPaths paths = pathsFor(options);
+  run_.snapshotPath = paths.snapshot;
+  screenPath_ = paths.screen;
+  outPath_ = paths.out;
+  errPath_ = paths.err;
+  process_ = reinterpret_cast<std::intptr_t>(startPairplot(options, paths));
+}
 
-  std::vector<std::string> words = options.launcher;
-  words.push_back(options.program.empty() ? std::string(PAIRPLOT_BINARY) : options.program);
-  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
-  const std::string outPath = outputs + "\\stdout";
-  const std::string errPath = outputs + "\\stderr";
-  run.exitStatus = runToEnd(words, environmentBlock(settings), directory, outPath, errPath);
-  run.standardOutput = readWholeFile(outPath);
-  run.standardError = readWholeFile(errPath);
-  run.screen = splitLines(readWholeFile(screenPath));
-  run.snapshotWritten = std::filesystem::exists(run.snapshotPath);
-  return run;
+RunningPairplot::~RunningPairplot() {
+  if (!ended_) stop();
+}
+
+WholeRun RunningPairplot::finished(int status) {
+  ended_ = true;
+  run_ = collected(status, {"", screenPath_, run_.snapshotPath, outPath_, errPath_});
+  return run_;
+}
+
+std::optional<WholeRun> RunningPairplot::waitForEnd(std::chrono::milliseconds limit) {
+  if (ended_) return run_;
+  // The handle is kept as the number it is: the cast back is its only use.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  const auto process = reinterpret_cast<HANDLE>(process_);
+  if (::WaitForSingleObject(process, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
+    return std::nullopt;
+  }
+  return finished(endedWith(process));
+}
+
+WholeRun RunningPairplot::stop() {
+  if (ended_) return run_;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  const auto process = reinterpret_cast<HANDLE>(process_);
+  // The status of a process ended by SIGTERM, as the POSIX runner gives it.
+  constexpr UINT terminatedStatus = 143;
+  ::TerminateProcess(process, terminatedStatus);
+  ::WaitForSingleObject(process, INFINITE);
+  return finished(endedWith(process));
 }
 
 }  // namespace pairplot::testing
