@@ -12,8 +12,10 @@ namespace pairplot {
 namespace {
 
 std::vector<std::string> notesAfter(const RunHost& host, const Program& program,
-                                    const PassFacts& passes, std::string_view name) {
+                                    const PassFacts& passes, std::string_view name,
+                                    NoteWords words) {
   RunFacts run;
+  run.words = words;
   run.fileName = name;
   run.lineEnds = host.lineEnds;
   run.outcome = program.outcome();
@@ -25,7 +27,8 @@ std::vector<std::string> notesAfter(const RunHost& host, const Program& program,
   std::vector<std::string> lines;
   if (run.outcome == RunOutcome::usageForEmptyTail) {
     if (!host.standardInput) return lines;
-    if (auto line = unnamedInputLine(host.standardInput())) lines.push_back(std::move(*line));
+    if (auto line = unnamedInputLine(host.standardInput(), words))
+      lines.push_back(std::move(*line));
     return lines;
   }
   lines = troubleLines(run);
@@ -55,7 +58,10 @@ RunEnd runProgram(RunHost host) {
   end.outcome = program.outcome();
   end.screen = renderTextScreen(pc.video);
   if (host.givenBack) host.givenBack(end.screen);
-  end.notes = notesAfter(host, program, passes, typedName(tail));
+  end.notes = notesAfter(host, program, passes, typedName(tail), host.words);
+  end.programNotes = host.words == NoteWords::program
+                         ? end.notes
+                         : notesAfter(host, program, passes, typedName(tail), NoteWords::program);
   return end;
 }
 

@@ -100,8 +100,39 @@ async function checkCase(page, label, directory, file, name, lineEnds = 'dos') {
   const shown = await shownOutcome(page);
   if (shown.screen !== expected.screen) fail(label, `screen\n${JSON.stringify(shown.screen)}\nnot\n${JSON.stringify(expected.screen)}`);
   if (shown.status !== expected.status) fail(label, `exit status ${shown.status}, the program's ${expected.status}`);
-  if (shown.notes !== expected.notes) fail(label, `lines after the run\n${JSON.stringify(shown.notes)}\nnot\n${JSON.stringify(expected.notes)}`);
-  return { outcome: shown.outcome, screen: shown.screen, status: shown.status, notes: shown.notes, lineEnds };
+  const programNotes = await page.evaluate(() => window.pairplotProgramNotes());
+  if (programNotes !== expected.notes) fail(label, `lines after the run as the program words them\n${JSON.stringify(programNotes)}\nnot\n${JSON.stringify(expected.notes)}`);
+  const ownWords = checkPageWords(label, name, shown.notes, expected.notes);
+  return { outcome: shown.outcome, screen: shown.screen, status: shown.status, notes: shown.notes, lineEnds, ownWords };
+}
+
+// What a page has not got: a setting, a command line, a shell, or the
+// commands the program's hints name.
+const notOnAPage = ['PAIRPLOT_', '=', 'shell', 'command', '|', 'pairplot -', 'unix2dos', 'dos2unix',
+  'sed ', 'tail ', 'iconv', 'set ', 'run it', 'package', 'terminal', 'standard input'];
+
+// The page's lines after a run are the program's, but for the hint, the
+// last line, which the page words as its own where the program's names what
+// a page has not got.
+function checkPageWords(label, name, shown, programs) {
+  const pageLines = shown.split('\n');
+  const programLines = programs.split('\n');
+  if (pageLines.length !== programLines.length) {
+    fail(label, `the page shows ${pageLines.length - 1} lines after the run, the program ${programLines.length - 1}`);
+    return;
+  }
+  const last = pageLines.length - 2; // the lines end with a line feed
+  pageLines.forEach((line, i) => {
+    if (line === programLines[i]) return;
+    if (i !== last) {
+      fail(label, `line ${i + 1}: ${line}\nnot\n${programLines[i]}`);
+      return;
+    }
+    const words = line.replace('pairplot: ' + name.trimStart() + ': ', '').replace(/"[^"]*"/g, '');
+    const foreign = notOnAPage.find((word) => words.includes(word));
+    if (foreign) fail(label, `the page's hint names "${foreign}": ${line}`);
+  });
+  return pageLines[last] !== programLines[last];
 }
 
 // What the cases reached, so that a change to them cannot quietly drop an
@@ -116,12 +147,13 @@ function coverage(results) {
     if (result.outcome === 'error-report' && report) seen.add('error ' + report[1]);
     if (result.lineEnds === 'any' && result.outcome === 'complete') seen.add('any line ends');
     if (result.notes.includes('scaling it to the screen overflowed')) seen.add('overflow note');
+    if (result.ownWords) seen.add('hint in the page\'s words');
   }
   return seen;
 }
 
 const required = ['complete', 'error in data', 'format', 'not-found', 'usage', 'error-report',
-  'error 15', 'error 54', 'error 244', 'any line ends', 'overflow note'];
+  'error 15', 'error 54', 'error 244', 'any line ends', 'overflow note', 'hint in the page\'s words'];
 
 // The graph reduced to width x height as the rule for small spaces has it:
 // each shown pixel the highest colour index of the pixels under it.

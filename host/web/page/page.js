@@ -94,7 +94,7 @@
     startWorker();
   }
 
-  async function handFile(file) {
+  function handFile(file) {
     if (!file) return;
     const state = document.body.dataset.state;
     if (state === 'graph') endGraph();
@@ -112,25 +112,23 @@
       page.waiting = file;
       return;
     }
-    let bytes;
-    try {
-      bytes = await file.arrayBuffer();
-    } catch (error) {
-      if (handing === page.handing) failed('The file ' + file.name + ' could not be read: ' + error.message);
-      return;
-    }
-    // Cancelled, or another file handed over, while this one was read.
-    if (handing !== page.handing) return;
+    // The worker reads the file where it lies: only the browser's handle
+    // of it goes over, never its bytes.
     const anyLineEnds = element('any-line-ends').checked;
-    page.worker.postMessage({ kind: 'run', handing, name: file.name, bytes, anyLineEnds }, [bytes]);
+    page.worker.postMessage({ kind: 'run', handing, name: file.name, file, anyLineEnds });
     page.busy = true;
   }
 
   function runEnded(result) {
     page.busy = false;
     if (result.handing !== page.handing) return;
+    if (result.failure === 'refused') {
+      failed('The browser would not read ' + page.name + ' (' + result.why + '): it may have ' +
+        'changed or gone since it was chosen, or it may not be readable. Choose it again.');
+      return;
+    }
     if (result.failure) {
-      failed('The file is too large for the memory this page can have.');
+      failed('The page could not have the memory it needs to draw ' + page.name + '.');
       return;
     }
     page.result = result;
@@ -222,7 +220,11 @@
     setState('done');
   }
 
+  // No run to show: the last run's screen and lines go, so that nothing on
+  // the page seems to belong to this file.
   function failed(why) {
+    screen.textContent = '';
+    element('notes').textContent = '';
     screen.hidden = false;
     graph.hidden = true;
     graphHint.hidden = true;
@@ -300,7 +302,9 @@
     handFile(event.dataTransfer.files[0]);
   });
 
-  // For the page's tests and benchmarks: how long each file took to show.
+  // For the page's tests and benchmarks: how long each file took to show,
+  // and the last run's lines as the program words them.
   window.pairplotTimings = page.timings;
+  window.pairplotProgramNotes = () => (page.result ? page.result.programNotes : null);
   startWorker();
 })();

@@ -1,10 +1,25 @@
 // The page's worker, after the engine (the program in WebAssembly): runs
 // the program on one file at a time and answers the page's requests for the
 // graph at the size the page shows it. It keeps the last run until the next.
+// The file is never copied whole: the engine reads it a block at a time,
+// each block a slice of the browser's file, so the worker's memory stays the
+// same whatever the file's size: each block is read when the engine asks for
+// it (FileReaderSync).
 'use strict';
 
 let engine = null;
 let run = 0; // the last run in the engine; 0 when there is none
+const reader = new FileReaderSync();
+
+// What the run reads now: the file, and how far each pass has come, which
+// the page shows as progress.
+const reading = {
+  file: null,
+  handing: 0,
+  pass: 0, // each pass reads from the file's first byte
+  sentAt: 0,
+};
+const progressInterval = 100; // milliseconds between progress messages
 
 function copyIn(bytes) {
   const at = engine._malloc(Math.max(bytes.length, 1));
@@ -16,19 +31,83 @@ function text(pointer) {
   return engine.UTF8ToString(pointer);
 }
 
-function runFile(handing, name, buffer, anyLineEnds) {
+function tellProgress(offset, read) {
+  if (offset === 0) reading.pass += 1;
+  const now = performance.now();
+  if (now - reading.sentAt < progressInterval) return;
+  reading.sentAt = now;
+  postMessage({
+    kind: 'progress',
+    handing: reading.handing,
+    pass: Math.min(reading.pass, 2),
+    done: Math.min(offset + read, reading.file.size),
+    size: reading.file.size,
+  });
+}
+
+function handOver(offset, into, bytes) {
+  engine.HEAPU8.set(bytes, into);
+  tellProgress(offset, bytes.length);
+  return bytes.length;
+}
+
+// The engine's read of the picked file: `length` bytes from `offset` into
+// its memory at `into`; the count read, or -1 when the browser refuses.
+function readPickedFile(picked, offset, into, length) {
+  let bytes;
+  try {
+    bytes = new Uint8Array(reader.readAsArrayBuffer(reading.file.slice(offset, offset + length)));
+  } catch {
+    return -1;
+  }
+  return handOver(offset, into, bytes);
+}
+
+// The engine, from its WebAssembly in this script: instantiated here, so
+// that nothing is fetched, not even from a data: address.
+function startEngine() {
+  const text = atob(engineWasmBase64);
+  const wasm = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) wasm[i] = text.charCodeAt(i);
+  return createPairplotEngine({
+    readPickedFile,
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(wasm, imports).then(
+        (result) => receive(result.instance),
+        (error) => postMessage({ kind: 'broken', why: String(error) }),
+      );
+      return {};
+    },
+  });
+}
+
+// Whether the browser reads the file at all: a file it refuses is not run.
+function refusal(file) {
+  try {
+    reader.readAsArrayBuffer(file.slice(0, 1));
+    return null;
+  } catch (error) {
+    return error.name || String(error);
+  }
+}
+
+// `file` is the browser's file, or any Blob (pasted text), under `name`.
+function runFile(handing, name, file, anyLineEnds) {
   if (run) engine._pageRunFree(run);
   run = 0;
+  const refused = refusal(file);
+  if (refused) {
+    postMessage({ kind: 'result', handing, failure: 'refused', why: refused });
+    return;
+  }
+  Object.assign(reading, { file, handing, pass: 0, sentAt: performance.now() });
   const nameBytes = new TextEncoder().encode(name);
   const namePointer = copyIn(nameBytes);
-  const data = copyIn(new Uint8Array(buffer));
-  // The run takes the file's bytes; the name it copies.
-  if (namePointer && data) {
-    run = engine._pageRunFile(namePointer, nameBytes.length, data, buffer.byteLength, anyLineEnds ? 1 : 0);
-  } else if (data) {
-    engine._free(data);
+  if (namePointer) {
+    run = engine._pageRunFile(namePointer, nameBytes.length, 1, anyLineEnds ? 1 : 0);
+    engine._free(namePointer);
   }
-  if (namePointer) engine._free(namePointer);
+  reading.file = null;
   if (!run) {
     postMessage({ kind: 'result', handing, failure: 'memory' });
     return;
@@ -40,6 +119,7 @@ function runFile(handing, name, buffer, anyLineEnds) {
     outcome: text(engine._pageRunOutcome(run)),
     screen: text(engine._pageRunScreen(run)),
     notes: text(engine._pageRunNotes(run)),
+    programNotes: text(engine._pageRunProgramNotes(run)),
     hasPicture: engine._pageRunHasPicture(run) !== 0,
   });
 }
@@ -69,11 +149,11 @@ function picture(request) {
 
 onmessage = (event) => {
   const request = event.data;
-  if (request.kind === 'run') runFile(request.handing, request.name, request.bytes, request.anyLineEnds);
+  if (request.kind === 'run') runFile(request.handing, request.name, request.file, request.anyLineEnds);
   else if (request.kind === 'picture') picture(request);
 };
 
-createPairplotEngine().then(
+startEngine().then(
   (instance) => {
     engine = instance;
     postMessage({ kind: 'ready' });
