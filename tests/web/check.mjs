@@ -1,11 +1,15 @@
 // The page against the Linux build: every example and the generated cases
 // (cases.mjs) run by build/default/app/pairplot on the in-memory display and
-// by the page in headless Chromium. For each: the graph's pixels on the
+// by the page in headless Chromium and in headless Firefox, each opening it
+// from disk. For each: the graph's pixels on the
 // canvas equal the snapshot's, the page's text screen equals the screen
 // file, the exit status shown equals the program's, and the lines after the
-// run equal the "pairplot:" lines on its standard error. Then the page by
-// keyboard alone, Save PNG, a Cancel during a long file, a small window;
-// and no request from the page but for its own file and its worker.
+// run equal the "pairplot:" lines on its standard error, the hint in the
+// page's own words (checkPageWords). Then the page by
+// keyboard alone and Save PNG (in Chromium, whose downloads the check can
+// watch), a Cancel during a long file, a small window; and no request from
+// the page but for its own file and its worker, and no error in its
+// console, in either browser.
 //
 //   node check.mjs ROOT    (ROOT: the source tree, with build/default and build/web)
 import { spawnSync } from 'node:child_process';
@@ -13,7 +17,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { canvasPixels, handFile, launchBrowser, openPage, pixelLetters, shownOutcome } from './browser.mjs';
+import { browserKinds, canvasPixels, handFile, launchBrowser, openPage, pixelLetters, shownOutcome } from './browser.mjs';
 import { generatedCases } from './cases.mjs';
 import { decodePng } from './png.mjs';
 
@@ -37,8 +41,16 @@ function placeCase(index, testCase) {
   return { directory, file };
 }
 
-// The program on the in-memory display, in the case's directory.
+// The program on the in-memory display, in the case's directory; each case
+// run once, for every browser.
+const programRuns = new Map();
 function runLinux(directory, name, lineEnds = 'dos') {
+  const key = JSON.stringify([directory, name, lineEnds]);
+  if (!programRuns.has(key)) programRuns.set(key, runProgram(directory, name, lineEnds));
+  return programRuns.get(key);
+}
+
+function runProgram(directory, name, lineEnds) {
   const environment = { ...process.env, PAIRPLOT_DISPLAY: 'none', PAIRPLOT_THREADS: '1' };
   environment.PAIRPLOT_LINE_ENDS = lineEnds;
   delete environment.VGA;
@@ -181,8 +193,8 @@ async function until(condition, what, seconds = 20) {
 // The whole way by keyboard: Tab to the file input, Enter opens the file
 // chooser, any key ends the graph, Enter on Save PNG (focused then) saves
 // the picture, which must be the snapshot's pixel for pixel.
-async function checkKeyboardAndSave(browser, sine) {
-  const label = 'keyboard and Save PNG';
+async function checkKeyboardAndSave(browser, sine, named) {
+  const label = named('keyboard and Save PNG');
   const { page } = await openPage(browser, pagePath);
   const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
   const session = await page.createCDPSession();
@@ -221,8 +233,8 @@ async function checkKeyboardAndSave(browser, sine) {
 // A long file: the page answers while it is read, Cancel ends the run at
 // once (no result comes after), and the next file is drawn as ever; a file
 // handed over while a long one is read takes its place.
-async function checkCancel(browser, sine) {
-  const label = 'Cancel';
+async function checkCancel(browser, sine, named) {
+  const label = named('Cancel');
   const { page } = await openPage(browser, pagePath);
   const long = path.join(work, 'long.dat');
   const lines = [];
@@ -258,8 +270,8 @@ async function checkCancel(browser, sine) {
 
 // A window smaller than the graph: the canvas is the largest fit of the
 // same shape, and no lit pixel vanishes.
-async function checkSmallWindow(browser, sine) {
-  const label = 'small window';
+async function checkSmallWindow(browser, sine, named) {
+  const label = named('small window');
   const { page } = await openPage(browser, pagePath, { width: 520, height: 460 });
   if ((await handFile(page, sine.file)) !== 'graph') {
     fail(label, 'no graph');
@@ -285,46 +297,63 @@ async function checkSmallWindow(browser, sine) {
   await page.close();
 }
 
-async function main() {
-  const browser = await launchBrowser();
+// Every case, the keyboard, Cancel and the small window in one browser.
+async function checkBrowser(kind, cases, sine) {
+  const browser = await launchBrowser(kind);
+  const label = (what) => `${kind}: ${what}`;
   try {
     const { page, requests, errors } = await openPage(browser, pagePath);
     const results = [];
-    const examples = fs.readdirSync(path.join(root, 'examples')).filter((n) => n.endsWith('.dat'));
-    const cases = [
-      ...examples.map((name) => ({ name, bytes: fs.readFileSync(path.join(root, 'examples', name)) })),
-      ...generatedCases(),
-    ];
     for (const [index, testCase] of cases.entries()) {
-      const { directory, file } = placeCase(index, testCase);
-      const label = `case ${index} ${JSON.stringify(testCase.name)}${testCase.lineEnds ? ' (' + testCase.lineEnds + ')' : ''}`;
-      results.push(await checkCase(page, label, directory, file, testCase.name, testCase.lineEnds));
+      const caseLabel = label(`case ${index} ${JSON.stringify(testCase.name)}${testCase.lineEnds ? ' (' + testCase.lineEnds + ')' : ''}`);
+      results.push(await checkCase(page, caseLabel, testCase.directory, testCase.file, testCase.name, testCase.lineEnds));
     }
     const seen = coverage(results);
-    for (const outcome of required) if (!seen.has(outcome)) fail('coverage', `no case reached ${outcome}`);
+    for (const outcome of required) if (!seen.has(outcome)) fail(label('coverage'), `no case reached ${outcome}`);
     const own = 'file://' + pagePath;
     const foreign = requests.filter((url) => url !== own && !url.startsWith('blob:'));
-    if (foreign.length > 0) fail('network', `requests to ${foreign.join(', ')}`);
+    if (foreign.length > 0) fail(label('network'), `requests to ${foreign.join(', ')}`);
     const resources = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
-    if (resources.some((url) => !url.startsWith('blob:'))) fail('network', `resources ${resources.join(', ')}`);
-    for (const error of errors) fail('page', `script error: ${error}`);
-    const sine = { name: 'sine.dat', ...placeCase('sine', { name: 'sine.dat', bytes: fs.readFileSync(path.join(root, 'examples/sine.dat')) }) };
-    for (const [label, check] of [['keyboard and Save PNG', checkKeyboardAndSave], ['Cancel', checkCancel],
-      ['small window', checkSmallWindow]]) {
+    if (resources.some((url) => !url.startsWith('blob:'))) fail(label('network'), `resources ${resources.join(', ')}`);
+    for (const error of errors) fail(label('page'), `script error: ${error}`);
+    const checks = [['Cancel', checkCancel], ['small window', checkSmallWindow]];
+    // The downloads are watched through the DevTools protocol, Chromium's.
+    if (kind === 'chromium') checks.unshift(['keyboard and Save PNG', checkKeyboardAndSave]);
+    for (const [what, check] of checks) {
       try {
-        await check(browser, sine);
+        await check(browser, sine, label);
       } catch (error) {
-        fail(label, error.stack);
+        fail(label(what), error.stack);
       }
     }
-    console.log(`page: ${cases.length} files, outcomes reached: ${[...seen].sort().join(', ')}; ` +
+    console.log(`${kind} ${await browser.version()}: ${cases.length} files, outcomes reached: ${[...seen].sort().join(', ')}; ` +
       `${requests.length} requests, all the page's own (its file, its worker)`);
   } finally {
     await browser.close();
+  }
+}
+
+async function main() {
+  const examples = fs.readdirSync(path.join(root, 'examples')).filter((n) => n.endsWith('.dat'));
+  const cases = [
+    ...examples.map((name) => ({ name, bytes: fs.readFileSync(path.join(root, 'examples', name)) })),
+    ...generatedCases(),
+  ].map((testCase, index) => ({ ...testCase, ...placeCase(index, testCase) }));
+  const sine = { name: 'sine.dat', ...placeCase('sine', { name: 'sine.dat', bytes: fs.readFileSync(path.join(root, 'examples/sine.dat')) }) };
+  try {
+    for (const kind of browserKinds) {
+      try {
+        await checkBrowser(kind, cases, sine);
+      } catch (error) {
+        fail(kind, error.stack);
+      }
+    }
+  } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
-  const total = 4;
-  console.log(failures.length === 0 ? `${total} passed, 0 failed` : `0 passed, ${total} failed`);
+  const total = 4 * browserKinds.length;
+  const failed = new Set(failures.map((f) => f.split(':').slice(0, 2).join(':'))).size;
+  console.log(failures.length === 0 ? `${total} passed, 0 failed` : `${Math.max(0, total - failed)} passed, ${failed} failed`);
   process.exit(failures.length === 0 ? 0 : 1);
 }
 
