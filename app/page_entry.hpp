@@ -36,9 +36,10 @@ const char* pageRunProgramNotes(const pairplot::PageRun* run);
 int pageRunHasPicture(const pairplot::PageRun* run);
 // The graph for a space of width x height pixels, four bytes a pixel (red,
 // green, blue, opaque), kept by the run until it is freed; null when the
-// run showed no graph. Shown is the size it is shown at, the largest fit;
-// drawn the size of the pixels given.
-const std::uint8_t* pageRunPicture(pairplot::PageRun* run, int width, int height);
+// run showed no graph. Shown is the size it is shown at, the largest fit
+// (with `fill`, the largest of its shape, whole factor or not); drawn the
+// size of the pixels given.
+const std::uint8_t* pageRunPicture(pairplot::PageRun* run, int width, int height, int fill);
 int pageRunShownWidth(const pairplot::PageRun* run);
 int pageRunShownHeight(const pairplot::PageRun* run);
 int pageRunDrawnWidth(const pairplot::PageRun* run);

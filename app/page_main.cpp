@@ -120,12 +120,16 @@ class PageRun {
   // (red, green, blue, opaque), left in the run for the page to copy; null
   // when the run showed no graph. shown() is the size it is shown at, the
   // largest fit; drawn() the size of the pixels given: the same when the
-  // picture is reduced, the picture itself when it is enlarged, which the
-  // page scales into square blocks without smoothing.
-  const std::uint8_t* fittedRgba(int width, int height) {
+  // picture is reduced or filled, the picture itself when it is enlarged by
+  // a whole factor, which the page scales into square blocks without
+  // smoothing.
+  // With `fill`, the picture takes the largest size of its shape, whole
+  // factor or not, given pixel for pixel (filledSize).
+  const std::uint8_t* fittedRgba(int width, int height, bool fill) {
     if (!picture_) return nullptr;
-    shown_ = fittedSize(width, height);
-    drawn_ = shown_.width > Vga::width ? PictureSize{Vga::width, Vga::height} : shown_;
+    shown_ = fill ? filledSize(width, height) : fittedSize(width, height);
+    const bool wholeFactor = shown_.width >= Vga::width && shown_.width % Vga::width == 0;
+    drawn_ = wholeFactor ? PictureSize{Vga::width, Vga::height} : shown_;
     const IndexedPicture picture = fittedPicture(*picture_, drawn_);
     rgba_.resize(picture.indices.size() * 4);
     for (std::size_t i = 0; i < picture.indices.size(); ++i) {
@@ -183,9 +187,10 @@ EMSCRIPTEN_KEEPALIVE const char* pageRunProgramNotes(const PageRun* run) {
   return run->programNotes().c_str();
 }
 EMSCRIPTEN_KEEPALIVE int pageRunHasPicture(const PageRun* run) { return run->hasPicture(); }
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* pageRunPicture(PageRun* run, int width, int height) {
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* pageRunPicture(PageRun* run, int width, int height,
+                                                        int fill) {
   try {
-    return run->fittedRgba(width, height);
+    return run->fittedRgba(width, height, fill != 0);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

@@ -316,7 +316,7 @@ async function checkBrowser(kind, cases, sine) {
     const resources = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
     if (resources.some((url) => !url.startsWith('blob:'))) fail(label('network'), `resources ${resources.join(', ')}`);
     for (const error of errors) fail(label('page'), `script error: ${error}`);
-    const checks = [['Cancel', checkCancel], ['small window', checkSmallWindow]];
+    const checks = [['Cancel', checkCancel], ['small window', checkSmallWindow], ['small screens', checkSmallScreens]];
     // The downloads are watched through the DevTools protocol, Chromium's.
     if (kind === 'chromium') checks.unshift(['keyboard and Save PNG', checkKeyboardAndSave]);
     for (const [what, check] of checks) {
@@ -330,6 +330,56 @@ async function checkBrowser(kind, cases, sine) {
       `${requests.length} requests, all the page's own (its file, its worker)`);
   } finally {
     await browser.close();
+  }
+}
+
+// The graph enlarged to width x height by any factor: each shown pixel the
+// pixel under it, so that every pixel of the picture is shown.
+function enlargedLetters(letters, width, height) {
+  const shown = new Array(width * height);
+  for (let y = 0; y < height; y++) {
+    const row = Math.floor((y * 480) / height) * 640;
+    for (let x = 0; x < width; x++) shown[y * width + x] = letters[row + Math.floor((x * 640) / width)];
+  }
+  return shown.join('');
+}
+
+// A phone and a tablet: the graph across the page's width in the display's
+// own pixels, every pixel of the snapshot shown, and the page no wider than
+// the screen.
+async function checkSmallScreens(browser, sine, named) {
+  const want = pixelLetters(runLinux(sine.directory, sine.name).snapshot.rgba);
+  for (const screen of [
+    { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, least: 0.85 },
+    { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true, least: 0.8 },
+  ]) {
+    const label = named(`${screen.width} x ${screen.height} x ${screen.deviceScaleFactor}`);
+    const { least, ...viewport } = screen;
+    const { page } = await openPage(browser, pagePath, viewport);
+    if ((await handFile(page, sine.file)) !== 'graph') {
+      fail(label, 'no graph');
+      await page.close();
+      continue;
+    }
+    const shown = await canvasPixels(page);
+    const layout = await page.evaluate(() => {
+      const r = document.getElementById('graph').getBoundingClientRect();
+      return { width: r.width, height: r.height, page: document.documentElement.clientWidth,
+        scroll: document.documentElement.scrollWidth, ratio: window.devicePixelRatio };
+    });
+    if (layout.width < least * layout.page) fail(label, `the graph is ${layout.width} of the page's ${layout.page} CSS pixels`);
+    if (layout.scroll > layout.page) fail(label, `the page scrolls sideways: ${layout.scroll} in ${layout.page}`);
+    // Drawn in the display's pixels: by a whole factor the canvas holds the
+    // picture and is shown in square blocks; otherwise it holds the pixels shown.
+    const devicePixels = Math.round(layout.width * layout.ratio);
+    const whole = devicePixels % 640 === 0;
+    const expected = whole ? want : enlargedLetters(want, shown.width, shown.height);
+    if (whole ? shown.width !== 640 : Math.abs(shown.width - layout.width * layout.ratio) > 0.5) {
+      fail(label, `canvas ${shown.width} x ${shown.height} shown ${layout.width} CSS pixels wide`);
+    } else if (shown.letters !== expected) {
+      fail(label, 'not every pixel of the snapshot is shown as it is');
+    }
+    await page.close();
   }
 }
 
@@ -351,7 +401,7 @@ async function main() {
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
-  const total = 4 * browserKinds.length;
+  const total = 5 * browserKinds.length;
   const failed = new Set(failures.map((f) => f.split(':').slice(0, 2).join(':'))).size;
   console.log(failures.length === 0 ? `${total} passed, 0 failed` : `${Math.max(0, total - failed)} passed, ${failed} failed`);
   process.exit(failures.length === 0 ? 0 : 1);

@@ -142,6 +142,9 @@
 
   // The space the graph may take, in the display's own pixels: the width of
   // the page, the height below the controls, so that all of it is in view.
+  // A page narrower than the graph at one CSS pixel a pixel (a phone's) is
+  // filled across, whole factor or not (fill); a wider one shows it at the
+  // largest whole factor that fits, or reduced.
   function graphSpace() {
     const ratio = window.devicePixelRatio || 1;
     const top = element('display').getBoundingClientRect().top;
@@ -150,12 +153,13 @@
     return {
       width: Math.max(4, Math.floor(width * ratio)),
       height: Math.max(3, Math.floor(height * ratio)),
+      fill: width < 640,
     };
   }
 
   function requestPicture(purpose) {
-    const space = purpose === 'save' ? { width: 640, height: 480 } : graphSpace();
-    page.worker.postMessage({ kind: 'picture', purpose, width: space.width, height: space.height });
+    const space = purpose === 'save' ? { width: 640, height: 480, fill: false } : graphSpace();
+    page.worker.postMessage({ kind: 'picture', purpose, ...space });
   }
 
   function pictureArrived(message) {

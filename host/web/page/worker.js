@@ -125,7 +125,7 @@ function runFile(handing, name, file, anyLineEnds) {
 }
 
 function picture(request) {
-  const at = run ? engine._pageRunPicture(run, request.width, request.height) : 0;
+  const at = run ? engine._pageRunPicture(run, request.width, request.height, request.fill ? 1 : 0) : 0;
   if (!at) {
     postMessage({ kind: 'picture', purpose: request.purpose, failure: true });
     return;
