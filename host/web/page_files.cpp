@@ -114,12 +114,26 @@ DosStatus PageFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,
   const auto found = open_.find(handle);
   if (found == open_.end()) return DosStatus::failure(dos_error::invalidHandle);
   OpenFile& file = found->second;
+  // The usual read, wholly inside the block that holds the reads before it.
+  if (file.blockLoaded && file.position >= file.blockStart) {
+    const std::uint64_t offset = file.position - file.blockStart;
+    if (offset < file.blockValid && buffer.size() <= file.blockValid - offset) {
+      std::memcpy(buffer.data(), file.block.data() + offset, buffer.size());
+      delivered = buffer.size();
+      file.position += buffer.size();
+      return DosStatus::success();
+    }
+  }
   while (delivered < buffer.size()) {
     const bool cached = file.blockLoaded && file.position >= file.blockStart &&
                         file.position < file.blockStart + file.blockValid;
     if (!cached) {
-      // Past the cached bytes the browser is asked again, so a file that
-      // grows while it is read shows its new bytes, as the host's do.
+      // A short block is the file's last: the browser's file keeps the size
+      // it had when it was picked, so there is nothing after it to ask for.
+      if (file.blockLoaded && file.blockValid < blockSize &&
+          file.position == file.blockStart + file.blockValid) {
+        break;
+      }
       if (const DosStatus status = loadBlock(file); !status.ok()) return status;
       if (file.position >= file.blockStart + file.blockValid) break;  // the end of the file
     }

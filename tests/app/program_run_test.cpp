@@ -14,6 +14,7 @@
 
 #include "app/hint_words.hpp"
 #include "app/page_entry.hpp"
+#include "host/web/page_files.hpp"
 #include "tests/support/emscripten/picked_file.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/whole_run.hpp"
@@ -141,21 +142,25 @@ TEST(ProgramRun, LeavesThePageTheLinesItLeavesTheProgram) {
 // since it was picked) ends as the program's run ends after a disk's read
 // fault in the same pass, with the page's own line saying what happened.
 TEST(ProgramRun, APageFileRefusedWhileReadEndsAsAReadFaultAndSaysSo) {
-  const std::string content = "1 2\r\n3 4\r\n5 1\r\n";
+  std::string twoBlocks;
+  while (twoBlocks.size() <= PageFiles::blockSize) twoBlocks += "1 2\r\n3 4\r\n5 1\r\n";
   const struct {
     const char* what;
+    std::string content;
     std::size_t readsBefore;
     int status;
     const char* screenWords;
+    std::uint64_t refusedAt;
   } rows[] = {
       // The program's open reads the first record, and a fault there is
       // the not-found screen's.
-      {"at the first read", 0, 2, "File not found"},
-      {"in the second pass", 1, 1, "Error 72"},
+      {"at the first read", "1 2\r\n3 4\r\n", 0, 2, "File not found", 0},
+      {"in the first pass", twoBlocks, 1, 1, "Error 72", PageFiles::blockSize},
+      {"in the second pass", "1 2\r\n3 4\r\n", 1, 1, "File format is invalid", 0},
   };
   for (const auto& row : rows) {
     PickedBytes file;
-    file.bytes = content;
+    file.bytes = row.content;
     file.refusedAfterReads = row.readsBefore;
     const PageEnd page = pageRunOf("gone.dat", file, false);
     EXPECT_EQ(page.status, row.status) << row.what;
@@ -163,9 +168,10 @@ TEST(ProgramRun, APageFileRefusedWhileReadEndsAsAReadFaultAndSaysSo) {
                                                                     << page.screen;
     ASSERT_FALSE(page.notes.empty()) << row.what;
     EXPECT_EQ(page.notes.back(),
-              "pairplot: gone.dat: the browser would not read the file from byte 0 on, as when a "
-              "file has changed or gone since it was chosen; choose it again to draw it as it is "
-              "now")
+              "pairplot: gone.dat: the browser would not read the file from byte " +
+                  std::to_string(row.refusedAt) +
+                  " on, as when a file has changed or gone since it was chosen; "
+                  "choose it again to draw it as it is now")
         << row.what;
     EXPECT_EQ(page.programNotes.size() + 1, page.notes.size()) << row.what;
   }

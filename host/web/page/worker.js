@@ -3,13 +3,44 @@
 // graph at the size the page shows it. It keeps the last run until the next.
 // The file is never copied whole: the engine reads it a block at a time,
 // each block a slice of the browser's file, so the worker's memory stays the
-// same whatever the file's size: each block is read when the engine asks for
-// it (FileReaderSync).
+// same whatever the file's size.
+//
+// Where the browser lets WebAssembly wait for a promise (WebAssembly.Suspending
+// and WebAssembly.promising), the blocks are read by a second worker of this
+// one's, a block or two ahead of the engine, so that reading and drawing go
+// on side by side; the engine waits only for a block not yet there. Elsewhere
+// each block is read here when the engine asks for it (FileReaderSync).
 'use strict';
 
 let engine = null;
 let run = 0; // the last run in the engine; 0 when there is none
+let runEntry = null; // the engine's pageRunFile; a promise's where the engine can wait
 const reader = new FileReaderSync();
+const canWait = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
+const blocksAhead = 4;
+
+// The reader: reads the blocks asked for, in order, and sends each back
+// (its buffer handed over, not copied), or that the browser refused it.
+function readerMain() {
+  const reader = new FileReaderSync();
+  let file = null;
+  onmessage = (event) => {
+    const request = event.data;
+    if (request.file) {
+      file = request.file;
+      return;
+    }
+    const { offset, length } = request;
+    let bytes;
+    try {
+      bytes = reader.readAsArrayBuffer(file.slice(offset, offset + length));
+    } catch {
+      postMessage({ offset, refused: true });
+      return;
+    }
+    postMessage({ offset, bytes }, [bytes]);
+  };
+}
 
 // What the run reads now: the file, and how far each pass has come, which
 // the page shows as progress.
@@ -18,6 +49,11 @@ const reading = {
   handing: 0,
   pass: 0, // each pass reads from the file's first byte
   sentAt: 0,
+  // With a reader: the blocks asked of it, by offset, each a promise of
+  // { bytes } or { refused }, and their length.
+  reader: null,
+  asked: new Map(),
+  length: 0,
 };
 const progressInterval = 100; // milliseconds between progress messages
 
@@ -63,15 +99,66 @@ function readPickedFile(picked, offset, into, length) {
   return handOver(offset, into, bytes);
 }
 
+function startReader() {
+  const source = '(' + readerMain.toString() + ')();';
+  const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+  const worker = new Worker(url);
+  URL.revokeObjectURL(url);
+  const waiting = new Map(); // offset -> the resolve of its promise
+  worker.onmessage = (event) => {
+    const resolve = waiting.get(event.data.offset);
+    waiting.delete(event.data.offset);
+    if (resolve) resolve(event.data);
+  };
+  return {
+    use(file) {
+      worker.postMessage({ file });
+    },
+    ask(offset, length) {
+      const block = new Promise((resolve) => waiting.set(offset, resolve));
+      worker.postMessage({ offset, length });
+      return block;
+    },
+  };
+}
+
+// Asks the reader for the block at `offset`, unless it has been asked.
+function askReader(offset, length) {
+  if (offset >= reading.file.size || reading.asked.has(offset)) return;
+  reading.asked.set(offset, reading.reader.ask(offset, length));
+}
+
+// The engine's read where it can wait: the block from the reader, asked
+// for ahead where the engine read in order, and the next ones asked for.
+async function readPickedFileAhead(picked, offset, into, length) {
+  if (length !== reading.length) {
+    reading.asked.clear();
+    reading.length = length;
+  }
+  askReader(offset, length);
+  const block = reading.asked.get(offset);
+  for (let ahead = 1; ahead <= blocksAhead; ahead++) askReader(offset + ahead * length, length);
+  // The first pass's end: the second starts from the first byte.
+  if (reading.pass === 1 && offset + length >= reading.file.size) askReader(0, length);
+  const answer = block ? await block : { bytes: new ArrayBuffer(0) };
+  reading.asked.delete(offset);
+  if (answer.refused) return -1;
+  return handOver(offset, into, new Uint8Array(answer.bytes));
+}
+
 // The engine, from its WebAssembly in this script: instantiated here, so
-// that nothing is fetched, not even from a data: address.
+// that nothing is fetched, not even from a data: address; where it can
+// wait, its read of the picked file may give a promise.
 function startEngine() {
   const text = atob(engineWasmBase64);
   const wasm = new Uint8Array(text.length);
   for (let i = 0; i < text.length; i++) wasm[i] = text.charCodeAt(i);
   return createPairplotEngine({
-    readPickedFile,
+    readPickedFile: canWait ? readPickedFileAhead : readPickedFile,
     instantiateWasm(imports, receive) {
+      if (canWait) {
+        imports.env.pagePickedFileRead = new WebAssembly.Suspending(imports.env.pagePickedFileRead);
+      }
       WebAssembly.instantiate(wasm, imports).then(
         (result) => receive(result.instance),
         (error) => postMessage({ kind: 'broken', why: String(error) }),
@@ -92,7 +179,7 @@ function refusal(file) {
 }
 
 // `file` is the browser's file, or any Blob (pasted text), under `name`.
-function runFile(handing, name, file, anyLineEnds) {
+async function runFile(handing, name, file, anyLineEnds) {
   if (run) engine._pageRunFree(run);
   run = 0;
   const refused = refusal(file);
@@ -101,13 +188,19 @@ function runFile(handing, name, file, anyLineEnds) {
     return;
   }
   Object.assign(reading, { file, handing, pass: 0, sentAt: performance.now() });
+  reading.asked.clear();
+  if (canWait) {
+    if (!reading.reader) reading.reader = startReader();
+    reading.reader.use(file);
+  }
   const nameBytes = new TextEncoder().encode(name);
   const namePointer = copyIn(nameBytes);
   if (namePointer) {
-    run = engine._pageRunFile(namePointer, nameBytes.length, 1, anyLineEnds ? 1 : 0);
+    run = await runEntry(namePointer, nameBytes.length, 1, anyLineEnds ? 1 : 0);
     engine._free(namePointer);
   }
   reading.file = null;
+  reading.asked.clear();
   if (!run) {
     postMessage({ kind: 'result', handing, failure: 'memory' });
     return;
@@ -156,6 +249,7 @@ onmessage = (event) => {
 startEngine().then(
   (instance) => {
     engine = instance;
+    runEntry = canWait ? WebAssembly.promising(engine.asm.pageRunFile) : engine._pageRunFile;
     postMessage({ kind: 'ready' });
   },
   (error) => postMessage({ kind: 'broken', why: String(error) }),

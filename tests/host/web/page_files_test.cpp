@@ -99,9 +99,9 @@ TEST(PageFiles, ReadsTheFileInBlocksWhereItLiesEachOpenFromItsStart) {
     DosHandle handle = 0;
     ASSERT_TRUE(files.open("BIG.DAT", handle).ok());
     EXPECT_EQ(readWhole(files, handle, record), bytes) << record;
-    // At the end the last block is asked for again: the file may have grown.
-    const std::uint64_t last = 2 * PageFiles::blockSize;
-    EXPECT_EQ(picked.offsets, (std::vector<std::uint64_t>{0, PageFiles::blockSize, last, last}))
+    // A short last block is the end: the browser's file cannot grow.
+    EXPECT_EQ(picked.offsets,
+              (std::vector<std::uint64_t>{0, PageFiles::blockSize, 2 * PageFiles::blockSize}))
         << record;
     ASSERT_TRUE(files.close(handle).ok());
   }
