@@ -20,25 +20,88 @@ const canWait = typeof WebAssembly.Suspending === 'function' && typeof WebAssemb
 const blocksAhead = 4;
 
 // The reader: reads the blocks asked for, in order, and sends each back
-// (its buffer handed over, not copied), or that the browser refused it.
+// (its buffer handed over, not copied), or that the browser refused it; the
+// buffers come back once their bytes are in the engine, and are read into
+// again. It reads the file as one stream from the first block asked for on,
+// into those buffers where the browser lets a stream fill a buffer of the
+// reader's own, and a new stream only where a block is asked for out of
+// order (a pass's start). A buffer or a slice of the file made for each
+// block would leave the browser holding hundreds of megabytes of them over
+// a large file until they were collected.
 function readerMain() {
-  const reader = new FileReaderSync();
   let file = null;
+  let stream = null; // { reader, own: whether it fills our buffers, position, left }
+  let queue = Promise.resolve();
+  const spare = []; // buffers back from the engine
+
+  function openStream(offset) {
+    if (stream) stream.reader.cancel().catch(() => {});
+    const source = file.slice(offset).stream();
+    try {
+      stream = { reader: source.getReader({ mode: 'byob' }), own: true, position: offset, left: null };
+    } catch {
+      stream = { reader: source.getReader(), own: false, position: offset, left: null };
+    }
+  }
+
+  // The next `wanted` bytes of the stream into `buffer`: the buffer (a
+  // stream that fills it hands it back anew) and the count read.
+  async function fill(buffer, wanted) {
+    let filled = 0;
+    while (filled < wanted) {
+      if (stream.own) {
+        const { done, value } = await stream.reader.read(new Uint8Array(buffer, filled, wanted - filled));
+        if (value) buffer = value.buffer;
+        if (done) break;
+        filled += value.byteLength;
+        continue;
+      }
+      let chunk = stream.left;
+      stream.left = null;
+      if (!chunk) {
+        const { done, value } = await stream.reader.read();
+        if (done) break;
+        chunk = value;
+      }
+      const take = Math.min(chunk.length, wanted - filled);
+      new Uint8Array(buffer, filled, take).set(chunk.subarray(0, take));
+      filled += take;
+      if (take < chunk.length) stream.left = chunk.subarray(take);
+    }
+    return { buffer, filled };
+  }
+
+  async function readBlock(offset, length) {
+    if (!stream || stream.position !== offset) openStream(offset);
+    const spareBuffer = spare.pop();
+    const buffer = spareBuffer && spareBuffer.byteLength === length ? spareBuffer : new ArrayBuffer(length);
+    const read = await fill(buffer, Math.max(0, Math.min(length, file.size - offset)));
+    stream.position = offset + read.filled;
+    return read;
+  }
+
   onmessage = (event) => {
     const request = event.data;
+    if (request.spare) {
+      spare.push(request.spare);
+      return;
+    }
     if (request.file) {
       file = request.file;
+      if (stream) stream.reader.cancel().catch(() => {});
+      stream = null;
       return;
     }
     const { offset, length } = request;
-    let bytes;
-    try {
-      bytes = reader.readAsArrayBuffer(file.slice(offset, offset + length));
-    } catch {
-      postMessage({ offset, refused: true });
-      return;
-    }
-    postMessage({ offset, bytes }, [bytes]);
+    queue = queue.then(() =>
+      readBlock(offset, length).then(
+        ({ buffer, filled }) => postMessage({ offset, bytes: buffer, count: filled }, [buffer]),
+        () => {
+          stream = null;
+          postMessage({ offset, refused: true });
+        },
+      ),
+    );
   };
 }
 
@@ -119,6 +182,9 @@ function startReader() {
       worker.postMessage({ offset, length });
       return block;
     },
+    giveBack(buffer) {
+      worker.postMessage({ spare: buffer }, [buffer]);
+    },
   };
 }
 
@@ -140,10 +206,12 @@ async function readPickedFileAhead(picked, offset, into, length) {
   for (let ahead = 1; ahead <= blocksAhead; ahead++) askReader(offset + ahead * length, length);
   // The first pass's end: the second starts from the first byte.
   if (reading.pass === 1 && offset + length >= reading.file.size) askReader(0, length);
-  const answer = block ? await block : { bytes: new ArrayBuffer(0) };
+  const answer = block ? await block : { bytes: new ArrayBuffer(0), count: 0 };
   reading.asked.delete(offset);
   if (answer.refused) return -1;
-  return handOver(offset, into, new Uint8Array(answer.bytes));
+  const count = handOver(offset, into, new Uint8Array(answer.bytes, 0, answer.count));
+  if (answer.bytes.byteLength > 0) reading.reader.giveBack(answer.bytes);
+  return count;
 }
 
 // The engine, from its WebAssembly in this script: instantiated here, so
