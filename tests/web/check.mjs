@@ -233,13 +233,21 @@ async function checkKeyboardAndSave(browser, sine, named) {
 // A long file: the page answers while it is read, Cancel ends the run at
 // once (no result comes after), and the next file is drawn as ever; a file
 // handed over while a long one is read takes its place.
+// A file long enough to take the page a while: 3 million lines, 40 MB.
+function longFile() {
+  const long = path.join(work, 'long.dat');
+  if (!fs.existsSync(long)) {
+    const lines = [];
+    for (let i = 0; i < 3000000; i++) lines.push(`${i},${(i * 7919) % 1000}`);
+    fs.writeFileSync(long, lines.join('\r\n'));
+  }
+  return long;
+}
+
 async function checkCancel(browser, sine, named) {
   const label = named('Cancel');
   const { page } = await openPage(browser, pagePath);
-  const long = path.join(work, 'long.dat');
-  const lines = [];
-  for (let i = 0; i < 3000000; i++) lines.push(`${i},${(i * 7919) % 1000}`);
-  fs.writeFileSync(long, lines.join('\r\n'));
+  const long = longFile();
   const input = await page.$('#pick');
   await input.uploadFile(long);
   await page.waitForFunction(() => document.body.dataset.state === 'running', { polling: 'mutation' });
@@ -265,6 +273,129 @@ async function checkCancel(browser, sine, named) {
   if ((await canvasPixels(page)).letters !== want) fail(label, 'the graph is not that of the file handed over last');
   await new Promise((resolve) => setTimeout(resolve, 2000));
   if ((await page.evaluate(() => document.body.dataset.state)) !== 'graph') fail(label, 'the first file\'s run came back');
+  await page.close();
+}
+
+// A long file shows a bar with an accessible name for each pass, from what
+// the engine has read, with Cancel beside it; a short one shows none; the
+// bar is gone when the graph shows.
+async function checkProgress(browser, sine, named) {
+  const label = named('progress');
+  const { page } = await openPage(browser, pagePath);
+  // Three times the long file, so that each pass outlasts the bar's delay.
+  const longer = path.join(work, 'longer.dat');
+  const long = fs.readFileSync(longFile());
+  fs.writeFileSync(longer, Buffer.concat([long, Buffer.from('\r\n'), long, Buffer.from('\r\n'), long]));
+  // Every name the bar is given, shown or not yet.
+  await page.evaluate(() => {
+    window.barNames = [];
+    const bar = document.getElementById('progress-bar');
+    new MutationObserver(() => window.barNames.push(bar.getAttribute('aria-label')))
+      .observe(bar, { attributes: true, attributeFilter: ['aria-label'] });
+  });
+  const input = await page.$('#pick');
+  await input.uploadFile(longer);
+  const seen = new Set();
+  let shownAt = 0;
+  let last = 0;
+  for (;;) {
+    const now = await page.evaluate(() => {
+      const bar = document.getElementById('progress-bar');
+      return { state: document.body.dataset.state, shown: !bar.hidden, value: bar.value,
+        name: bar.getAttribute('aria-label'), cancel: !document.getElementById('cancel').hidden };
+    });
+    if (now.state !== 'running') {
+      if (now.shown) fail(label, 'the bar is still shown with the graph');
+      break;
+    }
+    if (now.shown) {
+      if (now.value < last) fail(label, `the bar went back from ${last} to ${now.value}`);
+      last = now.value;
+      shownAt = shownAt || Date.now();
+      if (!/^Pass [12] of 2, .*: longer\.dat$/.test(now.name)) fail(label, `the bar is named ${now.name}`);
+      if (!now.cancel) fail(label, 'no Cancel beside the bar');
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  if (!shownAt) fail(label, 'no bar for a long file');
+  for (const name of await page.evaluate(() => window.barNames)) {
+    const pass = /^Pass ([12]) of 2/.exec(name);
+    if (pass) seen.add(pass[1]);
+  }
+  if (!seen.has('1') || !seen.has('2')) fail(label, `the bar named the passes ${[...seen].join(', ') || 'never'}`);
+  fs.rmSync(longer);
+  if (last <= 0.5) fail(label, `the bar reached ${last} at most`);
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => document.body.dataset.state === 'done', { polling: 'mutation' });
+  // A file drawn at once shows no bar.
+  await handFile(page, sine.file);
+  if (await page.evaluate(() => !document.getElementById('progress-bar').hidden)) fail(label, 'a bar for a short file');
+  await page.close();
+}
+
+// The clipboard's PNG, read back in the page and decoded here.
+async function clipboardPicture(page) {
+  const base64 = await page.evaluate(async () => {
+    const items = await navigator.clipboard.read();
+    const item = items.find((i) => i.types.includes('image/png'));
+    if (!item) return null;
+    const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
+    let text = '';
+    for (const byte of bytes) text += String.fromCharCode(byte);
+    return btoa(text);
+  });
+  return base64 ? decodePng(Buffer.from(base64, 'base64')) : null;
+}
+
+// Pasted text runs as PASTED.DAT, by Ctrl+V and by the Paste data button;
+// Copy picture and Save PNG work by pointer while the graph is shown,
+// leaving it shown, and by keyboard after it; the clipboard's picture and
+// the saved one are the snapshot's, pixel for pixel.
+async function checkPasteAndCopy(browser, sine, named) {
+  const label = named('paste and copy');
+  const { page } = await openPage(browser, pagePath);
+  await browser.defaultBrowserContext().overridePermissions('file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const want = pixelLetters(runLinux(sine.directory, sine.name).snapshot.rgba);
+  const text = fs.readFileSync(sine.file, 'latin1');
+  const samePicture = (picture) => picture && picture.width === 640 && picture.height === 480 && pixelLetters(picture.rgba) === want;
+  // Ctrl+V: the paste the browser delivers, with the text on it.
+  await page.evaluate((data) => {
+    const transfer = new DataTransfer();
+    transfer.setData('text/plain', data);
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true }));
+  }, text);
+  await page.waitForFunction(() => document.body.dataset.state === 'graph', { polling: 'mutation', timeout: 30000 });
+  if (!(await page.evaluate(() => document.getElementById('graph').getAttribute('aria-label').includes('PASTED.DAT')))) {
+    fail(label, 'the pasted text is not named PASTED.DAT');
+  }
+  if ((await canvasPixels(page)).letters !== want) fail(label, 'the pasted text\'s graph is not the file\'s');
+  await page.click('#copy');
+  const copied = await until(() => clipboardPicture(page), 'the picture on the clipboard');
+  if (!samePicture(copied)) fail(label, 'the copied picture is not the snapshot');
+  await page.click('#save');
+  const saved = await until(() => fs.readdirSync(downloads).find((n) => n.endsWith('.png')), 'the saved PNG');
+  if (saved !== 'PASTED.png') fail(label, `saved as ${saved}`);
+  if (!samePicture(decodePng(fs.readFileSync(path.join(downloads, saved))))) fail(label, 'the saved picture is not the snapshot');
+  if ((await page.evaluate(() => document.body.dataset.state)) !== 'graph') fail(label, 'Copy or Save ended the graph');
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => document.body.dataset.state === 'done', { polling: 'mutation' });
+  // After the graph, from the keyboard.
+  await page.evaluate(() => navigator.clipboard.writeText('nothing'));
+  await page.focus('#copy');
+  await page.keyboard.press('Enter');
+  if (!samePicture(await until(() => clipboardPicture(page), 'the picture copied by keyboard'))) {
+    fail(label, 'the picture copied by keyboard is not the snapshot');
+  }
+  // The Paste data button reads the clipboard's text.
+  await page.evaluate((data) => navigator.clipboard.writeText(data), text);
+  const before = await page.evaluate(() => Number(document.body.dataset.runs || 0));
+  await page.click('#paste');
+  await page.waitForFunction((runs) => document.body.dataset.state === 'graph' || Number(document.body.dataset.runs || 0) > runs,
+    { polling: 'mutation', timeout: 30000 }, before);
+  if ((await canvasPixels(page)).letters !== want) fail(label, 'the Paste data button\'s graph is not the file\'s');
   await page.close();
 }
 
@@ -316,9 +447,13 @@ async function checkBrowser(kind, cases, sine) {
     const resources = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
     if (resources.some((url) => !url.startsWith('blob:'))) fail(label('network'), `resources ${resources.join(', ')}`);
     for (const error of errors) fail(label('page'), `script error: ${error}`);
-    const checks = [['Cancel', checkCancel], ['small window', checkSmallWindow], ['small screens', checkSmallScreens]];
-    // The downloads are watched through the DevTools protocol, Chromium's.
-    if (kind === 'chromium') checks.unshift(['keyboard and Save PNG', checkKeyboardAndSave]);
+    const checks = [['Cancel', checkCancel], ['progress', checkProgress], ['small window', checkSmallWindow],
+      ['small screens', checkSmallScreens]];
+    // The downloads and the clipboard's permissions are set through the
+    // DevTools protocol, Chromium's.
+    if (kind === 'chromium') {
+      checks.unshift(['keyboard and Save PNG', checkKeyboardAndSave], ['paste and copy', checkPasteAndCopy]);
+    }
     for (const [what, check] of checks) {
       try {
         await check(browser, sine, label);
@@ -401,7 +536,7 @@ async function main() {
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
-  const total = 5 * browserKinds.length;
+  const total = 6 * browserKinds.length + 2;
   const failed = new Set(failures.map((f) => f.split(':').slice(0, 2).join(':'))).size;
   console.log(failures.length === 0 ? `${total} passed, 0 failed` : `${Math.max(0, total - failed)} passed, ${failed} failed`);
   process.exit(failures.length === 0 ? 0 : 1);

@@ -10,6 +10,8 @@
   const pick = element('pick');
   const cancel = element('cancel');
   const save = element('save');
+  const copy = element('copy');
+  const progressBar = element('progress-bar');
   const progress = element('progress');
   const screen = element('screen');
   const graph = element('graph');
@@ -36,7 +38,12 @@
     handedAt: 0, // when the file was handed to the page (performance.now())
     handing: 0, // counts the files handed over, so that a Cancel drops one being read
     timings: [], // [name, milliseconds to the picture on the canvas] per run
+    progressTimer: 0, // shows the progress bar once a file has taken a while
   };
+  // A file read for longer than this shows a progress bar.
+  const progressDelay = 500;
+  // What pasted text is run as.
+  const pastedName = 'PASTED.DAT';
 
   function sizeText(bytes) {
     if (bytes < 1000) return bytes + ' bytes';
@@ -65,6 +72,8 @@
         runEnded(message);
       } else if (message.kind === 'picture') {
         pictureArrived(message);
+      } else if (message.kind === 'progress') {
+        progressed(message);
       } else if (message.kind === 'broken') {
         failed('The page could not start the program: ' + message.why);
       }
@@ -105,8 +114,11 @@
     page.name = file.name;
     page.result = null;
     save.disabled = true;
+    copy.disabled = true;
     cancel.hidden = false;
-    progress.textContent = 'Reading ' + file.name + ' (' + sizeText(file.size) + ')…';
+    progress.textContent = (file.name === pastedName && file.pasted ? 'Pasted text, read as ' : 'Reading ') +
+      file.name + ' (' + sizeText(file.size) + ')…';
+    startProgress(handing);
     setState('running');
     if (!page.ready) {
       page.waiting = file;
@@ -119,9 +131,34 @@
     page.busy = true;
   }
 
+  // The bar shows how far the engine has read in each of its two passes;
+  // it comes only when a file takes a while, and goes when the run's graph
+  // or screen shows.
+  function startProgress(handing) {
+    stopProgress();
+    progressBar.value = 0;
+    page.progressTimer = setTimeout(() => {
+      if (handing === page.handing && document.body.dataset.state === 'running') progressBar.hidden = false;
+    }, progressDelay);
+  }
+
+  function stopProgress() {
+    clearTimeout(page.progressTimer);
+    progressBar.hidden = true;
+  }
+
+  function progressed(message) {
+    if (message.handing !== page.handing || message.size === 0) return;
+    // Each pass is half of the way.
+    progressBar.value = (message.pass - 1 + message.done / message.size) / 2;
+    const what = message.pass === 1 ? 'finding the extents' : 'drawing';
+    progressBar.setAttribute('aria-label', `Pass ${message.pass} of 2, ${what}: ${page.name}`);
+  }
+
   function runEnded(result) {
     page.busy = false;
     if (result.handing !== page.handing) return;
+    stopProgress();
     if (result.failure === 'refused') {
       failed('The browser would not read ' + page.name + ' (' + result.why + '): it may have ' +
         'changed or gone since it was chosen, or it may not be readable. Choose it again.');
@@ -158,7 +195,7 @@
   }
 
   function requestPicture(purpose) {
-    const space = purpose === 'save' ? { width: 640, height: 480, fill: false } : graphSpace();
+    const space = purpose === 'show' ? graphSpace() : { width: 640, height: 480, fill: false };
     page.worker.postMessage({ kind: 'picture', purpose, ...space });
   }
 
@@ -170,6 +207,10 @@
     const pixels = new ImageData(new Uint8ClampedArray(message.rgba.buffer), message.width);
     if (message.purpose === 'save') {
       savePicture(pixels);
+      return;
+    }
+    if (message.purpose === 'copy') {
+      copyPicture(pixels);
       return;
     }
     // A picture asked for before the graph was ended comes too late.
@@ -185,6 +226,10 @@
     graph.style.width = message.shownWidth / ratio + 'px';
     graph.style.height = message.shownHeight / ratio + 'px';
     graph.setAttribute('aria-label', 'The graph of ' + page.name + '. Press any key or click to end it.');
+    // The picture can be saved or copied while it is shown, by pointer: a
+    // key ends the graph, as it ends the program's wait.
+    save.disabled = false;
+    copy.disabled = false;
     if (document.body.dataset.state !== 'graph') {
       screen.hidden = true;
       outcome.hidden = true;
@@ -215,6 +260,7 @@
     cancel.hidden = true;
     progress.textContent = '';
     save.disabled = !result.hasPicture;
+    copy.disabled = !result.hasPicture;
     document.body.dataset.outcome = result.outcome;
     runOver();
   }
@@ -227,6 +273,7 @@
   // No run to show: the last run's screen and lines go, so that nothing on
   // the page seems to belong to this file.
   function failed(why) {
+    stopProgress();
     screen.textContent = '';
     element('notes').textContent = '';
     screen.hidden = false;
@@ -246,24 +293,69 @@
     restartWorker();
     page.waiting = null;
     page.handing += 1;
+    stopProgress();
     cancel.hidden = true;
     progress.textContent = 'Cancelled: ' + page.name + ' was not read to its end.';
     setState('cancelled');
     element('choose').focus();
   }
 
-  function savePicture(pixels) {
+  function pictureBlob(pixels, then) {
     const canvas = document.createElement('canvas');
     canvas.width = pixels.width;
     canvas.height = pixels.height;
     canvas.getContext('2d').putImageData(pixels, 0, 0);
-    canvas.toBlob((blob) => {
+    canvas.toBlob(then, 'image/png');
+  }
+
+  // The snapshot's PNG on the clipboard, beside Save PNG.
+  function copyPicture(pixels) {
+    if (!navigator.clipboard || typeof ClipboardItem !== 'function') {
+      progress.textContent = 'This browser cannot put a picture on the clipboard: use Save PNG.';
+      return;
+    }
+    const item = new ClipboardItem({ 'image/png': new Promise((resolve) => pictureBlob(pixels, resolve)) });
+    navigator.clipboard.write([item]).then(
+      () => {
+        progress.textContent = 'The picture of ' + page.name + ' is on the clipboard.';
+      },
+      () => {
+        progress.textContent = 'The browser did not let the page use the clipboard: use Save PNG.';
+      },
+    );
+  }
+
+  // Text pasted onto the page runs as a file of its own, under pastedName.
+  function handText(text) {
+    const file = new File([text], pastedName, { type: 'text/plain' });
+    file.pasted = true;
+    handFile(file);
+  }
+
+  function pasteFromButton() {
+    if (!navigator.clipboard || typeof navigator.clipboard.readText !== 'function') {
+      progress.textContent = 'Press Ctrl+V to paste the data.';
+      return;
+    }
+    navigator.clipboard.readText().then(
+      (text) => {
+        if (text) handText(text);
+        else progress.textContent = 'The clipboard holds no text.';
+      },
+      () => {
+        progress.textContent = 'The browser did not let the page read the clipboard: press Ctrl+V instead.';
+      },
+    );
+  }
+
+  function savePicture(pixels) {
+    pictureBlob(pixels, (blob) => {
       const link = document.createElement('a');
       link.href = URL.createObjectURL(blob);
       link.download = page.name.replace(/\.[^.]*$/, '') + '.png';
       link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-    }, 'image/png');
+    });
   }
 
   pick.addEventListener('change', () => {
@@ -276,6 +368,17 @@
   cancel.addEventListener('click', cancelRun);
   save.addEventListener('click', () => {
     if (page.result && page.result.hasPicture) requestPicture('save');
+  });
+  copy.addEventListener('click', () => {
+    if (page.result && page.result.hasPicture) requestPicture('copy');
+  });
+  element('paste').addEventListener('click', pasteFromButton);
+  document.addEventListener('paste', (event) => {
+    const data = event.clipboardData;
+    if (!data) return;
+    event.preventDefault();
+    if (data.files && data.files.length > 0) handFile(data.files[0]);
+    else if (data.getData('text/plain')) handText(data.getData('text/plain'));
   });
   graph.addEventListener('pointerdown', (event) => {
     event.preventDefault();
