@@ -30,7 +30,7 @@ class PageFiles : public DosFiles {
   // The file is read this many bytes at a time: each read of the browser's
   // file costs about as much as copying a few hundred kilobytes, which a
   // block this large makes small beside the lines read from it.
-  static constexpr std::size_t blockSize = std::size_t{4} << 20;
+  static constexpr std::size_t blockSize = std::size_t{8} << 20;
 
   // `file` stays the caller's and must outlive this object.
   PageFiles(std::string fileName, PickedFile& file)
