@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "app/page_entry.hpp"
 
@@ -15,6 +14,6 @@ extern "C" int pagePickedFileRead(std::intptr_t picked, double offset, std::uint
   file.reads.push_back({at, length});
   if (at >= file.bytes.size()) return 0;
   const std::size_t count = std::min<std::size_t>(length, file.bytes.size() - at);
-  std::memcpy(into, file.bytes.data() + at, count);
+  std::copy_n(file.bytes.begin() + static_cast<std::ptrdiff_t>(at), count, into);
   return static_cast<int>(count);
 }
