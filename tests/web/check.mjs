@@ -244,6 +244,17 @@ function longFile() {
   return long;
 }
 
+// Three times the long file, so that each pass outlasts the progress bar's
+// delay.
+function longerFile() {
+  const longer = path.join(work, 'longer.dat');
+  if (!fs.existsSync(longer)) {
+    const long = fs.readFileSync(longFile());
+    fs.writeFileSync(longer, Buffer.concat([long, Buffer.from('\r\n'), long, Buffer.from('\r\n'), long]));
+  }
+  return longer;
+}
+
 async function checkCancel(browser, sine, named) {
   const label = named('Cancel');
   const { page } = await openPage(browser, pagePath);
@@ -282,10 +293,7 @@ async function checkCancel(browser, sine, named) {
 async function checkProgress(browser, sine, named) {
   const label = named('progress');
   const { page } = await openPage(browser, pagePath);
-  // Three times the long file, so that each pass outlasts the bar's delay.
-  const longer = path.join(work, 'longer.dat');
-  const long = fs.readFileSync(longFile());
-  fs.writeFileSync(longer, Buffer.concat([long, Buffer.from('\r\n'), long, Buffer.from('\r\n'), long]));
+  const longer = longerFile();
   // Every name the bar is given, shown or not yet.
   await page.evaluate(() => {
     window.barNames = [];
@@ -323,13 +331,90 @@ async function checkProgress(browser, sine, named) {
     if (pass) seen.add(pass[1]);
   }
   if (!seen.has('1') || !seen.has('2')) fail(label, `the bar named the passes ${[...seen].join(', ') || 'never'}`);
-  fs.rmSync(longer);
   if (last <= 0.5) fail(label, `the bar reached ${last} at most`);
   await page.keyboard.press('x');
   await page.waitForFunction(() => document.body.dataset.state === 'done', { polling: 'mutation' });
   // A file drawn at once shows no bar.
   await handFile(page, sine.file);
   if (await page.evaluate(() => !document.getElementById('progress-bar').hidden)) fail(label, 'a bar for a short file');
+  await page.close();
+}
+
+// A file changed on disk after it was chosen: a browser that refuses to read
+// it (Chromium) gets the page's own words and a cleared screen before the
+// run, or, once the run has read some of it, the program's ending after a
+// read fault with the page's line saying what happened; one that reads the
+// file as it now is (Firefox) draws what the program draws of it now.
+async function checkChangedFile(browser, sine, named) {
+  const label = named('a file that changes');
+  const { page } = await openPage(browser, pagePath);
+  await handFile(page, sine.file);
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => document.body.dataset.state === 'done', { polling: 'mutation' });
+  // Chosen, then changed, then handed to the page (dropped on it).
+  const directory = fs.mkdtempSync(path.join(work, 'changing-'));
+  const changing = path.join(directory, 'changing.dat');
+  fs.writeFileSync(changing, '1,2\r\n3,4\r\n5,1\r\n');
+  const chosenSize = fs.statSync(changing).size;
+  const chromium = (await browser.version()).startsWith('Chrome');
+  await page.evaluate(() => {
+    const aside = document.createElement('input');
+    aside.type = 'file';
+    aside.id = 'aside';
+    aside.hidden = true;
+    document.body.append(aside);
+  });
+  await (await page.$('#aside')).uploadFile(changing);
+  // A change as a person makes it, a while after the choice: a browser that
+  // watches for changes tells them by the file's time.
+  const later = () => Date.now() / 1000 + 60;
+  fs.writeFileSync(changing, '9,9\r\n8,8\r\n7,1\r\n6,4\r\n');
+  fs.utimesSync(changing, later(), later());
+  await page.evaluate(() => {
+    const transfer = new DataTransfer();
+    transfer.items.add(document.getElementById('aside').files[0]);
+    document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => document.body.dataset.state !== 'running', { polling: 'mutation', timeout: 30000 });
+  const before = await page.evaluate(() => ({
+    state: document.body.dataset.state, outcome: document.body.dataset.outcome,
+    line: document.getElementById('progress').textContent, screen: document.getElementById('screen').textContent,
+    notes: document.getElementById('notes').textContent, shown: !document.getElementById('outcome').hidden,
+  }));
+  if (before.outcome === 'failure') {
+    if (!/^The browser would not read changing\.dat \(/.test(before.line) || before.line.includes('PAIRPLOT_')) fail(label, `said: ${before.line}`);
+    if (before.screen !== '' || before.notes !== '' || before.shown) fail(label, 'the last run\'s screen is still shown');
+  } else if (before.state === 'graph') {
+    // The browser's file keeps the size it had when chosen: what is read is
+    // the file as it now is, up to that size.
+    const now = path.join(directory, 'now');
+    fs.mkdirSync(now);
+    fs.writeFileSync(path.join(now, 'changing.dat'), fs.readFileSync(changing).subarray(0, chosenSize));
+    const want = pixelLetters(runLinux(now, 'changing.dat').snapshot.rgba);
+    if ((await canvasPixels(page)).letters !== want) fail(label, 'the graph is not the program\'s of the file as it is now');
+    await page.keyboard.press('x');
+  } else {
+    fail(label, `state ${before.state}, outcome ${before.outcome}`);
+  }
+  if (chromium && before.outcome !== 'failure') fail(label, 'Chromium read a changed file');
+  // Changed while the run reads it, in its first pass.
+  const long = path.join(directory, 'long.dat');
+  fs.copyFileSync(longerFile(), long);
+  await (await page.$('#pick')).uploadFile(long);
+  await page.waitForFunction(() => document.body.dataset.state === 'running', { polling: 'mutation' });
+  await new Promise((resolve) => setTimeout(resolve, 150));
+  fs.writeFileSync(long, '1,2\r\n');
+  fs.utimesSync(long, later(), later());
+  await page.waitForFunction(() => ['graph', 'done'].includes(document.body.dataset.state), { polling: 'mutation', timeout: 60000 });
+  const during = await page.evaluate(() => ({ outcome: document.body.dataset.outcome, state: document.body.dataset.state,
+    notes: document.getElementById('notes').textContent }));
+  const refusedLine = /pairplot: long\.dat: the browser would not read the file from byte \d+ on, .*choose it again/;
+  if (refusedLine.test(during.notes) && !['format', 'error-report', 'not-found'].includes(during.outcome)) {
+    fail(label, `a refused read ended in ${during.outcome}`);
+  }
+  if (chromium && !refusedLine.test(during.notes)) {
+    fail(label, `no line for the read refused: ${during.state} ${during.outcome} ${during.notes}`);
+  }
   await page.close();
 }
 
@@ -447,8 +532,8 @@ async function checkBrowser(kind, cases, sine) {
     const resources = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
     if (resources.some((url) => !url.startsWith('blob:'))) fail(label('network'), `resources ${resources.join(', ')}`);
     for (const error of errors) fail(label('page'), `script error: ${error}`);
-    const checks = [['Cancel', checkCancel], ['progress', checkProgress], ['small window', checkSmallWindow],
-      ['small screens', checkSmallScreens]];
+    const checks = [['Cancel', checkCancel], ['progress', checkProgress], ['a file that changes', checkChangedFile],
+      ['small window', checkSmallWindow], ['small screens', checkSmallScreens]];
     // The downloads and the clipboard's permissions are set through the
     // DevTools protocol, Chromium's.
     if (kind === 'chromium') {
@@ -462,7 +547,7 @@ async function checkBrowser(kind, cases, sine) {
       }
     }
     console.log(`${kind} ${await browser.version()}: ${cases.length} files, outcomes reached: ${[...seen].sort().join(', ')}; ` +
-      `${requests.length} requests, all the page's own (its file, its worker)`);
+      `${requests.length} requests, all the page's own (its file, its workers)`);
   } finally {
     await browser.close();
   }
@@ -536,7 +621,7 @@ async function main() {
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
-  const total = 6 * browserKinds.length + 2;
+  const total = 7 * browserKinds.length + 2;
   const failed = new Set(failures.map((f) => f.split(':').slice(0, 2).join(':'))).size;
   console.log(failures.length === 0 ? `${total} passed, 0 failed` : `${Math.max(0, total - failed)} passed, ${failed} failed`);
   process.exit(failures.length === 0 ? 0 : 1);
