@@ -116,7 +116,7 @@
     save.disabled = true;
     copy.disabled = true;
     cancel.hidden = false;
-    progress.textContent = (file.name === pastedName && file.pasted ? 'Pasted text, read as ' : 'Reading ') +
+    progress.textContent = (file.pasted ? 'Pasted text, read as ' : 'Reading ') +
       file.name + ' (' + sizeText(file.size) + ')…';
     startProgress(handing);
     setState('running');

@@ -173,6 +173,13 @@ function startReader() {
     waiting.delete(event.data.offset);
     if (resolve) resolve(event.data);
   };
+  // A reader that fails leaves the blocks to be read here.
+  worker.onerror = (event) => {
+    event.preventDefault();
+    reading.reader = null;
+    for (const resolve of waiting.values()) resolve({ readHere: true });
+    waiting.clear();
+  };
   return {
     use(file) {
       worker.postMessage({ file });
@@ -197,6 +204,7 @@ function askReader(offset, length) {
 // The engine's read where it can wait: the block from the reader, asked
 // for ahead where the engine read in order, and the next ones asked for.
 async function readPickedFileAhead(picked, offset, into, length) {
+  if (!reading.reader) return readPickedFile(picked, offset, into, length);
   if (length !== reading.length) {
     reading.asked.clear();
     reading.length = length;
@@ -208,9 +216,10 @@ async function readPickedFileAhead(picked, offset, into, length) {
   if (reading.pass === 1 && offset + length >= reading.file.size) askReader(0, length);
   const answer = block ? await block : { bytes: new ArrayBuffer(0), count: 0 };
   reading.asked.delete(offset);
+  if (answer.readHere) return readPickedFile(picked, offset, into, length);
   if (answer.refused) return -1;
   const count = handOver(offset, into, new Uint8Array(answer.bytes, 0, answer.count));
-  if (answer.bytes.byteLength > 0) reading.reader.giveBack(answer.bytes);
+  if (answer.bytes.byteLength > 0 && reading.reader) reading.reader.giveBack(answer.bytes);
   return count;
 }
 
@@ -258,8 +267,16 @@ async function runFile(handing, name, file, anyLineEnds) {
   Object.assign(reading, { file, handing, pass: 0, sentAt: performance.now() });
   reading.asked.clear();
   if (canWait) {
-    if (!reading.reader) reading.reader = startReader();
-    reading.reader.use(file);
+    // Without a worker of its own to read ahead (one the browser would not
+    // start), each block is read when it is asked for.
+    if (!reading.reader) {
+      try {
+        reading.reader = startReader();
+      } catch {
+        reading.reader = null;
+      }
+    }
+    if (reading.reader) reading.reader.use(file);
   }
   const nameBytes = new TextEncoder().encode(name);
   const namePointer = copyIn(nameBytes);
@@ -310,7 +327,15 @@ function picture(request) {
 
 onmessage = (event) => {
   const request = event.data;
-  if (request.kind === 'run') runFile(request.handing, request.name, request.file, request.anyLineEnds);
+  if (request.kind === 'run') {
+    // A failure in the run reaches the page as an error of this worker, as
+    // it would were the run not waited for.
+    runFile(request.handing, request.name, request.file, request.anyLineEnds).catch((error) => {
+      setTimeout(() => {
+        throw error;
+      });
+    });
+  }
   else if (request.kind === 'picture') picture(request);
 };
 
