@@ -2,8 +2,8 @@
 // the page's worker through the functions of app/page_entry.hpp, at the end.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -14,10 +14,12 @@
 
 #include "app/page_entry.hpp"
 #include "app/program_run.hpp"
+#include "app/shown_text.hpp"
 #include "driver/run_sequence.hpp"
 #include "host/picture/fitted_picture.hpp"
 #include "host/web/page_display.hpp"
 #include "host/web/page_files.hpp"
+#include "host/web/picked_file.hpp"
 #include "platform/line_ends.hpp"
 #include "platform/pc.hpp"
 
@@ -43,6 +45,15 @@ const char* outcomeName(RunOutcome outcome) {
   return "";
 }
 
+// The page's own line when the browser stopped giving the file's bytes:
+// the run went on as the program's does after a disk's read fault.
+std::string refusedReadLine(const std::string& tail, std::uint64_t offset) {
+  return "pairplot: " + shownName(typedName(tail)) + ": the browser would not read the file " +
+         "from byte " + std::to_string(offset) +
+         " on, as when a file has changed or gone since it was chosen; choose it again to draw "
+         "it as it is now";
+}
+
 std::string joinedLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + '\n';
@@ -51,16 +62,33 @@ std::string joinedLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+// The picked file, read through the function the worker gives.
+class WorkerPickedFile final : public PickedFile {
+ public:
+  explicit WorkerPickedFile(std::intptr_t picked) : picked_(picked) {}
+
+  Read readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
+    const int bytes =
+        pagePickedFileRead(picked_, static_cast<double>(offset), buffer.data(), buffer.size());
+    if (bytes < 0) return {0, true};
+    return {std::min(static_cast<std::size_t>(bytes), buffer.size()), false};
+  }
+
+ private:
+  std::intptr_t picked_;
+};
+
 class PageRun {
  public:
-  // Takes `bytes`, which the page allocated with malloc. `lineEnds` is the
-  // page's choice of what ends a line, as PAIRPLOT_LINE_ENDS is the host's.
-  PageRun(std::string name, std::uint8_t* bytes, std::size_t length, LineEnds lineEnds)
-      : name_(std::move(name)), bytes_(bytes, &std::free), length_(length), lineEnds_(lineEnds) {}
+  // `lineEnds` is the page's choice of what ends a line, as
+  // PAIRPLOT_LINE_ENDS is the host's.
+  PageRun(std::string name, std::intptr_t picked, LineEnds lineEnds)
+      : name_(std::move(name)), picked_(picked), lineEnds_(lineEnds) {}
 
   void run() {
     PageDisplay display;
-    PageFiles files(name_, std::span<const std::uint8_t>(bytes_.get(), length_));
+    WorkerPickedFile picked(picked_);
+    PageFiles files(name_, picked);
     // The tail is the name as it stands: a leading blank is removed by the
     // program, as one typed after the program's name would be.
     RunEnd end = runProgram({
@@ -70,11 +98,14 @@ class PageRun {
         .environment = Environment{},
         .segment = ProgramSegment{name_},
         .lineEnds = lineEnds_,
+        .words = NoteWords::page,
     });
+    if (const auto at = files.refusedAt()) end.notes.push_back(refusedReadLine(name_, *at));
     status_ = end.status;
     outcome_ = end.outcome;
     screen_ = std::move(end.screen);
     notes_ = joinedLines(end.notes);
+    programNotes_ = joinedLines(end.programNotes);
     picture_ = display.waitingPicture();
   }
 
@@ -82,18 +113,23 @@ class PageRun {
   const char* outcome() const { return outcomeName(outcome_); }
   const std::string& screen() const { return screen_; }
   const std::string& notes() const { return notes_; }
+  const std::string& programNotes() const { return programNotes_; }
   bool hasPicture() const { return picture_.has_value(); }
 
   // The graph for a space of width x height pixels, four bytes a pixel
   // (red, green, blue, opaque), left in the run for the page to copy; null
   // when the run showed no graph. shown() is the size it is shown at, the
   // largest fit; drawn() the size of the pixels given: the same when the
-  // picture is reduced, the picture itself when it is enlarged, which the
-  // page scales into square blocks without smoothing.
-  const std::uint8_t* fittedRgba(int width, int height) {
+  // picture is reduced or filled, the picture itself when it is enlarged by
+  // a whole factor, which the page scales into square blocks without
+  // smoothing.
+  // With `fill`, the picture takes the largest size of its shape, whole
+  // factor or not, given pixel for pixel (filledSize).
+  const std::uint8_t* fittedRgba(int width, int height, bool fill) {
     if (!picture_) return nullptr;
-    shown_ = fittedSize(width, height);
-    drawn_ = shown_.width > Vga::width ? PictureSize{Vga::width, Vga::height} : shown_;
+    shown_ = fill ? filledSize(width, height) : fittedSize(width, height);
+    const bool wholeFactor = shown_.width >= Vga::width && shown_.width % Vga::width == 0;
+    drawn_ = wholeFactor ? PictureSize{Vga::width, Vga::height} : shown_;
     const IndexedPicture picture = fittedPicture(*picture_, drawn_);
     rgba_.resize(picture.indices.size() * 4);
     for (std::size_t i = 0; i < picture.indices.size(); ++i) {
@@ -110,13 +146,13 @@ class PageRun {
 
  private:
   std::string name_;
-  std::unique_ptr<std::uint8_t, decltype(&std::free)> bytes_;
-  std::size_t length_;
+  std::intptr_t picked_;
   LineEnds lineEnds_;
   int status_ = 0;
   RunOutcome outcome_ = RunOutcome::complete;
   std::string screen_;
   std::string notes_;
+  std::string programNotes_;
   std::optional<Vga> picture_;
   std::vector<std::uint8_t> rgba_;
   PictureSize shown_;
@@ -130,17 +166,14 @@ using pairplot::PageRun;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE PageRun* pageRunFile(const char* name, std::size_t nameLength,
-                                          std::uint8_t* bytes, std::size_t length,
-                                          int anyLineEnds) {
+                                          std::intptr_t picked, int anyLineEnds) {
   try {
     auto run = std::make_unique<PageRun>(
-        std::string(name, nameLength), bytes, length,
+        std::string(name, nameLength), picked,
         anyLineEnds != 0 ? pairplot::LineEnds::any : pairplot::LineEnds::dos);
-    bytes = nullptr;
     run->run();
     return run.release();
   } catch (const std::bad_alloc&) {
-    std::free(bytes);
     return nullptr;
   }
 }
@@ -150,10 +183,14 @@ EMSCRIPTEN_KEEPALIVE int pageRunStatus(const PageRun* run) { return run->status(
 EMSCRIPTEN_KEEPALIVE const char* pageRunOutcome(const PageRun* run) { return run->outcome(); }
 EMSCRIPTEN_KEEPALIVE const char* pageRunScreen(const PageRun* run) { return run->screen().c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* pageRunNotes(const PageRun* run) { return run->notes().c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* pageRunProgramNotes(const PageRun* run) {
+  return run->programNotes().c_str();
+}
 EMSCRIPTEN_KEEPALIVE int pageRunHasPicture(const PageRun* run) { return run->hasPicture(); }
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* pageRunPicture(PageRun* run, int width, int height) {
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* pageRunPicture(PageRun* run, int width, int height,
+                                                        int fill) {
   try {
-    return run->fittedRgba(width, height);
+    return run->fittedRgba(width, height, fill != 0);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

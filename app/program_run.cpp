@@ -12,8 +12,10 @@ namespace pairplot {
 namespace {
 
 std::vector<std::string> notesAfter(const RunHost& host, const Program& program,
-                                    const PassFacts& passes, std::string_view name) {
+                                    const PassFacts& passes, std::string_view name,
+                                    NoteWords words) {
   RunFacts run;
+  run.words = words;
   run.fileName = name;
   run.lineEnds = host.lineEnds;
   run.outcome = program.outcome();
@@ -25,7 +27,8 @@ std::vector<std::string> notesAfter(const RunHost& host, const Program& program,
   std::vector<std::string> lines;
   if (run.outcome == RunOutcome::usageForEmptyTail) {
     if (!host.standardInput) return lines;
-    if (auto line = unnamedInputLine(host.standardInput())) lines.push_back(std::move(*line));
+    if (auto line = unnamedInputLine(host.standardInput(), words))
+      lines.push_back(std::move(*line));
     return lines;
   }
   lines = troubleLines(run);
@@ -53,8 +56,8 @@ ProgramRun::ProgramRun(const RunHost& host, KeySource& keys)
           host.processor),
       program_(withLineEnds(pc_, host.lineEnds), passes_, host.threads) {}
 
-std::vector<std::string> ProgramRun::notes() const {
-  return notesAfter(*host_, program_, passes_, typedName(tail_));
+std::vector<std::string> ProgramRun::notes(NoteWords words) const {
+  return notesAfter(*host_, program_, passes_, typedName(tail_), words);
 }
 
 RunEnd giveBack(RunHost& host, ProgramRun& shown, int status, const ProgramRun& noted) {
@@ -64,7 +67,9 @@ RunEnd giveBack(RunHost& host, ProgramRun& shown, int status, const ProgramRun& 
   end.outcome = noted.outcome();
   end.screen = renderTextScreen(shown.pc().video);
   if (host.givenBack) host.givenBack(end.screen);
-  end.notes = noted.notes();
+  end.notes = noted.notes(host.words);
+  end.programNotes =
+      host.words == NoteWords::program ? end.notes : noted.notes(NoteWords::program);
   return end;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/hint_words.hpp"
 #include "app/run_notes.hpp"
 #include "data/pass_threads.hpp"
 #include "driver/run_sequence.hpp"
@@ -48,6 +49,9 @@ struct RunHost {
   // ended with, before the lines after the run are made: the host's own
   // outputs, whose files those lines may find.
   std::function<void(const std::string& screen)> givenBack{};
+  // Whose words the lines after the run are in: the page names what it
+  // offers, never a shell command or a setting.
+  NoteWords words = NoteWords::program;
 };
 
 struct RunEnd {
@@ -55,8 +59,10 @@ struct RunEnd {
   RunOutcome outcome = RunOutcome::complete;
   // The text screen once the display was given back, as a screen file has it.
   std::string screen;
-  // The lines after the run, each without its line end.
+  // The lines after the run, each without its line end, in the host's words;
+  // and in the program's, which differ from them only in the hint.
   std::vector<std::string> notes;
+  std::vector<std::string> programNotes;
 };
 
 RunEnd runProgram(RunHost host);
@@ -77,7 +83,7 @@ class ProgramRun {
   RunOutcome outcome() const { return program_.outcome(); }
   // The lines after the run, from what the last open of the host's files
   // found when asked.
-  std::vector<std::string> notes() const;
+  std::vector<std::string> notes(NoteWords words = NoteWords::program) const;
 
  private:
   const RunHost* host_;

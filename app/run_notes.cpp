@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "app/shortest_text.hpp"
 #include "app/shown_text.hpp"
@@ -124,65 +125,46 @@ bool wordsNameFiles(const RunFacts& run) {
   return words > 1;
 }
 
-std::optional<std::string> hintOfTheName(const RunFacts& run) {
-  if (wordsNameFiles(run)) {
-    return "pairplot: the whole command line is one file name, \"" + shownName(run.fileName) +
-           "\"; pairplot draws one file: run it once for each";
-  }
-  if (!namesAWildcard(run.fileName)) return std::nullopt;
-  if (run.outcome == RunOutcome::usageAsked) {
-    return prefix(run) +
-           "a ? anywhere in the name asks for the usage screen, so no file was opened; "
-           "name one file, without wildcards";
-  }
-  if (run.outcome != RunOutcome::notFound) return std::nullopt;
-  return prefix(run) +
-         "a name with * opens no file (the shell found none to put in its place); name one "
-         "file, without wildcards";
+// A hint, and the facts its words name.
+struct FoundHint {
+  Hint hint;
+  HintFacts facts;
+};
+
+FoundHint found(Hint hint, const RunFacts& run, const HostDosFiles::OpenFacts& opened,
+                std::string reason = {}) {
+  return {hint, {shownName(run.fileName), opened.stream, std::move(reason)}};
 }
 
-std::optional<std::string> hintOfTheOpen(const RunFacts& run,
-                                         const HostDosFiles::OpenFacts& opened) {
-  if (!opened.spoolFailure.empty()) return prefix(run) + opened.spoolFailure;
-  if (opened.directory) return prefix(run) + "is a directory, not a data file";
+std::optional<FoundHint> hintOfTheName(const RunFacts& run, const HostDosFiles::OpenFacts& opened) {
+  if (wordsNameFiles(run)) return found(Hint::oneNameOfSeveralWords, run, opened);
+  if (!namesAWildcard(run.fileName)) return std::nullopt;
+  if (run.outcome == RunOutcome::usageAsked) return found(Hint::questionMarkInName, run, opened);
+  if (run.outcome != RunOutcome::notFound) return std::nullopt;
+  return found(Hint::starInName, run, opened);
+}
+
+std::optional<FoundHint> hintOfTheOpen(const RunFacts& run, const HostDosFiles::OpenFacts& opened) {
+  if (!opened.spoolFailure.empty()) {
+    return found(Hint::pipeNotKept, run, opened, opened.spoolFailure);
+  }
+  if (opened.directory) return found(Hint::directory, run, opened);
   // A name that does not exist gives no hint: the not-found screen says it all.
   if (opened.hostError == 0 || opened.hostError == ENOENT || opened.hostError == ENOTDIR) {
     return std::nullopt;
   }
-  return prefix(run) + "cannot be opened: " + std::strerror(opened.hostError);
+  return found(Hint::cannotOpen, run, opened, std::strerror(opened.hostError));
 }
 
-std::string lineFeedHint(const RunFacts& run, const HostDosFiles::OpenFacts& opened) {
-  const std::string start = prefix(run) +
-                            "its lines end with LF alone, so they read as one long line (lines "
-                            "end with CR or CR LF): ";
-  const std::string setting = ", or set PAIRPLOT_LINE_ENDS=any";
-  if (opened.stream) {
-    return start +
-           "convert them on the way, ... | unix2dos | pairplot - (package dos2unix) or "
-           "... | sed 's/$/\\r/' | pairplot -" +
-           setting;
-  }
-  const std::string file = shellWord(shownName(run.fileName));
-  return start + "convert it with unix2dos " + file + " (package dos2unix) or sed -i 's/$/\\r/' " +
-         file + setting;
-}
-
-std::optional<std::string> hintOfTheBytes(const RunFacts& run,
-                                          const HostDosFiles::OpenFacts& opened) {
+std::optional<FoundHint> hintOfTheBytes(const RunFacts& run,
+                                        const HostDosFiles::OpenFacts& opened) {
   if (!opened.signs) return std::nullopt;
   const FileSigns& signs = *opened.signs;
-  if (signs.utf16) {
-    return prefix(run) +
-           "is UTF-16 text, which is read byte by byte; save it as ASCII text with CR LF "
-           "line ends (iconv -f UTF-16 -t ASCII, then unix2dos)";
+  if (signs.utf16) return found(Hint::utf16, run, opened);
+  if (signs.utf8ByteOrderMark) return found(Hint::byteOrderMark, run, opened);
+  if (signs.lineFeedsOnly && run.lineEnds == LineEnds::dos) {
+    return found(Hint::lineFeedsAlone, run, opened);
   }
-  if (signs.utf8ByteOrderMark) {
-    return prefix(run) +
-           "starts with a UTF-8 byte-order mark, which is read as part of the first number; "
-           "save it without one";
-  }
-  if (signs.lineFeedsOnly && run.lineEnds == LineEnds::dos) return lineFeedHint(run, opened);
   return std::nullopt;
 }
 
@@ -199,21 +181,23 @@ bool stoppedAtAHeading(const RunFacts& run) {
   return start != Text::npos && isAsciiLetter(line[start]);
 }
 
-std::optional<std::string> hintOfTheLines(const RunFacts& run,
-                                          const HostDosFiles::OpenFacts& opened) {
+std::optional<FoundHint> hintOfTheLines(const RunFacts& run,
+                                        const HostDosFiles::OpenFacts& opened) {
   if (run.passes == nullptr) return std::nullopt;
-  if (stoppedAtAHeading(run)) {
-    const std::string command =
-        opened.stream ? "... | tail -n +2 | pairplot -"
-                      : "tail -n +2 " + shellWord(shownName(run.fileName)) + " | pairplot -";
-    return prefix(run) + "line 1 is a heading, not a pair; leave it out: " + command;
-  }
+  if (stoppedAtAHeading(run)) return found(Hint::heading, run, opened);
   const LineFacts* scan = run.passes->scan ? &*run.passes->scan : nullptr;
   if (run.outcome == RunOutcome::complete && scan != nullptr && scan->reachedEnd &&
       scan->lineNumber == 0) {
-    return prefix(run) + "holds no data; the graph is empty";
+    return found(Hint::noData, run, opened);
   }
   return std::nullopt;
+}
+
+std::optional<FoundHint> hintFor(const RunFacts& run, const HostDosFiles::OpenFacts& opened) {
+  if (auto hint = hintOfTheName(run, opened)) return hint;
+  if (auto hint = hintOfTheOpen(run, opened)) return hint;
+  if (auto hint = hintOfTheBytes(run, opened)) return hint;
+  return hintOfTheLines(run, opened);
 }
 
 }  // namespace
@@ -233,17 +217,16 @@ std::vector<std::string> troubleLines(const RunFacts& run) {
 }
 
 std::optional<std::string> fileHint(const RunFacts& run, const HostDosFiles::OpenFacts& opened) {
-  if (auto hint = hintOfTheName(run)) return hint;
-  if (auto hint = hintOfTheOpen(run, opened)) return hint;
-  if (auto hint = hintOfTheBytes(run, opened)) return hint;
-  return hintOfTheLines(run, opened);
+  const std::optional<FoundHint> hint = hintFor(run, opened);
+  if (!hint) return std::nullopt;
+  return hintLine(hint->hint, hint->facts, run.words);
 }
 
-std::optional<std::string> unnamedInputLine(StandardInputKind standardInput) {
+std::optional<std::string> unnamedInputLine(StandardInputKind standardInput, NoteWords words) {
   if (standardInput != StandardInputKind::pipe && standardInput != StandardInputKind::file) {
     return std::nullopt;
   }
-  return "pairplot: standard input is not a terminal: to plot it, name it: pairplot -";
+  return hintLine(Hint::standardInputUnnamed, {}, words);
 }
 
 }  // namespace pairplot

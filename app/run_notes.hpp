@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/hint_words.hpp"
 #include "data/extent_scan.hpp"
 #include "data/line_facts.hpp"
 #include "driver/run_sequence.hpp"
@@ -40,6 +41,7 @@ struct RunFacts {
   // Whether a name opens a file, as the program would open it; without it,
   // no hint depends on the files around.
   std::function<bool(std::string_view)> fileExists;
+  NoteWords words = NoteWords::program;  // whose words the hint is in
 };
 
 // How many lines held no pair, the first line holding a number that could
@@ -53,11 +55,13 @@ std::vector<std::string> troubleLines(const RunFacts& run);
 // UTF-16 text, a UTF-8 byte-order mark, line ends of a line feed alone, a
 // heading on the first line, no line at all. Where lone line feeds end lines,
 // line feeds are no sign. Where the data came as a
-// stream, the commands it offers are pipelines.
+// stream, the commands it offers are pipelines. In the words run.words names
+// (hint_words.hpp).
 std::optional<std::string> fileHint(const RunFacts& run, const HostDosFiles::OpenFacts& opened);
 
 // After the usage screen for want of a name: the line that says how to plot
 // what standard input holds, when it is a pipe or a file.
-std::optional<std::string> unnamedInputLine(StandardInputKind standardInput);
+std::optional<std::string> unnamedInputLine(StandardInputKind standardInput,
+                                            NoteWords words = NoteWords::program);
 
 }  // namespace pairplot

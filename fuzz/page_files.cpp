@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,7 @@
 #include "host/files/dos_names.hpp"
 #include "host/files/host_files.hpp"
 #include "host/web/page_files.hpp"
+#include "host/web/picked_file.hpp"
 
 namespace pairplot::fuzzing {
 namespace {
@@ -164,11 +167,27 @@ void checkSameSigns(const std::optional<FileSigns>& page, const std::optional<Fi
   PAIRPLOT_FUZZ_CHECK(page->utf16 == host->utf16);
 }
 
+// The picked file as the page reads it, a block at a time, over the input's
+// bytes.
+class SpanFile final : public PickedFile {
+ public:
+  explicit SpanFile(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  Read readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
+    if (offset >= bytes_.size()) return {};
+    const std::size_t count = std::min<std::size_t>(buffer.size(), bytes_.size() - offset);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer.begin());
+    return {count, false};
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+};
+
 class Comparison {
  public:
   // `bytes` must outlive the comparison.
   Comparison(const std::string& fileName, std::span<const std::uint8_t> bytes)
-      : fileName_(fileName), bytes_(bytes), page_(fileName, bytes) {}
+      : fileName_(fileName), bytes_(bytes), picked_(bytes), page_(fileName, picked_) {}
 
   void run(ByteReader& in) {
     while (!in.empty()) {
@@ -280,7 +299,8 @@ class Comparison {
     }
     PAIRPLOT_FUZZ_CHECK(pageHandle == hostHandle);
     PAIRPLOT_FUZZ_CHECK(pageFacts.hostPath == fileName_);
-    PAIRPLOT_FUZZ_CHECK(pageFacts.signs.has_value());
+    // The signs come from the first block read, on the page as on the host:
+    // they are compared after the reads.
     PAIRPLOT_FUZZ_CHECK(!positions_.contains(pageHandle));
     positions_[pageHandle] = 0;
     lastOpenFound_ = true;
@@ -355,6 +375,7 @@ class Comparison {
 
   std::string fileName_;
   std::span<const std::uint8_t> bytes_;
+  SpanFile picked_;
   PageFiles page_;
   HostDosFiles host_;
   // Where each open handle stands.

@@ -24,6 +24,10 @@ PictureSize fittedSize(int width, int height) {
     const int factor = std::min(width / Vga::width, height / Vga::height);
     return {Vga::width * factor, Vga::height * factor};
   }
+  return filledSize(width, height);
+}
+
+PictureSize filledSize(int width, int height) {
   // 640 x 480 is 4 x 3 times 160.
   const int units = std::max(1, std::min(width / 4, height / 3));
   return {4 * units, 3 * units};
@@ -38,14 +42,13 @@ IndexedPicture fittedPicture(const Vga& vga, PictureSize size) {
   const auto shownWidth = static_cast<std::size_t>(picture.width);
   picture.indices.assign(shownWidth * static_cast<std::size_t>(picture.height), 0);
   if (picture.width >= Vga::width) {
-    // Enlarged: a shown pixel shows the one under it.
-    const int factor = picture.width / Vga::width;
-    for (int y = 0; y < picture.height; ++y) {
-      const std::uint8_t* row = &source[static_cast<std::size_t>(y / factor) * Vga::width];
-      std::uint8_t* out = &picture.indices[static_cast<std::size_t>(y) * shownWidth];
-      for (std::size_t x = 0; x < shownWidth; ++x) {
-        out[x] = row[x / static_cast<std::size_t>(factor)];
-      }
+    // Enlarged: a shown pixel shows the one under it (by a whole factor,
+    // each a square block of them).
+    const auto height = static_cast<std::size_t>(picture.height);
+    for (std::size_t y = 0; y < height; ++y) {
+      const std::uint8_t* row = &source[y * Vga::height / height * Vga::width];
+      std::uint8_t* out = &picture.indices[y * shownWidth];
+      for (std::size_t x = 0; x < shownWidth; ++x) out[x] = row[x * Vga::width / shownWidth];
     }
     return picture;
   }

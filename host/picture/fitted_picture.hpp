@@ -27,7 +27,16 @@ struct IndexedPicture {
 // The size at which the picture fits width x height (at least 4 x 3).
 PictureSize fittedSize(int width, int height);
 
-// The picture at a size fittedSize gave.
+// The largest size of the picture's 4:3 shape that fits width x height (at
+// least 4 x 3), whole factor or not: for a screen that the picture must fill
+// across, a phone's, where the largest whole factor would leave most of it
+// empty.
+PictureSize filledSize(int width, int height);
+
+// The picture at a size fittedSize or filledSize gave. Enlarged by other
+// than a whole factor, each shown pixel shows the picture's pixel under it,
+// so that every pixel is shown at least once, and none is lost; reduced,
+// as above.
 IndexedPicture fittedPicture(const Vga& vga, PictureSize size);
 
 }  // namespace pairplot

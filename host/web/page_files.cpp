@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,8 @@ namespace {
 // DOS handles 0 to 4 are the standard devices; files get the next ones.
 constexpr DosHandle firstFileHandle = 5;
 constexpr std::size_t mostOpenFiles = 15;
-// The host's files judge a file by its first block read: the same here.
-constexpr std::size_t signBlock = 64 * 1024;
+// The host's files judge a file by its first block read: by as many bytes here.
+constexpr std::size_t signBlock = HostDosFiles::hostBlockSize;
 
 // The page's one folder, the current one: it holds itself and the picked
 // file. Nothing else exists: not the root, not the parent folder.
@@ -60,10 +61,10 @@ DosStatus PageFiles::open(std::string_view name, DosHandle& handle) {
   if (open_.size() >= mostOpenFiles) return DosStatus::failure(dos_error::tooManyOpenFiles);
   DosHandle next = firstFileHandle;
   while (open_.contains(next)) ++next;
-  open_[next] = 0;
+  for (auto& [other, file] : open_) file.latestOpen = false;
+  open_[next].latestOpen = true;
   handle = next;
   lastOpen_.hostPath = fileName_;
-  lastOpen_.signs = signsOf(bytes_.first(std::min(bytes_.size(), signBlock)));
   return DosStatus::success();
 }
 
@@ -81,21 +82,68 @@ DosStatus PageFiles::setDeviceInfo(DosHandle handle, std::uint16_t /*info*/) {
 DosStatus PageFiles::seek(DosHandle handle, std::uint64_t offset) {
   const auto file = open_.find(handle);
   if (file == open_.end()) return DosStatus::failure(dos_error::invalidHandle);
-  file->second = offset;
+  file->second.position = offset;
+  return DosStatus::success();
+}
+
+DosStatus PageFiles::loadBlock(OpenFile& file) {
+  const std::uint64_t start = file.position - file.position % blockSize;
+  file.blockLoaded = false;
+  file.blockStart = start;
+  file.blockValid = 0;
+  file.block.resize(blockSize);
+  const PickedFile::Read read = file_->readAt(start, file.block);
+  if (read.refused) {
+    if (!refusedAt_) refusedAt_ = start;
+    return DosStatus::deviceError(critical_error::readFault);
+  }
+  file.blockValid = std::min(read.bytes, blockSize);
+  file.blockLoaded = true;
+  // The file's first block tells how it is written, as the host's first
+  // block does: the signs are taken from the bytes the program reads anyway.
+  if (start == 0 && file.latestOpen && !lastOpen_.signs) {
+    lastOpen_.signs = signsOf(
+        std::span<const std::uint8_t>(file.block.data(), std::min(file.blockValid, signBlock)));
+  }
   return DosStatus::success();
 }
 
 DosStatus PageFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,
                           std::size_t& delivered) {
   delivered = 0;
-  const auto file = open_.find(handle);
-  if (file == open_.end()) return DosStatus::failure(dos_error::invalidHandle);
-  const std::uint64_t position = file->second;
-  if (position >= bytes_.size()) return DosStatus::success();
-  delivered =
-      static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes_.size() - position));
-  std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position), delivered, buffer.begin());
-  file->second = position + delivered;
+  const auto found = open_.find(handle);
+  if (found == open_.end()) return DosStatus::failure(dos_error::invalidHandle);
+  OpenFile& file = found->second;
+  // The usual read, wholly inside the block that holds the reads before it.
+  if (file.blockLoaded && file.position >= file.blockStart) {
+    const std::uint64_t offset = file.position - file.blockStart;
+    if (offset < file.blockValid && buffer.size() <= file.blockValid - offset) {
+      std::memcpy(buffer.data(), file.block.data() + offset, buffer.size());
+      delivered = buffer.size();
+      file.position += buffer.size();
+      return DosStatus::success();
+    }
+  }
+  while (delivered < buffer.size()) {
+    const bool cached = file.blockLoaded && file.position >= file.blockStart &&
+                        file.position < file.blockStart + file.blockValid;
+    if (!cached) {
+      // A short block is the file's last: the browser's file keeps the size
+      // it had when it was picked, so there is nothing after it to ask for.
+      if (file.blockLoaded && file.blockValid < blockSize &&
+          file.position == file.blockStart + file.blockValid) {
+        break;
+      }
+      if (const DosStatus status = loadBlock(file); !status.ok()) return status;
+      if (file.position >= file.blockStart + file.blockValid) break;  // the end of the file
+    }
+    const auto offset = static_cast<std::size_t>(file.position - file.blockStart);
+    const std::size_t count = std::min(buffer.size() - delivered, file.blockValid - offset);
+    std::memcpy(buffer.data() + delivered, file.block.data() + offset, count);
+    delivered += count;
+    file.position += count;
+    if (file.blockValid < blockSize && offset + count == file.blockValid) break;
+  }
   return DosStatus::success();
 }
 

@@ -1,22 +1,44 @@
-// Debian's Chromium, headless, driven by puppeteer-core, and the page opened
-// from disk in it. No browser is ever downloaded: the one on this machine
-// is used (PAIRPLOT_CHROMIUM, or chromium on the path).
+// Debian's Chromium or Firefox ESR, headless, driven by puppeteer-core (the
+// Chrome DevTools protocol for Chromium, WebDriver BiDi for Firefox), and the
+// page opened from disk in it. No browser is ever downloaded: the ones on
+// this machine are used (PAIRPLOT_CHROMIUM, or chromium on the path;
+// PAIRPLOT_FIREFOX, or firefox-esr on the path).
 import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 
-function chromiumPath() {
-  if (process.env.PAIRPLOT_CHROMIUM) return process.env.PAIRPLOT_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+function browserPath(kind) {
+  const variable = kind === 'firefox' ? 'PAIRPLOT_FIREFOX' : 'PAIRPLOT_CHROMIUM';
+  if (process.env[variable]) return process.env[variable];
+  const names = kind === 'firefox' ? ['firefox-esr', 'firefox'] : ['chromium', 'chromium-browser', 'google-chrome'];
+  for (const name of names) {
     try {
       return execFileSync('sh', ['-c', 'command -v "$0"', name], { encoding: 'utf8' }).trim();
     } catch {
       // not this one
     }
   }
-  throw new Error('no Chromium found: install Debian\'s chromium, or set PAIRPLOT_CHROMIUM');
+  throw new Error(`no ${kind} found: install Debian's ${names[0]}, or set ${variable}`);
 }
 
-export async function launchBrowser() {
+// The browsers the page is checked in, by the names launchBrowser takes.
+export const browserKinds = ['chromium', 'firefox'];
+
+export async function launchBrowser(kind = 'chromium') {
+  if (kind === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: browserPath(kind),
+      headless: true,
+      // No update checks, telemetry or first-run pages: the page's own
+      // requests are all that is seen.
+      extraPrefsFirefox: {
+        'app.update.enabled': false,
+        'browser.shell.checkDefaultBrowser': false,
+        'datareporting.policy.dataSubmissionEnabled': false,
+        'toolkit.telemetry.enabled': false,
+      },
+    });
+  }
   const args = [
     '--disable-gpu',
     '--disable-quic',
@@ -27,7 +49,7 @@ export async function launchBrowser() {
   ];
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
+  return puppeteer.launch({ executablePath: browserPath(kind), headless: true, args });
 }
 
 // The page, opened from its file, with every request it makes recorded.
@@ -38,6 +60,10 @@ export async function openPage(browser, pagePath, viewport = { width: 1400, heig
   page.on('request', (request) => requests.push(request.url()));
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  // What the browser logs as an error: a blocked load, a broken policy.
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push('console: ' + message.text());
+  });
   await page.goto('file://' + pagePath);
   await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 30000 });
   return { page, requests, errors };

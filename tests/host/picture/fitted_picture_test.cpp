@@ -56,6 +56,46 @@ TEST(FittedPicture, EnlargedPixelIsASquareBlockOfItsColour) {
   EXPECT_EQ(litCount(picture), 27);
 }
 
+// A phone's screen is filled across, whole factor or not; where the size
+// is a whole factor, the filled size is the fitted one.
+TEST(FittedPicture, FilledSizeIsTheLargestFourByThreeWholeFactorOrNot) {
+  EXPECT_EQ(filledSize(1074, 1800), (PictureSize{1072, 804}));  // 390 x 844 at 3 a pixel
+  EXPECT_EQ(filledSize(1280, 2000), (PictureSize{1280, 960}));
+  EXPECT_EQ(filledSize(2000, 720), (PictureSize{960, 720}));
+  EXPECT_EQ(filledSize(500, 2000), fittedSize(500, 2000));
+}
+
+// Enlarged by other than a whole factor, every pixel of the picture is
+// shown, as a block one or two pixels across and down, in its own colour;
+// nothing else is lit.
+TEST(FittedPicture, EnlargedByAnyFactorShowsEveryPixel) {
+  Vga vga;
+  for (int x = 0; x < 640; x += 2) vga.setPixel(x, 100, 15);  // every other pixel of a row
+  for (int y = 0; y < 480; y += 3) vga.setPixel(5, y, 12);
+  for (const PictureSize size : {PictureSize{1072, 804}, PictureSize{644, 483}}) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    const IndexedPicture picture = fittedPicture(vga, size);
+    ASSERT_EQ(picture.width, size.width);
+    // The first shown row and column of a picture's pixel: the first whose
+    // source it is.
+    const auto first = [](int source, int shown, int length) {
+      return (source * shown + length - 1) / length;
+    };
+    int shownInRow = 0;
+    for (int x = 0; x < size.width; ++x) {
+      const int source = x * 640 / size.width;
+      const std::uint8_t shown = at(picture, x, first(100, size.height, 480));
+      EXPECT_EQ(shown, source % 2 == 0 ? 15 : 0) << x;
+      shownInRow += shown == 15;
+    }
+    EXPECT_GE(shownInRow, 320);
+    EXPECT_LE(shownInRow, 640);
+    for (int y = 0; y < 480; y += 3) {
+      EXPECT_EQ(at(picture, first(5, size.width, 640), first(y, size.height, 480)), 12) << y;
+    }
+  }
+}
+
 // Every lit pixel stands under a shown pixel lit at least as high, and a
 // shown pixel with nothing lit under it stays dark.
 TEST(FittedPicture, ReducedPixelIsLitByAnyPixelUnderItInTheHighestColour) {

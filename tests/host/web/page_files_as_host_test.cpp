@@ -12,6 +12,7 @@
 
 #include "host/files/host_files.hpp"
 #include "host/web/page_files.hpp"
+#include "tests/host/web/bytes_file.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/whole_run.hpp"
 
@@ -23,8 +24,8 @@ TEST(PageFiles, FindANameAsTheHostsFilesDoInAFolderOfItsOwn) {
   const std::string bytes = "1,2\r\n";
   const std::string folder = testing::temporaryDirectory();
   testing::writeFile(folder + "/" + fileName, bytes);
-  const PageFiles page(
-      fileName, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  BytesFile picked(bytes);
+  const PageFiles page(fileName, picked);
   const std::vector<std::string> names{
       "DATA FILE.DAT",
       "data file.dat",
