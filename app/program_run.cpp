@@ -68,8 +68,7 @@ RunEnd giveBack(RunHost& host, ProgramRun& shown, int status, const ProgramRun& 
   end.screen = renderTextScreen(shown.pc().video);
   if (host.givenBack) host.givenBack(end.screen);
   end.notes = noted.notes(host.words);
-  end.programNotes =
-      host.words == NoteWords::program ? end.notes : noted.notes(NoteWords::program);
+  end.programNotes = host.words == NoteWords::program ? end.notes : noted.notes(NoteWords::program);
   return end;
 }
 
