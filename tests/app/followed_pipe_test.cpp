@@ -118,8 +118,12 @@ TEST(FollowedPipe, ASignalEndsAFollowedRunWithNothingLeftBehind) {
     const std::string outputs = std::filesystem::path(run.snapshotPath()).parent_path().string();
     const WholeRun end = run.stop();
     EXPECT_EQ(end.exitStatus, 143);
-    EXPECT_EQ(namesIn(outputs),
-              (std::set<std::string>{"screen.txt", "snapshot.png", "stderr", "stdout"}));
+    // The screen file of the graph shown is written just after its
+    // snapshot, so a signal may come before it (under emulation it did):
+    // either way nothing but the outputs asked for is there.
+    std::set<std::string> names = namesIn(outputs);
+    names.erase("screen.txt");
+    EXPECT_EQ(names, (std::set<std::string>{"snapshot.png", "stderr", "stdout"}));
     EXPECT_TRUE(std::filesystem::is_empty(spools));
   }
 }
