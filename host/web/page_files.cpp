@@ -114,6 +114,8 @@ DosStatus PageFiles::read(DosHandle handle, std::span<std::uint8_t> buffer,
   const auto found = open_.find(handle);
   if (found == open_.end()) return DosStatus::failure(dos_error::invalidHandle);
   OpenFile& file = found->second;
+  // A read of no bytes copies nothing (and may come with no buffer at all).
+  if (buffer.empty()) return DosStatus::success();
   // The usual read, wholly inside the block that holds the reads before it.
   if (file.blockLoaded && file.position >= file.blockStart) {
     const std::uint64_t offset = file.position - file.blockStart;
