@@ -28,4 +28,9 @@ EncodedPng encodePng(const Vga& vga);
 // pictures shown smaller than the screen.
 EncodedPng encodeIndexedPng(std::span<const std::uint8_t> indices, int width, int height);
 
+// Each host room's encoder (host/posix with libpng, host/windows with WIC),
+// for indices whose size encodeIndexedPng has checked; it may throw
+// std::bad_alloc, which encodeIndexedPng turns into its reason.
+EncodedPng encodeCheckedIndexedPng(std::span<const std::uint8_t> indices, int width, int height);
+
 }  // namespace pairplot

@@ -118,36 +118,18 @@ bool writePng(Encoding& encoding, std::vector<png_bytep>& rowPointers, int width
 
 }  // namespace
 
-EncodedPng encodePng(const Vga& vga) {
-  try {
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(Vga::width * Vga::height));
-    vga.copyIndices(std::span<std::uint8_t, Vga::width * Vga::height>(indices));
-    return encodeIndexedPng(indices, Vga::width, Vga::height);
-  } catch (const std::bad_alloc&) {
-    return {{}, std::strerror(ENOMEM)};
-  }
-}
-
-EncodedPng encodeIndexedPng(std::span<const std::uint8_t> indices, int width, int height) {
-  if (width <= 0 || height <= 0 ||
-      indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    return {{}, std::strerror(EINVAL)};
-  }
-  try {
-    const auto columns = static_cast<std::size_t>(width);
-    const auto lines = static_cast<std::size_t>(height);
-    const std::size_t stride = (columns + 1) / 2;
-    std::vector<png_byte> rows = packedRows(indices, columns, lines, stride);
-    std::vector<png_bytep> rowPointers(lines);
-    for (std::size_t y = 0; y < lines; ++y) rowPointers[y] = &rows[y * stride];
-    EncodedPng result;
-    Encoding encoding;
-    encoding.out = &result.bytes;
-    if (!writePng(encoding, rowPointers, width, height)) return {{}, reasonOf(encoding)};
-    return result;
-  } catch (const std::bad_alloc&) {
-    return {{}, std::strerror(ENOMEM)};
-  }
+EncodedPng encodeCheckedIndexedPng(std::span<const std::uint8_t> indices, int width, int height) {
+  const auto columns = static_cast<std::size_t>(width);
+  const auto lines = static_cast<std::size_t>(height);
+  const std::size_t stride = (columns + 1) / 2;
+  std::vector<png_byte> rows = packedRows(indices, columns, lines, stride);
+  std::vector<png_bytep> rowPointers(lines);
+  for (std::size_t y = 0; y < lines; ++y) rowPointers[y] = &rows[y * stride];
+  EncodedPng result;
+  Encoding encoding;
+  encoding.out = &result.bytes;
+  if (!writePng(encoding, rowPointers, width, height)) return {{}, reasonOf(encoding)};
+  return result;
 }
 
 }  // namespace pairplot

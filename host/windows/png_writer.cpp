@@ -159,30 +159,12 @@ HRESULT encodeInto(std::span<const std::uint8_t> indices, int width, int height,
 
 }  // namespace
 
-EncodedPng encodePng(const Vga& vga) {
-  try {
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(Vga::width * Vga::height));
-    vga.copyIndices(std::span<std::uint8_t, Vga::width * Vga::height>(indices));
-    return encodeIndexedPng(indices, Vga::width, Vga::height);
-  } catch (const std::bad_alloc&) {
-    return {{}, std::strerror(ENOMEM)};
+EncodedPng encodeCheckedIndexedPng(std::span<const std::uint8_t> indices, int width, int height) {
+  EncodedPng png;
+  if (const HRESULT result = encodeInto(indices, width, height, png.bytes); FAILED(result)) {
+    return {{}, reasonOf(result)};
   }
-}
-
-EncodedPng encodeIndexedPng(std::span<const std::uint8_t> indices, int width, int height) {
-  if (width <= 0 || height <= 0 ||
-      indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    return {{}, std::strerror(EINVAL)};
-  }
-  try {
-    EncodedPng png;
-    if (const HRESULT result = encodeInto(indices, width, height, png.bytes); FAILED(result)) {
-      return {{}, reasonOf(result)};
-    }
-    return png;
-  } catch (const std::bad_alloc&) {
-    return {{}, std::strerror(ENOMEM)};
-  }
+  return png;
 }
 
 }  // namespace pairplot
