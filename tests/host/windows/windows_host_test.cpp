@@ -113,6 +113,19 @@ TEST(WindowsFiles, APipeIsKeptInAFileThatDeletesItself) {
     ::WriteFile(server, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
     ::CloseHandle(server);
   });
+  // A failed assertion leaves the writer waiting for a reader, or writing to
+  // one that is gone: one connection of its own, closed at once, ends
+  // either wait, so that the test fails as a test and is not aborted.
+  struct WriterEnd {
+    std::thread& writer;
+    const std::string& pipeName;
+    ~WriterEnd() {
+      const HANDLE client =
+          ::CreateFileA(pipeName.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (client != INVALID_HANDLE_VALUE) ::CloseHandle(client);
+      writer.join();
+    }
+  } writerEnd{writer, pipeName};
   {
     HostDosFiles files(spool);
     for (int pass = 0; pass < 2; ++pass) {
@@ -130,7 +143,6 @@ TEST(WindowsFiles, APipeIsKeptInAFileThatDeletesItself) {
     EXPECT_TRUE(files.lastOpen().stream);
     EXPECT_FALSE(std::filesystem::is_empty(spool));
   }
-  writer.join();
   EXPECT_TRUE(std::filesystem::is_empty(spool));
 }
 
