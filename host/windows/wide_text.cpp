@@ -14,22 +14,22 @@ unsigned consoleCodePage() {
 
 std::wstring wideText(std::string_view text, unsigned codePage) {
   if (text.empty() || text.size() > INT_MAX) return {};
-  const int length = static_cast<int>(text.size());
-  const int wide = ::MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
+  const int wide =
+      ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   if (wide <= 0) return {};
   std::wstring out(static_cast<std::size_t>(wide), L'\0');
-  ::MultiByteToWideChar(codePage, 0, text.data(), length, out.data(), wide);
+  ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(), wide);
   return out;
 }
 
 std::string narrowText(std::wstring_view text, unsigned codePage) {
   if (text.empty() || text.size() > INT_MAX) return {};
-  const int length = static_cast<int>(text.size());
-  const int narrow =
-      ::WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  const int narrow = ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
   if (narrow <= 0) return {};
   std::string out(static_cast<std::size_t>(narrow), '\0');
-  ::WideCharToMultiByte(codePage, 0, text.data(), length, out.data(), narrow, nullptr, nullptr);
+  ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(), narrow,
+                        nullptr, nullptr);
   return out;
 }
 
