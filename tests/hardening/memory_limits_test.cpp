@@ -6,11 +6,14 @@
 // aborts (134), and never ends with 0 having written a file that is not the
 // picture. At the lowest limits (below about 4.2 MB for the default build)
 // the system's loader cannot map the C library and ends the process before
-// any of the program runs, with its own line and 127: that too leaves the
-// older file alone, and happens at no limit above one the program ran in.
+// any of the program runs, with its own line and 127; Debian 13's loader,
+// at the last limit below the one the program starts in (4.5 MB there),
+// faults in its own start instead and says nothing (139). Those too leave
+// the older file alone, and happen at no limit above one the program ran in.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,7 +71,8 @@ TEST(MemoryLimits, EveryLimitFrom4To8MegabytesDrawsOrSaysWhyInOneLine) {
     for (const char* threads : {"1", "32"}) {
       SCOPED_TRACE(std::to_string(kilobytes) + " KB, " + threads + " threads");
       const Limited run = drawWithin(directory, kilobytes, threads);
-      if (run.exitStatus != 127) started = true;
+      const bool loaderFaulted = run.exitStatus == 128 + SIGSEGV && run.standardError.empty();
+      if (run.exitStatus != 127 && !loaderFaulted) started = true;
       if (run.exitStatus == 0) {
         ++drawn;
         EXPECT_TRUE(run.snapshot == reference.snapshot) << "another picture, or none";
@@ -84,6 +88,10 @@ TEST(MemoryLimits, EveryLimitFrom4To8MegabytesDrawsOrSaysWhyInOneLine) {
             run.standardError.find("cannot allocate TLS data structures") != std::string::npos;
         EXPECT_TRUE(loaderSaidSo) << run.standardError;
         EXPECT_FALSE(started) << "the loader gave up above a limit the program ran within";
+        continue;
+      }
+      if (loaderFaulted) {
+        EXPECT_FALSE(started) << "a fault above a limit the program ran within";
         continue;
       }
       ++refused;
