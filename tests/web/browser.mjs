@@ -23,11 +23,18 @@ function browserPath(kind) {
 // The browsers the page is checked in, by the names launchBrowser takes.
 export const browserKinds = ['chromium', 'firefox'];
 
+// The browsers read the names of the files handed to them in the locale's
+// character set: in the C locale (a fresh root, a container, env -i)
+// Chromium cannot take "données.dat" and the page is never given it. The
+// check does not lean on the caller's locale: the browsers run in UTF-8.
+const browserEnvironment = { ...process.env, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' };
+
 export async function launchBrowser(kind = 'chromium') {
   if (kind === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox',
       executablePath: browserPath(kind),
+      env: browserEnvironment,
       headless: true,
       // No update checks, telemetry or first-run pages: the page's own
       // requests are all that is seen.
@@ -49,7 +56,7 @@ export async function launchBrowser(kind = 'chromium') {
   ];
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: browserPath(kind), headless: true, args });
+  return puppeteer.launch({ executablePath: browserPath(kind), env: browserEnvironment, headless: true, args });
 }
 
 // The page, opened from its file, with every request it makes recorded.

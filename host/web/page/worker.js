@@ -14,6 +14,7 @@
 
 let engine = null;
 let run = 0; // the last run in the engine; 0 when there is none
+let engineExports = null; // what the engine's WebAssembly module exports
 let runEntry = null; // the engine's pageRunFile; a promise's where the engine can wait
 const reader = new FileReaderSync();
 const canWait = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
@@ -237,7 +238,13 @@ function startEngine() {
         imports.env.pagePickedFileRead = new WebAssembly.Suspending(imports.env.pagePickedFileRead);
       }
       WebAssembly.instantiate(wasm, imports).then(
-        (result) => receive(result.instance),
+        (result) => {
+          // The module's own exports, for WebAssembly.promising, which takes
+          // an export of the module itself, not Emscripten's wrapper of it
+          // (and Emscripten's name for them changed from asm to wasmExports).
+          engineExports = result.instance.exports;
+          receive(result.instance);
+        },
         (error) => postMessage({ kind: 'broken', why: String(error) }),
       );
       return {};
@@ -342,7 +349,7 @@ onmessage = (event) => {
 startEngine().then(
   (instance) => {
     engine = instance;
-    runEntry = canWait ? WebAssembly.promising(engine.asm.pageRunFile) : engine._pageRunFile;
+    runEntry = canWait ? WebAssembly.promising(engineExports.pageRunFile) : engine._pageRunFile;
     postMessage({ kind: 'ready' });
   },
   (error) => postMessage({ kind: 'broken', why: String(error) }),
