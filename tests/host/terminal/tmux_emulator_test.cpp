@@ -34,6 +34,14 @@ const std::string untilTmuxKnowsItsClient =
     "for i in $(seq 100); do tmux display -p '#{client_termfeatures}' | grep -q sixel && break;"
     " sleep 0.05; done\n";
 
+// tmux asks the terminal outside what it is as the client attaches, and
+// takes answers that arrive meanwhile for its own: a program that asks
+// through the passthrough in that moment may lose its answer. The pane's
+// script waits until tmux has heard back (it names the terminal then).
+const std::string untilTmuxHasHeardFromItsClient =
+    "for i in $(seq 100); do [ -n \"$(tmux display -p '#{client_termtype}')\" ] && break;"
+    " sleep 0.05; done\n";
+
 Vga vgaOf(const std::vector<std::uint8_t>& indices) {
   Vga vga;
   for (int y = 0; y < 480; ++y) {
@@ -62,7 +70,8 @@ TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {
   if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
   TmuxPane tmux(120, 45, true);
   std::vector<std::string> command = tmux.tmuxCommand();
-  command.insert(command.end(), {"new-session", "sh " + writeScript()});
+  command.insert(command.end(),
+                 {"new-session", "sh " + writeScript("", untilTmuxHasHeardFromItsClient)});
   startXterm(command);
   if (IsSkipped()) return;
   expectSnapshotOnScreen();
@@ -80,7 +89,7 @@ TEST_F(EmulatorRun, XtermThroughTmuxKnownOnlyByTermTheSameHolds) {
   TmuxPane tmux(120, 45, true);
   std::vector<std::string> command = tmux.tmuxCommand();
   command.insert(command.end(),
-                 {"new-session", "sh " + writeScript("", "", false,
+                 {"new-session", "sh " + writeScript("", untilTmuxHasHeardFromItsClient, false,
                                                      "env -i PATH=/usr/bin:/bin "
                                                      "TERM=tmux-256color LANG=C.UTF-8 ")});
   startXterm(command);
