@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ const std::string untilTmuxHasHeardFromItsClient =
     "for i in $(seq 100); do [ -n \"$(tmux display -p '#{client_termtype}')\" ] && break;"
     " sleep 0.05; done\n";
 
+// tmux's command line for the test's own server, doing `words`.
+std::vector<std::string> tmuxDoing(const TmuxPane& tmux, std::initializer_list<std::string> words) {
+  std::vector<std::string> command = tmux.tmuxCommand();
+  command.insert(command.end(), words);
+  return command;
+}
+
 Vga vgaOf(const std::vector<std::uint8_t>& indices) {
   Vga vga;
   for (int y = 0; y < 480; ++y) {
@@ -69,9 +77,8 @@ void expectGraphInText(const TmuxPane& tmux, const std::vector<std::uint8_t>& sn
 TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {
   if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
   TmuxPane tmux(120, 45, true);
-  std::vector<std::string> command = tmux.tmuxCommand();
-  command.insert(command.end(),
-                 {"new-session", "sh " + writeScript("", untilTmuxHasHeardFromItsClient)});
+  const std::vector<std::string> command =
+      tmuxDoing(tmux, {"new-session", "sh " + writeScript("", untilTmuxHasHeardFromItsClient)});
   startXterm(command);
   if (IsSkipped()) return;
   expectSnapshotOnScreen();
@@ -87,11 +94,10 @@ TEST_F(EmulatorRun, XtermThroughTmuxWithPassthroughTheSameHolds) {
 TEST_F(EmulatorRun, XtermThroughTmuxKnownOnlyByTermTheSameHolds) {
   if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
   TmuxPane tmux(120, 45, true);
-  std::vector<std::string> command = tmux.tmuxCommand();
-  command.insert(command.end(),
-                 {"new-session", "sh " + writeScript("", untilTmuxHasHeardFromItsClient, false,
-                                                     "env -i PATH=/usr/bin:/bin "
-                                                     "TERM=tmux-256color LANG=C.UTF-8 ")});
+  const std::vector<std::string> command =
+      tmuxDoing(tmux, {"new-session", "sh " + writeScript("", untilTmuxHasHeardFromItsClient, false,
+                                                          "env -i PATH=/usr/bin:/bin "
+                                                          "TERM=tmux-256color LANG=C.UTF-8 ")});
   startXterm(command);
   if (IsSkipped()) return;
   expectSnapshotOnScreen();
@@ -109,21 +115,20 @@ TEST_F(EmulatorRun, XtermThroughTmuxThePictureComesBackWithItsWindow) {
   if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
   TmuxPane tmux(120, 45, true);
   tmux.configure("set -g focus-events on");
-  std::vector<std::string> command = tmux.tmuxCommand();
-  command.insert(command.end(), {"new-session", "sh " + writeScript()});
+  const std::vector<std::string> command =
+      tmuxDoing(tmux, {"new-session", "sh " + writeScript("", untilTmuxHasHeardFromItsClient)});
   startXterm(command);
   if (IsSkipped()) return;
   expectSnapshotOnScreen();
   const std::vector<std::uint8_t> snapshot = waitForSnapshot();
-  std::vector<std::string> other = tmux.tmuxCommand();
-  other.insert(other.end(), {"new-window", "echo the other window; sleep 3600"});
+  const std::vector<std::string> other =
+      tmuxDoing(tmux, {"new-window", "echo the other window; sleep 3600"});
   testing::runCommand(other);
   EXPECT_TRUE(testing::waitUntil([&] {
     return !testing::findScreen(display_->screenshot(), snapshot, 40, 40) &&
            tmux.screenText().find("the other window") != std::string::npos;
   })) << "the picture stays over the other window";
-  std::vector<std::string> back = tmux.tmuxCommand();
-  back.insert(back.end(), {"select-window", "-t", ":0"});
+  const std::vector<std::string> back = tmuxDoing(tmux, {"select-window", "-t", ":0"});
   testing::runCommand(back);
   expectSnapshotOnScreen();
   expectKeyEndsTheRun();
@@ -133,10 +138,9 @@ TEST_F(EmulatorRun, XtermThroughTmuxWithoutPassthroughShowsTheSixelTmuxDraws) {
   if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
   const bool drawsSixel = TmuxPane::drawsSixel();
   TmuxPane tmux(120, 45, false);
-  std::vector<std::string> command = tmux.tmuxCommand();
-  command.insert(command.end(),
-                 {"new-session", "sh " + writeScript("", drawsSixel ? untilTmuxKnowsItsClient : "",
-                                                     false, withoutDesktop)});
+  const std::vector<std::string> command = tmuxDoing(
+      tmux, {"new-session", "sh " + writeScript("", drawsSixel ? untilTmuxKnowsItsClient : "",
+                                                false, withoutDesktop)});
   startXterm(command);
   if (IsSkipped()) return;
   if (!drawsSixel) {
@@ -150,15 +154,14 @@ TEST_F(EmulatorRun, XtermThroughTmuxWithoutPassthroughShowsTheSixelTmuxDraws) {
   // and draws it again itself on the return, with no sign to the program
   // (focus-events is off).
   const std::vector<std::uint8_t> snapshot = waitForSnapshot();
-  std::vector<std::string> other = tmux.tmuxCommand();
-  other.insert(other.end(), {"new-window", "echo the other window; sleep 3600"});
+  const std::vector<std::string> other =
+      tmuxDoing(tmux, {"new-window", "echo the other window; sleep 3600"});
   testing::runCommand(other);
   EXPECT_TRUE(testing::waitUntil([&] {
     return !testing::findScreen(display_->screenshot(), snapshot, 40, 40) &&
            tmux.screenText().find("the other window") != std::string::npos;
   })) << "the picture stays over the other window";
-  std::vector<std::string> back = tmux.tmuxCommand();
-  back.insert(back.end(), {"select-window", "-t", ":0"});
+  const std::vector<std::string> back = tmuxDoing(tmux, {"select-window", "-t", ":0"});
   testing::runCommand(back);
   expectSnapshotOnScreen();
   expectKeyEndsTheRun();
@@ -170,9 +173,8 @@ TEST_F(EmulatorRun, XtermThroughTmuxWithoutPassthroughShowsTheSixelTmuxDraws) {
 TEST_F(EmulatorRun, PlainXtermThroughTmuxWithoutPassthroughShowsTheWindow) {
   if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
   TmuxPane tmux(120, 45, false);
-  std::vector<std::string> command = tmux.tmuxCommand();
-  command.insert(
-      command.end(),
+  const std::vector<std::string> command = tmuxDoing(
+      tmux,
       {"new-session",
        "sh " + writeScript("", "", false, "LSAN_OPTIONS='" PAIRPLOT_WINDOW_LEAK_OPTIONS "' ")});
   startXterm(command, "120x45", {}, EmulatorRun::XtermKind::plain);
@@ -193,9 +195,8 @@ TEST_F(EmulatorRun, PlainXtermThroughTmuxWithoutPassthroughShowsTheWindow) {
 TEST_F(EmulatorRun, KittyThroughTmuxWithoutPassthroughDrawsInText) {
   if (!TmuxPane::usable()) GTEST_SKIP() << "tmux is not installed";
   TmuxPane tmux(120, 45, false);
-  std::vector<std::string> command = tmux.tmuxCommand();
-  command.insert(command.end(),
-                 {"new-session", "sh " + writeScript("", "", false, withoutDesktop)});
+  const std::vector<std::string> command =
+      tmuxDoing(tmux, {"new-session", "sh " + writeScript("", "", false, withoutDesktop)});
   startKitty(command);
   if (IsSkipped()) return;
   expectGraphInText(tmux, waitForSnapshot());
@@ -223,22 +224,21 @@ TEST_F(EmulatorRun, KittyThroughTmuxWithPassthroughKeepsThePictureInItsPane) {
   if (!testing::onPath("kitty")) GTEST_SKIP() << "kitty is not installed";
   const bool byCells = kittyHasPlaceholders();
   TmuxPane tmux(120, 45, true);
-  std::vector<std::string> command = tmux.tmuxCommand();
-  command.insert(command.end(), {"new-session", "sh " + writeScript()});
+  const std::vector<std::string> command =
+      tmuxDoing(tmux, {"new-session", "sh " + writeScript("", untilTmuxHasHeardFromItsClient)});
   startKitty(command);
   if (IsSkipped()) return;
   expectSnapshotOnScreen();
   if (byCells) {
     const std::vector<std::uint8_t> snapshot = waitForSnapshot();
-    std::vector<std::string> other = tmux.tmuxCommand();
-    other.insert(other.end(), {"new-window", "echo the other window; sleep 3600"});
+    const std::vector<std::string> other =
+        tmuxDoing(tmux, {"new-window", "echo the other window; sleep 3600"});
     testing::runCommand(other);
     EXPECT_TRUE(testing::waitUntil([&] {
       return !testing::findScreen(display_->screenshot(), snapshot, 40, 40) &&
              tmux.screenText().find("the other window") != std::string::npos;
     })) << "the picture stays over the other window";
-    std::vector<std::string> back = tmux.tmuxCommand();
-    back.insert(back.end(), {"select-window", "-t", ":0"});
+    const std::vector<std::string> back = tmuxDoing(tmux, {"select-window", "-t", ":0"});
     testing::runCommand(back);
     expectSnapshotOnScreen();
   }
